@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Dialogs with scripted answers. Each box is recorded; answers are taken from the
+// queues in order, and a box with no queued answer fails the test.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        QString caption;
+        MsgButtons buttons;
+        MsgIcon icon;
+        MsgResult defaultButton;
+    };
+    struct Input {
+        QString caption;
+        QString prompt;
+        QString defaultText;
+        int maxLength;
+    };
+
+    // Installs itself for the lifetime of the object.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    QList<MsgResult> messageAnswers;
+    // An input answer; std::nullopt stands for Cancel.
+    QList<std::optional<QString>> inputAnswers;
+    QStringList pictureAnswers; // an empty string stands for Cancel
+    // Called with each modal dialog in place of its modal loop.
+    std::function<void(QDialog&)> onModal;
+
+    QList<Message> messages;
+    QList<Input> inputs;
+    QStringList pictureTitles;
+    int modalCount = 0;
+
+    MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
+                         MsgIcon icon, MsgResult defaultButton) override;
+    QString InputBox(const QString& caption, const QString& prompt,
+                     const QString& defaultText, int maxLength) override;
+    QString OpenPicture(const QString& title, const QString& initialDir,
+                        const QString& filter) override;
+    void ShowModal(QDialog& dialog) override;
+
+private:
+    Dialogs* previous_;
+};
