@@ -1,0 +1,373 @@
+#include "app/Form1.h"
+
+#include "app/PelmoraApplication.h"
+#include "app/PictureDialog.h"
+#include "app/Settings.h"
+#include "board/BoardView.h"
+#include "board/PictureLoader.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+const QString Caption = QStringLiteral("Пельмора");
+const QString Section = QStringLiteral("Pelmora");
+const QString LevelValue = QStringLiteral("Уровень");
+const QString PictureValue = QStringLiteral("Рисунок");
+const QString FileValue = QStringLiteral("Файл");
+constexpr int FileChoice = 99;
+constexpr int DefaultPicture = 3;
+constexpr int DefaultLevel = 3;
+// The largest board a stored level may build (201 cells hold 14 × 14).
+constexpr int LargestBoard = 14;
+
+const QColor WindowGreen(0, 128, 0);
+
+QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, int tag = 0)
+{
+    QAction* item = menu->addAction(caption);
+    item->setStatusTip(hint);
+    item->setData(tag);
+    return item;
+}
+
+// A checkable item flips its own mark when chosen; the commands set the marks
+// themselves, and a command the player declines must leave them as they were.
+void UndoToggle(QAction* item)
+{
+    item->setChecked(!item->isChecked());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), random_(std::make_unique<TimeSeededRandom>())
+{
+    setWindowTitle(Caption);
+
+    auto* client = new QWidget(this);
+    QPalette green = client->palette();
+    green.setColor(QPalette::Window, WindowGreen);
+    client->setPalette(green);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    PaintBox = new BoardView(client);
+    PaintBox->move(5, 5);
+    connect(PaintBox, &BoardView::MouseDown, this, &TForm1::PaintBox1MouseDown);
+
+    StatusText = new QLabel(this);
+    statusBar()->addWidget(StatusText, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    BuildMenu();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu()
+{
+    N1 = menuBar()->addMenu(QStringLiteral("Игра"));
+    N2 = AddItem(N1, QStringLiteral("Старт"), QStringLiteral("Начать новую игру"));
+    N2->setShortcut(Qt::Key_F2);
+    N3 = AddItem(N1, QStringLiteral("Стоп"), QStringLiteral("Стоп игра, показать первоначальное состояние!"));
+    N1->addSeparator();
+    const QString levelHint = QStringLiteral("Выбор количества ячеек");
+    QAction** levels[] = {&N331, &N441, &N551, &N661, &N771, &N881, &N991};
+    for (int level = 3; level <= 9; ++level) {
+        QAction* item = AddItem(N1, QStringLiteral("%1 х %1").arg(level), levelHint, level);
+        item->setCheckable(true);
+        *levels[level - 3] = item;
+        connect(item, &QAction::triggered, this, [this, item] { UndoToggle(item); N331Click(item); });
+    }
+    N1->addSeparator()->setStatusTip(QStringLiteral("-"));
+    N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
+    N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+
+    N7 = menuBar()->addMenu(QStringLiteral("Рисунок"));
+    const QString pictureHint = QStringLiteral("Закрузка нового изображения");
+    N19 = AddItem(N7, QStringLiteral("\"Клубничка\""), pictureHint, 1);
+    N21 = AddItem(N7, QStringLiteral("\"Черная акула\""), pictureHint, 2);
+    N31 = AddItem(N7, QStringLiteral("\"Мышка\""), pictureHint, 3);
+    N41 = AddItem(N7, QStringLiteral("\"Кошка\""), pictureHint, 4);
+    N7->addSeparator();
+    N8 = AddItem(N7, QStringLiteral("Загрузить из файла"),
+                 QStringLiteral("Загрузка нового изображения из внешнего файла"), FileChoice);
+    for (QAction* item : PictureItems()) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, item] { UndoToggle(item); N19Click(item); });
+    }
+
+    N10 = menuBar()->addMenu(QStringLiteral("Помощь"));
+    N11 = AddItem(N10, QStringLiteral("Содержание"), QStringLiteral("Ознакомиться со справкой"));
+    N10->addSeparator();
+    N17 = AddItem(N10, QStringLiteral("Домашняя страница"), QStringLiteral("Посетите сайт. Найдете другие игры."));
+    N18 = AddItem(N10, QStringLiteral("Письмо автору"), QStringLiteral("Присылайте свои замечания, предложения."));
+}
+
+QList<QAction*> TForm1::LevelItems() const
+{
+    return {N331, N441, N551, N661, N771, N881, N991};
+}
+
+QList<QAction*> TForm1::PictureItems() const
+{
+    return {N19, N21, N31, N41, N8};
+}
+
+void TForm1::FormCreate()
+{
+    // Each step that fails shows its error; the window still opens on a
+    // consistent board: built-in picture 3 when the stored picture does not
+    // load, level 3 when the stored level cannot be used.
+    int choice = DefaultPicture;
+    RunShowingErrors([&] { choice = RegReadInteger(Section, PictureValue, DefaultPicture); });
+    CheckPictureItem(choice);
+
+    RunShowingErrors([&] {
+        pictureInitialDir_ = PictureDialogInitialDir(RegReadString(Section, FileValue, QStringLiteral("c:/1.bmp")));
+    });
+
+    const bool loaded = RunShowingErrors([&] {
+        if (choice == FileChoice)
+            LoadFile(RegReadString(Section, FileValue, QString()));
+        else
+            LoadBuiltin(choice);
+    });
+    if (!loaded) {
+        LoadBuiltin(DefaultPicture);
+        CheckPictureItem(DefaultPicture);
+    }
+
+    int level = DefaultLevel;
+    RunShowingErrors([&] { level = RegReadInteger(Section, LevelValue, DefaultLevel); });
+    if (level < 1 || level > LargestBoard)
+        level = DefaultLevel;
+    state_.BoardSize = level;
+    CheckLevelItem(level);
+
+    playerName_ = RegReadValueText(RegistryRoot::LocalMachine,
+                                   QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
+                                   QStringLiteral("RegisteredOwner"));
+
+    Massiv();
+    ReDraw();
+}
+
+void TForm1::LoadBuiltin(int choice)
+{
+    PaintBox->SetPicture(LoadBuiltinPicture(choice));
+}
+
+void TForm1::LoadFile(const QString& path)
+{
+    // Any level the window may come to show must still fit on the screen.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    PaintBox->SetPicture(LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard)));
+}
+
+void TForm1::CheckLevelItem(int level)
+{
+    for (QAction* item : LevelItems())
+        item->setChecked(item->data().toInt() == level);
+}
+
+void TForm1::CheckPictureItem(int choice)
+{
+    for (QAction* item : PictureItems())
+        item->setChecked(item->data().toInt() == choice);
+}
+
+void TForm1::Massiv()
+{
+    state_.Reset(state_.BoardSize);
+    PaintBox->Rebuild(state_.BoardSize);
+    PaintBox->move(5, 5);
+    FitWindowToBoard();
+}
+
+void TForm1::FitWindowToBoard()
+{
+    const BoardGeometry& g = PaintBox->Geometry();
+    // The board's outer window size counts the frame; Qt sizes the client area,
+    // so take off what the window manager adds, and never make the client area
+    // too small for the menu, the board and the status bar.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    const int chromeHeight = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    const int width = std::max(g.WindowWidth - frameExtra.width(), g.PaintWidth + 10);
+    const int height = std::max(g.WindowHeight - frameExtra.height(), g.PaintHeight + 10 + chromeHeight);
+    resize(width, height);
+}
+
+void TForm1::ReDraw()
+{
+    PaintBox->ReDraw();
+}
+
+void TForm1::MyPaintBoxChange(int kind, int col, int row)
+{
+    state_.Shift(kind, col, row);
+    PaintBox->ShiftTiles(kind, col, row);
+    ReDraw();
+}
+
+void TForm1::Putanica()
+{
+    ::Putanica(state_.BoardSize, *random_,
+               [this](int kind, int col, int row) { MyPaintBoxChange(kind, col, row); });
+    state_.MoveCount = 0;
+}
+
+void TForm1::SetRandomSource(std::unique_ptr<RandomSource> random)
+{
+    random_ = std::move(random);
+}
+
+void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
+{
+    const std::optional<MarginHit> hit = HitTest(PaintBox->Geometry(), x, y);
+    if (!hit)
+        return;
+    if (state_.InGame) {
+        ++state_.MoveCount;
+        SetStatusText(QStringLiteral("Ход: %1").arg(state_.MoveCount));
+    }
+    MyPaintBoxChange(hit->Kind, hit->Col, hit->Row);
+    if (state_.InGame)
+        GameOver();
+}
+
+void TForm1::GameOver()
+{
+    if (!state_.IsSolved())
+        return;
+    state_.InGame = false;
+    Mastermen();
+}
+
+void TForm1::Mastermen()
+{
+    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
+                            Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+    state_.MoveCount = 0;
+}
+
+QString TForm1::SimpleText() const
+{
+    return StatusText->text();
+}
+
+void TForm1::SetStatusText(const QString& text)
+{
+    StatusText->setText(text);
+}
+
+bool TForm1::ConfirmIfInGame(const QString& secondLine)
+{
+    if (!state_.InGame)
+        return true;
+    return AppDialogs().MessageBox(QStringLiteral("Игра не закончена,\r") + secondLine, Caption,
+                                   MsgButtons::YesNo, MsgIcon::Question, MsgResult::No)
+        == MsgResult::Yes;
+}
+
+void TForm1::N2Click()
+{
+    if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать игру заново?")))
+        return;
+    Massiv();
+    ReDraw();
+    Putanica();
+    state_.InGame = true;
+}
+
+void TForm1::N3Click()
+{
+    if (!ConfirmIfInGame(QStringLiteral("Вы хотите прервать игру ?")))
+        return;
+    state_.InGame = false;
+    Massiv();
+    ReDraw();
+}
+
+void TForm1::N331Click(QAction* sender)
+{
+    if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать другую игру ?")))
+        return;
+    state_.InGame = false;
+    state_.BoardSize = sender->data().toInt();
+    RegWriteInteger(Section, LevelValue, state_.BoardSize);
+    CheckLevelItem(state_.BoardSize);
+    Massiv();
+    ReDraw();
+    ReCenter();
+}
+
+void TForm1::N19Click(QAction* sender)
+{
+    if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать игру с другим рисунком?")))
+        return;
+    CheckPictureItem(sender->data().toInt());
+    int choice = sender->data().toInt();
+    state_.InGame = false;
+    if (choice == FileChoice) {
+        const QString startFolder =
+            PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
+        const QString file = AppDialogs().OpenPicture(QStringLiteral("Загрузить рисунок"), startFolder,
+                                                      PictureDialogFilter());
+        if (!file.isEmpty()) {
+            LoadFile(file);
+            RegWriteString(Section, FileValue, file);
+        } else {
+            choice = 4;
+            CheckPictureItem(choice);
+            LoadBuiltin(choice);
+        }
+    } else {
+        LoadBuiltin(choice);
+    }
+    Massiv();
+    ReDraw();
+    ReCenter();
+    RegWriteInteger(Section, PictureValue, choice);
+}
+
+void TForm1::N6Click()
+{
+    QApplication::quit();
+}
+
+void TForm1::ReCenter()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = screen->geometry().size();
+    const QSize outer = frameGeometry().size();
+    move(std::max(0, (screenSize.width() - outer.width()) / 2),
+         std::max(0, (screenSize.height() - outer.height()) / 2));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!centredOnce_) {
+        centredOnce_ = true;
+        ReCenter();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "board/BoardModel.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class BoardView;
+class QAction;
+class QLabel;
+class QMenu;
+
+// The game window: menu, board, status bar and the game commands.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Creates the window and runs FormCreate: reads the settings, loads the
+    // picture and builds the solved board.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The board and the game.
+    void Massiv();
+    void ReDraw();
+    void MyPaintBoxChange(int kind, int col, int row);
+    void Putanica();
+    void GameOver();
+    void Mastermen();
+    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+
+    // Menu commands.
+    void N2Click();
+    void N3Click();
+    void N331Click(QAction* sender);
+    void N19Click(QAction* sender);
+    void N6Click();
+
+    // The random source of the shuffle; tests script it. Takes ownership.
+    void SetRandomSource(std::unique_ptr<RandomSource> random);
+
+    BoardState& State() { return state_; }
+    const BoardState& State() const { return state_; }
+    const QString& PlayerName() const { return playerName_; }
+    void SetPlayerName(const QString& name) { playerName_ = name; }
+    QString SimpleText() const;
+    QString PictureDialogFolder() const { return pictureInitialDir_; }
+
+    BoardView* PaintBox = nullptr;
+    QLabel* StatusText = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N331 = nullptr;
+    QAction* N441 = nullptr;
+    QAction* N551 = nullptr;
+    QAction* N661 = nullptr;
+    QAction* N771 = nullptr;
+    QAction* N881 = nullptr;
+    QAction* N991 = nullptr;
+    QAction* N6 = nullptr;
+    QMenu* N7 = nullptr;
+    QAction* N19 = nullptr;
+    QAction* N21 = nullptr;
+    QAction* N31 = nullptr;
+    QAction* N41 = nullptr;
+    QAction* N8 = nullptr;
+    QMenu* N10 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N17 = nullptr;
+    QAction* N18 = nullptr;
+
+    QList<QAction*> LevelItems() const;
+    QList<QAction*> PictureItems() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void FormCreate();
+    void SetStatusText(const QString& text);
+    bool ConfirmIfInGame(const QString& secondLine);
+    void CheckLevelItem(int level);
+    void CheckPictureItem(int choice);
+    void LoadBuiltin(int choice);
+    void LoadFile(const QString& path);
+    void ReCenter();
+    void FitWindowToBoard();
+
+    BoardState state_;
+    QString playerName_;
+    QString pictureInitialDir_;
+    std::unique_ptr<RandomSource> random_;
+    bool centredOnce_ = false;
+};

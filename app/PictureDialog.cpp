@@ -1,0 +1,28 @@
+#include "app/PictureDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString PictureDialogInitialDir(const QString& storedFile)
+{
+    const qsizetype last = std::max(storedFile.lastIndexOf(QLatin1Char('\\')),
+                                    storedFile.lastIndexOf(QLatin1Char(':')));
+    return storedFile.left(last + 1);
+}
+
+QString PictureDialogStartFolder(const QString& initialDir, const QString& storedFile)
+{
+    if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir())
+        return initialDir;
+    if (!storedFile.isEmpty()) {
+        const QFileInfo stored(storedFile);
+        if (stored.absoluteDir().exists())
+            return stored.absolutePath();
+    }
+    return QDir::homePath();
+}
+
+QString PictureDialogFilter()
+{
+    return QStringLiteral("Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)");
+}

@@ -1,0 +1,428 @@
+#include "app/Form1.h"
+#include "app/PelmoraApplication.h"
+#include "app/PictureDialog.h"
+#include "app/Settings.h"
+#include "board/BoardView.h"
+#include "platform/DataFolders.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "util/AppError.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Replays a fixed list of numbers and counts the draws.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(QList<int> values) : values_(std::move(values)) {}
+    void Reseed() override { ++reseeds; }
+    int Below(int bound) override
+    {
+        const int value = values_.isEmpty() ? 0 : values_[draws % values_.size()];
+        ++draws;
+        return value % bound;
+    }
+    int draws = 0;
+    int reseeds = 0;
+
+private:
+    QList<int> values_;
+};
+
+QString StorePath()
+{
+    return SettingsFolder() + QStringLiteral("registry.reg");
+}
+
+void WriteStore(const QByteArray& body)
+{
+    QDir().mkpath(SettingsFolder());
+    QFile file(StorePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n" + body);
+}
+
+QList<QAction*> Checked(const QList<QAction*>& items)
+{
+    QList<QAction*> checked;
+    for (QAction* item : items)
+        if (item->isChecked())
+            checked.append(item);
+    return checked;
+}
+
+bool BoardIsSolved(const TForm1& form)
+{
+    return form.State().IsSolved();
+}
+
+// A margin press above column `col` (top band) in paint-area pixels.
+QPoint AboveColumn(const TForm1& form, int col)
+{
+    const BoardGeometry& g = form.PaintBox->Geometry();
+    return {Margin + col * (g.TileWidth + 1) + 1, 5};
+}
+
+QPoint BelowColumn(const TForm1& form, int col)
+{
+    const BoardGeometry& g = form.PaintBox->Geometry();
+    return {Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2};
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir(SettingsFolder()).removeRecursively();
+        QDir(WindowsFolder()).removeRecursively();
+    }
+
+    void firstRunUsesDefaults()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N331});
+        QCOMPARE(form.PictureDialogFolder(), QStringLiteral("c:"));
+        QCOMPARE(form.State().BoardSize, 3);
+        QVERIFY(!form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 0);
+        QVERIFY(BoardIsSolved(form));
+        // Picture 3 is 288 × 272: the paint area of the 3 × 3 board.
+        QCOMPARE(form.PaintBox->size(), QSize(335, 319));
+        QCOMPARE(form.PaintBox->pos(), QPoint(5, 5));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void menuTextsAndShortcuts()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(form.N1->title(), QStringLiteral("Игра"));
+        QCOMPARE(form.N2->text(), QStringLiteral("Старт"));
+        QCOMPARE(form.N2->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(form.N2->statusTip(), QStringLiteral("Начать новую игру"));
+        QCOMPARE(form.N6->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(form.N771->text(), QStringLiteral("7 х 7"));
+        QCOMPARE(form.N771->data().toInt(), 7);
+        QCOMPARE(form.N21->text(), QStringLiteral("\"Черная акула\""));
+        QCOMPARE(form.N8->data().toInt(), 99);
+        QCOMPARE(form.N8->statusTip(), QStringLiteral("Загрузка нового изображения из внешнего файла"));
+        QCOMPARE(form.N17->text(), QStringLiteral("Домашняя страница"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Пельмора"));
+    }
+
+    void storedSettingsAreUsed()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("p.bmp"));
+        QImage image(90, 60, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture, "BMP"));
+        RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 99);
+        RegWriteString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), picture);
+        RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), 5);
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N551});
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(90, 60));
+        QCOMPARE(form.PaintBox->size(), QSize(90 + 5 + 44, 60 + 5 + 44));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void startUpRecovers_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("levelMarked");
+        QTest::newRow("picture 7") << QByteArray("\"Рисунок\"=\"7\"\r\n") << 3 << "picture" << true;
+        QTest::newRow("missing file") << QByteArray("\"Рисунок\"=\"99\"\r\n\"Файл\"=\"/nowhere/x.bmp\"\r\n") << 3 << "file" << true;
+        QTest::newRow("number-typed level") << QByteArray("\"Уровень\"=dword:00000005\r\n") << 3
+                                            << "Invalid data type for 'Уровень'." << true;
+        QTest::newRow("level 0") << QByteArray("\"Уровень\"=\"0\"\r\n") << 3 << "" << true;
+        QTest::newRow("level 15") << QByteArray("\"Уровень\"=\"15\"\r\n") << 3 << "" << true;
+        QTest::newRow("level 12") << QByteArray("\"Уровень\"=\"12\"\r\n") << 12 << "" << false;
+        QTest::newRow("level 5x") << QByteArray("\"Уровень\"=\"5x\"\r\n") << 3 << "" << true;
+        QTest::newRow("level blank 5") << QByteArray("\"Уровень\"=\" 5\"\r\n") << 5 << "" << true;
+    }
+
+    void startUpRecovers()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(int, level);
+        QFETCH(QString, error);
+        QFETCH(bool, levelMarked);
+        WriteStore(store);
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        if (error.isEmpty()) {
+            QVERIFY(dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Пельмора"));
+            QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+            if (error.contains(QLatin1Char('\'')))
+                QCOMPARE(dialogs.messages[0].text, error);
+            QVERIFY(dialogs.messages[0].text.endsWith(QLatin1Char('.')));
+        }
+        QCOMPARE(form.State().BoardSize, level);
+        QCOMPARE(Checked(form.LevelItems()).size(), levelMarked ? 1 : 0);
+        QCOMPARE(form.State().LastCell, level * level - 1);
+        QVERIFY(BoardIsSolved(form));
+        QVERIFY(!form.PaintBox->Picture().isNull());
+        QCOMPARE(form.PaintBox->Tile(form.State().LastCell).isNull(), false);
+        if (error == QLatin1String("picture") || error == QLatin1String("file"))
+            QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+    }
+
+    void startShufflesAndCounts()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        auto random = std::make_unique<ScriptedRandom>(QList<int>{2, 1, 0, 5, 2, 2, 9, 0, 1});
+        ScriptedRandom* draws = random.get();
+        form.SetRandomSource(std::move(random));
+        form.State().MoveCount = 17;
+        form.N2Click();
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 0);
+        QCOMPARE(draws->draws, 90);
+        QCOMPARE(draws->reseeds, 1);
+
+        const QString before = form.SimpleText();
+        form.PaintBox1MouseDown(Qt::LeftButton, AboveColumn(form, 1).x(), AboveColumn(form, 1).y());
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
+        QVERIFY(before != form.SimpleText());
+        // A press on a tile is no move.
+        form.PaintBox1MouseDown(Qt::LeftButton, 150, 150);
+        QCOMPARE(form.State().MoveCount, 1);
+    }
+
+    void movesOutsideAGameCountNothing()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        const QPoint press = AboveColumn(form, 0);
+        form.PaintBox1MouseDown(Qt::RightButton, press.x(), press.y());
+        QCOMPARE(form.State().Board[0], 3);
+        QCOMPARE(form.State().MoveCount, 0);
+        QCOMPARE(form.SimpleText(), QString());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void solvingEndsTheGame()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        // One shuffle step: kind 0 (ColumnUp) on column 1, then a counted press below
+        // column 1 (ColumnDown) solves the board.
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+        form.N2Click();
+        // Nine more ColumnUp steps on column 1 were made: 30 in all, 30 mod 3 = 0,
+        // so the board is solved again; the first counted move unsolves it.
+        QVERIFY(BoardIsSolved(form));
+        QVERIFY(form.State().InGame);
+        const QPoint down = BelowColumn(form, 1);
+        form.PaintBox1MouseDown(Qt::LeftButton, down.x(), down.y());
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 1);
+        const QPoint up = AboveColumn(form, 1);
+        form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+        QVERIFY(!form.State().InGame);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 2 перемещений!"));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
+        QCOMPARE(form.State().MoveCount, 0);
+        // After the game presses shift but count nothing.
+        form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+        QCOMPARE(form.State().MoveCount, 0);
+        QVERIFY(!BoardIsSolved(form));
+    }
+
+    void questionsDuringAGame_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("start") << 0 << QStringLiteral("Вы хотите начать игру заново?");
+        QTest::newRow("stop") << 1 << QStringLiteral("Вы хотите прервать игру ?");
+        QTest::newRow("level") << 2 << QStringLiteral("Вы хотите начать другую игру ?");
+        QTest::newRow("picture") << 3 << QStringLiteral("Вы хотите начать игру с другим рисунком?");
+    }
+
+    void questionsDuringAGame()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, secondLine);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
+        form.N2Click();
+        const QPoint press = AboveColumn(form, 2);
+        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        const auto board = form.State().Board;
+        const QString status = form.SimpleText();
+
+        auto run = [&] {
+            switch (command) {
+            case 0: form.N2->trigger(); break;
+            case 1: form.N3->trigger(); break;
+            case 2: form.N551->trigger(); break;
+            default: form.N21->trigger(); break;
+            }
+        };
+        dialogs.messageAnswers = {MsgResult::No};
+        run();
+        QCOMPARE(dialogs.messages.size(), 1);
+        const auto& question = dialogs.messages[0];
+        QCOMPARE(question.text, QStringLiteral("Игра не закончена,\r") + secondLine);
+        QCOMPARE(question.caption, QStringLiteral("Пельмора"));
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(question.icon, MsgIcon::Question);
+        QCOMPARE(question.defaultButton, MsgResult::No);
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(form.SimpleText(), status);
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N331});
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        run();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(form.State().InGame, command == 0);
+        if (command == 0)
+            QCOMPARE(form.State().MoveCount, 0);
+        else
+            QVERIFY(BoardIsSolved(form));
+    }
+
+    void levelChangeIsStored()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.N441->trigger();
+        QCOMPARE(form.State().BoardSize, 4);
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N441});
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), QString()), QStringLiteral("4"));
+        QCOMPARE(form.State().LastCell, 15);
+        QVERIFY(dialogs.messages.isEmpty());
+        // Choosing the level in use keeps its mark.
+        form.N441->trigger();
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N441});
+    }
+
+    void pictureChoices()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("wide.png"));
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(picture, "PNG"));
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.N21->trigger();
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N21});
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(372, 206));
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 2);
+
+        dialogs.pictureAnswers = {picture};
+        form.N8->trigger();
+        QCOMPARE(dialogs.pictureTitles, QStringList{QStringLiteral("Загрузить рисунок")});
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(120, 80));
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), picture);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 99);
+
+        // Cancelled: the cat, stored as choice 4; the file setting stays.
+        dialogs.pictureAnswers = {QString()};
+        form.N8->trigger();
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N41});
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(275, 289));
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 4);
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), picture);
+    }
+
+    void unreadablePictureStopsTheCommand()
+    {
+        QTemporaryDir dir;
+        const QString broken = dir.filePath(QStringLiteral("broken.bmp"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BM this is no picture");
+        file.close();
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 1, 1}));
+        form.N2Click();
+        const auto board = form.State().Board;
+        dialogs.messageAnswers = {MsgResult::Yes};
+        dialogs.pictureAnswers = {broken};
+        // From the event loop, as a menu choice comes: the error reaches the error box.
+        QTimer::singleShot(0, &form, [&form] { form.N8->trigger(); });
+        QTRY_COMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+        QVERIFY(!form.State().InGame);
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), -1), 3);
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+
+    void pictureDialogFolders_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("initialDir");
+        QTest::newRow("default") << "c:/1.bmp" << "c:";
+        QTest::newRow("windows path") << "d:\\pics\\cat.bmp" << "d:\\pics\\";
+        QTest::newRow("no folder") << "cat.bmp" << "";
+    }
+
+    void pictureDialogFolders()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, initialDir);
+        QCOMPARE(PictureDialogInitialDir(stored), initialDir);
+    }
+
+    void errorsInEventHandlersAreShown()
+    {
+        ScriptedDialogs dialogs;
+        QObject target;
+        QTimer::singleShot(0, &target, [] { throw AppError(QStringLiteral("Unable to write to x.ini")); });
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Unable to write to x.ini."));
+        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Пельмора"));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QCOMPARE(dialogs.messages[0].buttons, MsgButtons::Ok);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    PelmoraApplication app(argc, argv);
+    TestForm1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_form1.moc"
