@@ -1,0 +1,31 @@
+#include "util/IniFiles.h"
+
+#include "platform/ProfileIni.h"
+#include "util/AppError.h"
+
+QByteArray IniReadString(const QString& fileName, const QByteArray& section,
+                         const QByteArray& key, const QByteArray& defaultValue)
+{
+    return ReadProfileString(fileName, section, key, defaultValue);
+}
+
+void IniWriteString(const QString& fileName, const QByteArray& section,
+                    const QByteArray& key, const QByteArray& value)
+{
+    if (!WriteProfileString(fileName, section, key, value))
+        throw AppError(QStringLiteral("Unable to write to ") + fileName);
+}
+
+int IniReadInteger(const QString& fileName, const QByteArray& section,
+                   const QByteArray& key, int defaultValue)
+{
+    bool ok = false;
+    const int value = IniReadString(fileName, section, key, QByteArray()).toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+void IniWriteInteger(const QString& fileName, const QByteArray& section,
+                     const QByteArray& key, int value)
+{
+    IniWriteString(fileName, section, key, QByteArray::number(value));
+}
