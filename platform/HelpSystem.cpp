@@ -1,0 +1,79 @@
+#include "platform/HelpSystem.h"
+
+#include "platform/HelpWindow.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QStringList>
+
+namespace {
+
+QPointer<HelpWindow>& WindowSlot()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+HelpWindow& ShownHelpWindow()
+{
+    QPointer<HelpWindow>& window = WindowSlot();
+    if (!window) {
+        window = new HelpWindow;
+        // The window has no owner; without this it would outlive the event loop.
+        static const bool releasedAtQuit = QObject::connect(
+            qApp, &QCoreApplication::aboutToQuit, qApp, [] { QuitHelp(); });
+        Q_UNUSED(releasedAtQuit);
+    }
+    window->bringToFront();
+    return *window;
+}
+
+QString TopicResource(int context)
+{
+    return QStringLiteral(":/help/topic%1.html").arg(context);
+}
+
+} // namespace
+
+QUrl HelpContentsUrl()
+{
+    return QUrl(QStringLiteral("qrc:/help/contents.html"));
+}
+
+QUrl HelpTopicUrl(int context)
+{
+    return QUrl(QStringLiteral("qrc") + TopicResource(context));
+}
+
+void ShowHelpContents()
+{
+    ShownHelpWindow().showPage(HelpContentsUrl());
+}
+
+void ShowHelpTopic(int context)
+{
+    const bool known = context > 0 && QFile::exists(TopicResource(context));
+    ShownHelpWindow().showPage(known ? HelpTopicUrl(context) : HelpContentsUrl());
+}
+
+void RunHelpCommand(const QString& macro)
+{
+    const QStringList macros = macro.split(QLatin1Char(';'));
+    for (const QString& one : macros) {
+        QString call = one.simplified();
+        call.remove(QLatin1Char(' '));
+        if (call.compare(QLatin1String("Contents()"), Qt::CaseInsensitive) == 0)
+            ShowHelpContents();
+    }
+}
+
+HelpWindow* CurrentHelpWindow()
+{
+    return WindowSlot().data();
+}
+
+void QuitHelp()
+{
+    delete WindowSlot().data();
+}
