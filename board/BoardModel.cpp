@@ -1,0 +1,104 @@
+#include "board/BoardModel.h"
+
+#include "util/AppError.h"
+
+#include <chrono>
+
+BoardGeometry ComputeGeometry(int pictureWidth, int pictureHeight, int boardSize)
+{
+    const int n = boardSize;
+    BoardGeometry g;
+    g.TileWidth = pictureWidth / n;
+    g.TileHeight = pictureHeight / n;
+    g.PaintWidth = pictureWidth + n + 2 * Margin;
+    g.PaintHeight = pictureHeight + n + 2 * Margin;
+    g.Ex = Margin + n * (g.TileWidth + 1);
+    g.Ey = Margin + n * (g.TileHeight + 1);
+    g.WindowWidth = g.PaintWidth + n + 14;
+    g.WindowHeight = g.PaintHeight + n + 85;
+    return g;
+}
+
+int CellLeft(const BoardGeometry& g, int boardSize, int cell)
+{
+    return Margin + (cell % boardSize) * (g.TileWidth + 1);
+}
+
+int CellTop(const BoardGeometry& g, int boardSize, int cell)
+{
+    return Margin + (cell / boardSize) * (g.TileHeight + 1);
+}
+
+std::optional<MarginHit> HitTest(const BoardGeometry& g, int x, int y)
+{
+    // C++ division truncates toward zero, so presses left of or above the bands
+    // give index 0 or a negative index that their kind never uses.
+    const int col = (x - Margin) / (g.TileWidth + 1);
+    const int row = (y - Margin) / (g.TileHeight + 1);
+    const bool inColumns = Margin <= x && x < g.Ex;
+    const bool inRows = Margin <= y && y < g.Ey;
+    if (y < Margin && inColumns)
+        return MarginHit{ColumnUp, col, row};
+    if (y > g.Ey && inColumns)
+        return MarginHit{ColumnDown, col, row};
+    if (x < Margin && inRows)
+        return MarginHit{RowLeft, col, row};
+    if (x > g.Ex && inRows)
+        return MarginHit{RowRight, col, row};
+    return std::nullopt;
+}
+
+void TimeSeededRandom::Reseed()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    engine_.seed(static_cast<std::mt19937::result_type>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+int TimeSeededRandom::Below(int bound)
+{
+    if (bound <= 1)
+        return 0;
+    return std::uniform_int_distribution<int>(0, bound - 1)(engine_);
+}
+
+void BoardState::Reset(int boardSize)
+{
+    if (boardSize < MinBoardSize || boardSize > MaxBoardSize)
+        throw AppError(QStringLiteral("Недопустимый размер поля: %1").arg(boardSize));
+    BoardSize = boardSize;
+    LastCell = boardSize * boardSize - 1;
+    for (int c = 0; c < BoardCells; ++c)
+        Board[c] = c;
+}
+
+void BoardState::Shift(int kind, int col, int row)
+{
+    ShiftCells(Board, BoardSize, kind, col, row);
+}
+
+bool BoardState::IsSolved() const
+{
+    for (int c = 0; c <= LastCell; ++c) {
+        if (Board[c] != c)
+            return false;
+    }
+    return true;
+}
+
+void Putanica(int boardSize, RandomSource& random,
+              const std::function<void(int kind, int col, int row)>& apply)
+{
+    // Kind weights 20 %, 10 %, 30 %, 40 % for ColumnUp, ColumnDown, RowLeft, RowRight.
+    static constexpr std::array<int, 10> kindOf{
+        ColumnUp, ColumnUp, RowLeft, RowLeft, RowLeft,
+        RowRight, RowRight, RowRight, RowRight, ColumnDown};
+    random.Reseed();
+    for (int step = 0; step < 10 * boardSize; ++step) {
+        const int r = random.Below(10);
+        const int kind = (r >= 0 && r < 10) ? kindOf[r] : -1;
+        const int col = random.Below(boardSize);
+        const int row = random.Below(boardSize);
+        apply(kind, col, row);
+    }
+}

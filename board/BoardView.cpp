@@ -1,0 +1,120 @@
+#include "board/BoardView.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor WindowGreen(0, 128, 0);
+
+// The picture as tiles are drawn fastest: opaque 32-bit pixels, so drawing a tile
+// is a plain copy of rows onto the window's backing store.
+QImage OpaquePicture(const QImage& picture)
+{
+    if (picture.isNull() || picture.format() == QImage::Format_RGB32)
+        return picture;
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, picture);
+    return opaque;
+}
+
+}  // namespace
+
+BoardView::BoardView(QWidget* parent)
+    : QWidget(parent)
+{
+    // The view paints every one of its pixels itself; Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BoardView::SetPicture(const QImage& picture)
+{
+    picture_ = OpaquePicture(picture);
+}
+
+void BoardView::Rebuild(int boardSize)
+{
+    const int n = boardSize;
+    boardSize_ = n;
+    geometry_ = ComputeGeometry(picture_.width(), picture_.height(), n);
+    const BoardGeometry& g = geometry_;
+    setFixedSize(g.PaintWidth, g.PaintHeight);
+
+    tiles_.clear();
+    cellCorners_.clear();
+    tiles_.reserve(n * n);
+    cellCorners_.reserve(n * n);
+    for (int c = 0; c < n * n; ++c) {
+        const QRect source(g.TileWidth * (c % n), g.TileHeight * (c / n), g.TileWidth, g.TileHeight);
+        tiles_.append(picture_.copy(source));
+        cellCorners_.append(QPoint(CellLeft(g, n, c), CellTop(g, n, c)));
+    }
+
+    // What is not a tile shows the window's green: the four margins and the gaps.
+    greenRects_.clear();
+    const int tilesRight = Margin + n * (g.TileWidth + 1);
+    const int tilesBottom = Margin + n * (g.TileHeight + 1);
+    greenRects_.append(QRect(0, 0, g.PaintWidth, Margin));
+    greenRects_.append(QRect(0, tilesBottom - 1, g.PaintWidth, g.PaintHeight - tilesBottom + 1));
+    greenRects_.append(QRect(0, Margin, Margin, tilesBottom - Margin));
+    greenRects_.append(QRect(tilesRight - 1, Margin, g.PaintWidth - tilesRight + 1, tilesBottom - Margin));
+    for (int i = 1; i < n; ++i) {
+        greenRects_.append(QRect(Margin + i * (g.TileWidth + 1) - 1, Margin, 1, tilesBottom - Margin));
+        greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, tilesRight - Margin, 1));
+    }
+}
+
+void BoardView::ShiftTiles(int kind, int col, int row)
+{
+    ShiftCells(tiles_, boardSize_, kind, col, row);
+}
+
+void BoardView::ReDraw()
+{
+    repaint();
+}
+
+void BoardView::Paint(QPainter& painter) const
+{
+    for (const QRect& r : greenRects_)
+        painter.fillRect(r, WindowGreen);
+
+    // The raised frame: a light outline with a dark one one pixel inside it and to
+    // its lower right, in the outermost pixels of the margin.
+    // Its colours are the desktop's button shadow and highlight, not the window's.
+    const int w = width();
+    const int h = height();
+    if (w >= 2 && h >= 2) {
+        const QPalette desktop = QGuiApplication::palette();
+        painter.setPen(desktop.color(QPalette::Dark));
+        painter.drawRect(1, 1, w - 2, h - 2);
+        painter.setPen(desktop.color(QPalette::Light));
+        painter.drawRect(0, 0, w - 2, h - 2);
+    }
+
+    for (qsizetype c = 0; c < tiles_.size(); ++c)
+        painter.drawImage(cellCorners_[c], tiles_[c]);
+}
+
+void BoardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Paint(painter);
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit MouseDown(event->button(), p.x(), p.y());
+}
+
+void BoardView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+}

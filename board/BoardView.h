@@ -1,0 +1,55 @@
+#pragma once
+
+#include "board/BoardModel.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+class QPainter;
+
+// The paint area of the main window: the picture cut into N×N tiles, drawn with a
+// 1-pixel gap between tiles and a 22-pixel margin round them on the window's green,
+// inside a raised frame. A press anywhere is reported; the window hit-tests it.
+class BoardView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BoardView(QWidget* parent = nullptr);
+
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return picture_; }
+
+    // Cuts the picture into boardSize×boardSize tiles (entry c = picture cell c) and
+    // fixes the paint area at W+N+44 × H+N+44.
+    void Rebuild(int boardSize);
+    // Moves the tile entries exactly as BoardState::Shift moves the board values.
+    void ShiftTiles(int kind, int col, int row);
+    const QImage& Tile(int cell) const { return tiles_.at(cell); }
+    int TileCount() const { return int(tiles_.size()); }
+    const BoardGeometry& Geometry() const { return geometry_; }
+    int BoardSize() const { return boardSize_; }
+
+    // Draws every tile at once.
+    void ReDraw();
+    // Everything the paint area shows, drawn with its top-left corner at the
+    // painter's origin.
+    void Paint(QPainter& painter) const;
+
+signals:
+    void MouseDown(Qt::MouseButton button, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+    int boardSize_ = 0;
+    BoardGeometry geometry_;
+    QList<QImage> tiles_;
+    QList<QPoint> cellCorners_;
+    QList<QRect> greenRects_;
+};
