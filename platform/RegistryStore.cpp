@@ -1,0 +1,335 @@
+#include "platform/RegistryStore.h"
+
+#include "util/AppError.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace {
+
+const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
+const QLatin1String FirstLine("REGEDIT4");
+const QLatin1String DwordPrefix("dword:");
+
+bool SameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool HoldsLineBreak(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// How many leading components of `a` and `b` name the same keys.
+qsizetype CommonComponents(const QStringList& a, const QStringList& b)
+{
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && SameName(a[n], b[n]))
+        ++n;
+    return n;
+}
+
+QStringList Components(const QString& path)
+{
+    return path.split(u'\\', Qt::SkipEmptyParts);
+}
+
+[[noreturn]] void Damaged(const QString& sourceName, int line, const QString& what)
+{
+    throw AppError(QStringLiteral("The file %1 is damaged at line %2: %3")
+                       .arg(sourceName, QString::number(line), what));
+}
+
+QString Quoted(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool IsHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// Reads one line of the file; every failure names what is wrong on it.
+class LineReader {
+public:
+    explicit LineReader(QStringView line) : line_(line) {}
+
+    bool atEnd() const { return pos_ >= line_.size(); }
+    QChar peek() const { return atEnd() ? QChar() : line_[pos_]; }
+    QStringView rest() const { return line_.mid(pos_); }
+    void skip(qsizetype n) { pos_ += n; }
+
+    void skipBlanks()
+    {
+        while (!atEnd() && IsBlank(line_[pos_]))
+            ++pos_;
+    }
+
+    // The quoted name or text whose opening quote is at the current position;
+    // `error` says what is wrong when it is malformed.
+    QString quoted(QString& error)
+    {
+        QString text;
+        ++pos_;
+        while (!atEnd()) {
+            const QChar c = line_[pos_++];
+            if (c == u'"')
+                return text;
+            if (c != u'\\') {
+                text += c;
+                continue;
+            }
+            if (atEnd())
+                break;
+            const QChar escaped = line_[pos_++];
+            switch (escaped.unicode()) {
+            case u'\\': text += u'\\'; break;
+            case u'"': text += u'"'; break;
+            case u'n': text += u'\n'; break;
+            case u'r': text += u'\r'; break;
+            default:
+                error = QStringLiteral("an unknown escape \\%1 in a quoted text").arg(escaped);
+                return {};
+            }
+        }
+        error = QStringLiteral("a quoted text without its closing quote");
+        return {};
+    }
+
+private:
+    QStringView line_;
+    qsizetype pos_ = 0;
+};
+
+// The value on a line starting with '"' or '@'; `error` is set when it is malformed.
+RegistryValue ParseValue(QStringView line, QString& error)
+{
+    RegistryValue value;
+    LineReader reader(line);
+    if (reader.peek() == u'@') {
+        reader.skip(1);
+    } else {
+        value.name = reader.quoted(error);
+        if (!error.isEmpty())
+            return {};
+    }
+    reader.skipBlanks();
+    if (reader.peek() != u'=') {
+        error = QStringLiteral("a value name without \"=\" after it");
+        return {};
+    }
+    reader.skip(1);
+    reader.skipBlanks();
+
+    if (reader.peek() == u'"') {
+        value.type = RegistryValueType::Text;
+        value.text = reader.quoted(error);
+        if (!error.isEmpty())
+            return {};
+    } else if (reader.rest().startsWith(DwordPrefix, Qt::CaseInsensitive)) {
+        reader.skip(DwordPrefix.size());
+        QString digits;
+        while (IsHexDigit(reader.peek())) {
+            digits += reader.peek();
+            reader.skip(1);
+        }
+        if (digits.isEmpty() || digits.size() > 8) {
+            error = QStringLiteral("a dword value needs 1 to 8 hex digits");
+            return {};
+        }
+        value.type = RegistryValueType::Dword;
+        value.number = digits.toUInt(nullptr, 16);
+    } else if (reader.rest().startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
+        error = QStringLiteral("a value type other than text and dword");
+        return {};
+    } else {
+        error = QStringLiteral("a value that is neither a quoted text nor a dword");
+        return {};
+    }
+
+    reader.skipBlanks();
+    if (!reader.atEnd())
+        error = QStringLiteral("more after the value");
+    return value;
+}
+
+} // namespace
+
+const RegistryValue* RegistryKey::value(const QString& name) const
+{
+    for (const RegistryValue& v : values) {
+        if (SameName(v.name, name))
+            return &v;
+    }
+    return nullptr;
+}
+
+void RegistryKey::setValue(const RegistryValue& value)
+{
+    for (RegistryValue& v : values) {
+        if (SameName(v.name, value.name)) {
+            v.type = value.type;
+            v.text = value.text;
+            v.number = value.number;
+            return;
+        }
+    }
+    values.append(value);
+}
+
+QString RegistryStore::NormalizePath(const QString& path)
+{
+    return Components(path).join(u'\\');
+}
+
+bool RegistryStore::hasKey(const QString& path) const
+{
+    if (path.isEmpty())
+        return true;
+    const QString parent = path + u'\\';
+    for (const RegistryKey& k : keys_) {
+        if (SameName(k.path, path) || k.path.startsWith(parent, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+const RegistryKey* RegistryStore::key(const QString& path) const
+{
+    for (const RegistryKey& k : keys_) {
+        if (SameName(k.path, path))
+            return &k;
+    }
+    return nullptr;
+}
+
+RegistryKey* RegistryStore::createKey(const QString& path)
+{
+    if (HoldsLineBreak(path))
+        return nullptr;
+    if (const RegistryKey* existing = key(path))
+        return const_cast<RegistryKey*>(existing);
+
+    // The registry keeps the spelling a key was created with, so the parts of the
+    // path that already exist are written as they are spelled in the file.
+    const QStringList wanted = Components(path);
+    QStringList spelled = wanted;
+    qsizetype best = 0;
+    for (const RegistryKey& k : keys_) {
+        const QStringList have = Components(k.path);
+        const qsizetype common = CommonComponents(wanted, have);
+        if (common > best) {
+            best = common;
+            for (qsizetype i = 0; i < common; ++i)
+                spelled[i] = have[i];
+        }
+    }
+    keys_.append(RegistryKey{spelled.join(u'\\'), {}});
+    return &keys_.last();
+}
+
+RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceName)
+{
+    RegistryStore store;
+    RegistryKey* current = nullptr;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const int lineNumber = static_cast<int>(index + 1);
+        QByteArray raw = lines[index];
+        if (index == 0 && raw.startsWith("\xEF\xBB\xBF"))
+            raw.remove(0, 3);
+
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(raw);
+        if (decoder.hasError())
+            Damaged(sourceName, lineNumber, QStringLiteral("bytes that are not UTF-8 text"));
+        const QString line = decoded.trimmed();
+
+        if (index == 0) {
+            if (line != FirstLine)
+                Damaged(sourceName, lineNumber, QStringLiteral("the first line is not REGEDIT4"));
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                Damaged(sourceName, lineNumber, QStringLiteral("a key header without its closing bracket"));
+            const QString path = line.mid(1, line.size() - 2);
+            if (path.startsWith(u'-'))
+                Damaged(sourceName, lineNumber, QStringLiteral("a key deletion, which a stored file does not hold"));
+            QStringList parts = path.split(u'\\');
+            if (!SameName(parts.first(), RootName))
+                Damaged(sourceName, lineNumber, QStringLiteral("a key outside HKEY_CURRENT_USER"));
+            parts.removeFirst();
+            if (parts.contains(QString()))
+                Damaged(sourceName, lineNumber, QStringLiteral("an empty key name in the path"));
+            current = store.createKey(parts.join(u'\\'));
+            if (!current)
+                Damaged(sourceName, lineNumber, QStringLiteral("a line break in a key name"));
+            continue;
+        }
+
+        if (line.startsWith(u'"') || line.startsWith(u'@')) {
+            if (!current)
+                Damaged(sourceName, lineNumber, QStringLiteral("a value before any key header"));
+            QString error;
+            const RegistryValue value = ParseValue(line, error);
+            if (!error.isEmpty())
+                Damaged(sourceName, lineNumber, error);
+            current->setValue(value);
+            continue;
+        }
+
+        Damaged(sourceName, lineNumber, QStringLiteral("a line that is neither a key header nor a value"));
+    }
+    return store;
+}
+
+QByteArray RenderRegistryStore(const RegistryStore& store)
+{
+    QString out = FirstLine;
+    out += u'\n';
+    for (const RegistryKey& key : store.keys()) {
+        out += QLatin1String("\n[");
+        out += RootName;
+        if (!key.path.isEmpty()) {
+            out += u'\\';
+            out += key.path;
+        }
+        out += QLatin1String("]\n");
+        for (const RegistryValue& value : key.values) {
+            out += value.name.isEmpty() ? QStringLiteral("@") : Quoted(value.name);
+            out += u'=';
+            if (value.type == RegistryValueType::Dword)
+                out += DwordPrefix + QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0'));
+            else
+                out += Quoted(value.text);
+            out += u'\n';
+        }
+    }
+    out += u'\n';
+    return out.toUtf8();
+}
