@@ -6,6 +6,7 @@
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
 #include "platform/Dialogs.h"
+#include "scores/master.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,17 @@ QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, int t
     item->setStatusTip(hint);
     item->setData(tag);
     return item;
+}
+
+QString TrimBlanksAndControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] <= QChar(u' '))
+        ++first;
+    while (last > first && text[last - 1] <= QChar(u' '))
+        --last;
+    return text.mid(first, last - first);
 }
 
 // A checkable item flips its own mark when chosen; the commands set the marks
@@ -260,6 +272,11 @@ void TForm1::Mastermen()
 {
     AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
                             Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+    playerName_ = AppDialogs().InputBox(QStringLiteral("Кромбель"), QStringLiteral("Как тебя зовут?"),
+                                        TrimBlanksAndControls(playerName_), 255);
+    const QString size = QString::number(state_.BoardSize);
+    ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
+                     QString::number(state_.MoveCount), size + QStringLiteral(" X ") + size});
     state_.MoveCount = 0;
 }
 

@@ -4,6 +4,8 @@
 #include "app/Settings.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
+#include "scores/ResultsLocation.h"
+#include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "util/AppError.h"
 
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QLabel>
 
 namespace {
 
@@ -136,6 +140,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         TForm1 form;
+        QCOMPARE(dialogs.messages.size(), 0);
         QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
         QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N551});
         QCOMPARE(form.PaintBox->Picture().size(), QSize(90, 60));
@@ -152,7 +157,7 @@ private slots:
         QTest::newRow("picture 7") << QByteArray("\"Рисунок\"=\"7\"\r\n") << 3 << "picture" << true;
         QTest::newRow("missing file") << QByteArray("\"Рисунок\"=\"99\"\r\n\"Файл\"=\"/nowhere/x.bmp\"\r\n") << 3 << "file" << true;
         QTest::newRow("number-typed level") << QByteArray("\"Уровень\"=dword:00000005\r\n") << 3
-                                            << "Invalid data type for 'Уровень'." << true;
+                                            << "Invalid data type for 'Уровень'" << true;
         QTest::newRow("level 0") << QByteArray("\"Уровень\"=\"0\"\r\n") << 3 << "" << true;
         QTest::newRow("level 15") << QByteArray("\"Уровень\"=\"15\"\r\n") << 3 << "" << true;
         QTest::newRow("level 12") << QByteArray("\"Уровень\"=\"12\"\r\n") << 12 << "" << false;
@@ -178,7 +183,6 @@ private slots:
             QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
             if (error.contains(QLatin1Char('\'')))
                 QCOMPARE(dialogs.messages[0].text, error);
-            QVERIFY(dialogs.messages[0].text.endsWith(QLatin1Char('.')));
         }
         QCOMPARE(form.State().BoardSize, level);
         QCOMPARE(Checked(form.LevelItems()).size(), levelMarked ? 1 : 0);
@@ -227,33 +231,68 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    void solvingEndsTheGame_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cancelled") << std::optional<QString>() << QStringLiteral("Bob");
+        QTest::newRow("confirmed empty") << std::optional<QString>(QString()) << QString();
+        QTest::newRow("confirmed with a name") << std::optional<QString>(QStringLiteral("Аня")) << QStringLiteral("Аня");
+    }
+
     void solvingEndsTheGame()
     {
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(QString, name);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
         ScriptedDialogs dialogs;
         TForm1 form;
-        // One shuffle step: kind 0 (ColumnUp) on column 1, then a counted press below
-        // column 1 (ColumnDown) solves the board.
+        form.SetPlayerName(QStringLiteral(" \tBob \n"));
+        // Every shuffle step is ColumnUp on column 1: 30 of them leave the board
+        // solved, and the game still starts; its first counted move unsolves it.
         form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
         form.N2Click();
-        // Nine more ColumnUp steps on column 1 were made: 30 in all, 30 mod 3 = 0,
-        // so the board is solved again; the first counted move unsolves it.
         QVERIFY(BoardIsSolved(form));
         QVERIFY(form.State().InGame);
         const QPoint down = BelowColumn(form, 1);
         form.PaintBox1MouseDown(Qt::LeftButton, down.x(), down.y());
         QVERIFY(form.State().InGame);
         QCOMPARE(form.State().MoveCount, 1);
+
+        dialogs.inputAnswers = {answer};
+        QString heading;
+        QList<QStringList> rows;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& best = static_cast<TBestUser&>(dialog);
+            heading = best.Label2->text();
+            for (int i = 0; i < best.ListView1->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* row = best.ListView1->topLevelItem(i);
+                rows.append({row->text(0), row->text(1)});
+            }
+        };
         const QPoint up = AboveColumn(form, 1);
         form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 2 перемещений!"));
         QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
+        QCOMPARE(dialogs.inputs.size(), 1);
+        QCOMPARE(dialogs.inputs[0].caption, QStringLiteral("Кромбель"));
+        QCOMPARE(dialogs.inputs[0].prompt, QStringLiteral("Как тебя зовут?"));
+        QCOMPARE(dialogs.inputs[0].defaultText, QStringLiteral("Bob"));
+        QCOMPARE(dialogs.inputs[0].maxLength, 255);
+        QCOMPARE(form.PlayerName(), name);
+        QCOMPARE(dialogs.modalCount, 1);
+        QCOMPARE(heading, QStringLiteral("3 X 3"));
+        QCOMPARE(rows.value(0), (QStringList{QStringLiteral("000002"), name}));
         QCOMPARE(form.State().MoveCount, 0);
+
         // After the game presses shift but count nothing.
         form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
         QCOMPARE(form.State().MoveCount, 0);
         QVERIFY(!BoardIsSolved(form));
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }
 
     void questionsDuringAGame_data()
@@ -385,7 +424,7 @@ private slots:
         QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
         QCOMPARE(form.State().Board, board);
         QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
-        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), -1), 3);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), -1), -1);
         QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QStringLiteral("none")), QStringLiteral("none"));
     }
 

@@ -1,0 +1,8 @@
+#include "scores/ResultsLocation.h"
+
+#include "util/TextUtils.h"
+
+QString BestResultsPath(const QString& fileName)
+{
+    return ProgramFolder() + fileName;
+}
