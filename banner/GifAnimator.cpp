@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QTextDocument>
 #include <QtEndian>
 
 #include <optional>
@@ -55,6 +56,12 @@ void TGifAnimator::SetAnimate(bool value)
 {
     animate_ = value;
     ApplyAnimate();
+}
+
+void TGifAnimator::SetHint(const QString& hint)
+{
+    hint_ = hint;
+    setToolTip(hint.isEmpty() ? QString() : Qt::convertFromPlainText(hint, Qt::WhiteSpaceNoWrap));
 }
 
 void TGifAnimator::LoadFromFile(const QString& fileName)

@@ -29,6 +29,11 @@ public:
     void Assign(const TGifAnimator& source);
     void Clear();
 
+    // The tooltip. It comes from a downloaded file, so it is always shown as
+    // plain text, never interpreted as markup.
+    const QString& Hint() const { return hint_; }
+    void SetHint(const QString& hint);
+
     bool Empty() const { return gif_.isEmpty(); }
     QSize LogicalScreenSize() const { return logicalScreen_; }
 
@@ -46,6 +51,7 @@ private:
     bool autoSize_ = true;
     bool animate_ = true;
     bool pressed_ = false;
+    QString hint_;
     QByteArray gif_;
     QSize logicalScreen_;
     QBuffer* buffer_ = nullptr;

@@ -137,13 +137,18 @@ void TestBannerWindow::theBannerTakesTheSizeOfTheGifsLogicalScreenAndPlays()
     WriteFile(path, MakeAnimatedGif(QSize(120, 40), QSize(50, 20), 3));
 
     form_->Banner->LoadFromFile(path);
-    form_->Banner->setToolTip(QStringLiteral("http://example.org/#Подсказка"));
+    const QString hint = QStringLiteral("http://example.org/#Подсказка <img src=\"file:///etc/x.png\">");
+    form_->Banner->SetHint(hint);
 
     QCOMPARE(form_->Banner->size(), QSize(120, 40));
     QCOMPARE(form_->Banner->pos(), QPoint(10, 0));
     QVERIFY(form_->Banner->movie());
     QCOMPARE(form_->Banner->movie()->state(), QMovie::Running);
     QCOMPARE(form_->Banner->movie()->frameCount(), 3);
+    // The hint from the network is shown as the text it is.
+    QCOMPARE(form_->Banner->Hint(), hint);
+    QVERIFY(form_->Banner->toolTip().contains(QStringLiteral("&lt;img")));
+    QVERIFY(!form_->Banner->toolTip().contains(QStringLiteral("<img")));
 
     // Another control's image is taken over as a copy.
     TGifAnimator other;
