@@ -85,16 +85,23 @@ void BoardView::Paint(QPainter& painter) const
         painter.fillRect(r, WindowGreen);
 
     // The raised frame: a light outline with a dark one one pixel inside it and to
-    // its lower right, in the outermost pixels of the margin.
-    // Its colours are the desktop's button shadow and highlight, not the window's.
+    // its lower right, in the outermost pixels of the margin. Its colours are the
+    // desktop's button highlight and shadow, not the window's. Drawn as filled
+    // one-pixel bands, which is several times faster than stroking an outline.
     const int w = width();
     const int h = height();
     if (w >= 2 && h >= 2) {
         const QPalette desktop = QGuiApplication::palette();
-        painter.setPen(desktop.color(QPalette::Dark));
-        painter.drawRect(1, 1, w - 2, h - 2);
-        painter.setPen(desktop.color(QPalette::Light));
-        painter.drawRect(0, 0, w - 2, h - 2);
+        const QColor dark = desktop.color(QPalette::Dark);
+        const QColor light = desktop.color(QPalette::Light);
+        painter.fillRect(1, 1, w - 1, 1, dark);
+        painter.fillRect(1, 1, 1, h - 1, dark);
+        painter.fillRect(1, h - 1, w - 1, 1, dark);
+        painter.fillRect(w - 1, 1, 1, h - 1, dark);
+        painter.fillRect(0, 0, w - 1, 1, light);
+        painter.fillRect(0, 0, 1, h - 1, light);
+        painter.fillRect(0, h - 2, w - 1, 1, light);
+        painter.fillRect(w - 2, 0, 1, h - 1, light);
     }
 
     for (qsizetype c = 0; c < tiles_.size(); ++c)
@@ -107,14 +114,10 @@ void BoardView::paintEvent(QPaintEvent*)
     Paint(painter);
 }
 
+// The second press of a double click arrives as a double-click event, whose default
+// handling passes it on here, so a double click is two presses.
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     emit MouseDown(event->button(), p.x(), p.y());
-}
-
-void BoardView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click is a press like any other.
-    mousePressEvent(event);
 }

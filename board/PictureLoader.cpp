@@ -86,6 +86,9 @@ QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
     if (file.size() == 0)
         Fail(QStringLiteral("Файл %1 пуст"), path);
 
+    // Taken before the decoder moves the read position past the header.
+    const QByteArray head = file.peek(64);
+
     QImageReader reader(&file);
     reader.setAllocationLimit(DecoderAllocationLimitMiB);
     const QByteArray format = reader.format();
@@ -99,7 +102,7 @@ QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
         throw AppError(QStringLiteral("Рисунок в файле %1 слишком велик: %2 × %3 точек")
                            .arg(Quoted(path)).arg(claimed.width()).arg(claimed.height()));
 
-    if (format == "bmp" && !BitmapIsComplete(file.peek(64), file.size()))
+    if (format == "bmp" && !BitmapIsComplete(head, file.size()))
         Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
     if (format == "jpeg") {
         // Mapped, so the decoder's read position stays where it is.

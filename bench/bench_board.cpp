@@ -1,0 +1,156 @@
+#include "board/BoardModel.h"
+#include "board/BoardView.h"
+#include "board/PictureLoader.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A picture with detail everywhere, like a photograph, so nothing is cheaper than
+// it would be in play.
+QImage BusyPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5 + x / 3) & 0xFF, (x ^ y) & 0xFF);
+    }
+    return picture;
+}
+
+// The full-HD desktop less a panel: where the 4000×3000 file must fit.
+const QSize AvailableScreen(1920, 1040);
+
+}  // namespace
+
+class BenchBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void floorDrawTiles();
+    void shiftAndRedraw();
+    void shiftAndRenderWidget();
+    void rebuild1000();
+    void loadAndScale4000x3000();
+    void rebuildScaled4000x3000();
+    void shuffle9x9();
+
+private:
+    QImage picture1000_;
+    QTemporaryDir dir_;
+    QString largeFile_;
+};
+
+void BenchBoard::initTestCase()
+{
+    picture1000_ = BusyPicture(1000, 1000);
+    largeFile_ = dir_.filePath(QStringLiteral("large.bmp"));
+    QVERIFY(BusyPicture(4000, 3000).convertToFormat(QImage::Format_RGB888).save(largeFile_, "BMP"));
+}
+
+// The floor: 81 pre-cut tiles drawn at their places, nothing else.
+void BenchBoard::floorDrawTiles()
+{
+    BoardView view;
+    view.SetPicture(picture1000_);
+    view.Rebuild(9);
+    QList<QImage> tiles;
+    QList<QPoint> corners;
+    for (int c = 0; c < 81; ++c) {
+        tiles.append(view.Tile(c));
+        corners.append(QPoint(CellLeft(view.Geometry(), 9, c), CellTop(view.Geometry(), 9, c)));
+    }
+    QImage target(view.size(), QImage::Format_RGB32);
+    QBENCHMARK {
+        QPainter painter(&target);
+        for (int c = 0; c < 81; ++c)
+            painter.drawImage(corners[c], tiles[c]);
+    }
+}
+
+// One move as the game makes it: the tiles of one row shift, then the whole paint
+// area is drawn again.
+void BenchBoard::shiftAndRedraw()
+{
+    BoardView view;
+    view.SetPicture(picture1000_);
+    view.Rebuild(9);
+    QImage target(view.size(), QImage::Format_RGB32);
+    int row = 0;
+    QBENCHMARK {
+        view.ShiftTiles(RowRight, 0, row);
+        row = (row + 1) % 9;
+        QPainter painter(&target);
+        view.Paint(painter);
+    }
+}
+
+// The same through the widget's own painting, with Qt's paint event machinery.
+void BenchBoard::shiftAndRenderWidget()
+{
+    BoardView view;
+    view.SetPicture(picture1000_);
+    view.Rebuild(9);
+    QImage target(view.size(), QImage::Format_RGB32);
+    int col = 0;
+    QBENCHMARK {
+        view.ShiftTiles(ColumnUp, col, 0);
+        col = (col + 1) % 9;
+        view.render(&target);
+    }
+}
+
+void BenchBoard::rebuild1000()
+{
+    BoardView view;
+    view.SetPicture(picture1000_);
+    QBENCHMARK {
+        view.Rebuild(9);
+    }
+}
+
+void BenchBoard::loadAndScale4000x3000()
+{
+    const QSize limit = MaxPictureSize(AvailableScreen, 9);
+    QImage picture;
+    QBENCHMARK {
+        picture = LoadPictureFile(largeFile_, limit);
+    }
+    QCOMPARE(picture.size(), QSize(1190, 893));
+}
+
+void BenchBoard::rebuildScaled4000x3000()
+{
+    BoardView view;
+    view.SetPicture(LoadPictureFile(largeFile_, MaxPictureSize(AvailableScreen, 9)));
+    QBENCHMARK {
+        view.Rebuild(9);
+    }
+}
+
+// Start's scramble at 9×9: 90 shifts, each redrawn.
+void BenchBoard::shuffle9x9()
+{
+    BoardView view;
+    view.SetPicture(picture1000_);
+    view.Rebuild(9);
+    BoardState state;
+    state.Reset(9);
+    TimeSeededRandom random;
+    QImage target(view.size(), QImage::Format_RGB32);
+    QBENCHMARK {
+        Putanica(9, random, [&](int kind, int col, int row) {
+            state.Shift(kind, col, row);
+            view.ShiftTiles(kind, col, row);
+            QPainter painter(&target);
+            view.Paint(painter);
+        });
+    }
+}
+
+QTEST_MAIN(BenchBoard)
+#include "bench_board.moc"
