@@ -371,12 +371,21 @@ void TGradBtn::PointerLeaves()
 
 void TGradBtn::mousePressEvent(QMouseEvent *event)
 {
+    Press(event, false);
+}
+
+// Qt reports the second press of a double click as a double click alone: it
+// presses the button like any press but does not end in a click.
+void TGradBtn::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Press(event, true);
+}
+
+void TGradBtn::Press(QMouseEvent *event, bool secondPress)
+{
     // A press can arrive before Qt has reported the pointer over the button.
     if (!FPointerInside)
         PointerEnters();
-    // Qt reports the second press of a double click as a press as well; it
-    // presses the button but must not end in a click.
-    const bool secondPress = event->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
     if (event->button() == Qt::LeftButton) {
         FLButtonDown = true;
         FClicked = !secondPress;
@@ -385,13 +394,6 @@ void TGradBtn::mousePressEvent(QMouseEvent *event)
     shift.setFlag(ssDouble, secondPress);
     const QPoint at = event->position().toPoint();
     MouseDown(event->button(), shift, at.x(), at.y());
-    event->accept();
-}
-
-void TGradBtn::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        FClicked = false;
     event->accept();
 }
 

@@ -147,6 +147,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Press(QMouseEvent *event, bool secondPress);
     void MouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
     void MouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
     void KeyPress(QChar &key);

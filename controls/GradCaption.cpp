@@ -17,15 +17,12 @@ QChar FoldLatin(QChar c)
 QString BuildPlainCaption(const QString &caption)
 {
     QString plain;
-    if (caption.isEmpty())
-        return plain;
     plain.reserve(caption.size());
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == Ampersand && caption[i + 1] != Ampersand)
-            continue;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == Ampersand && i + 1 < caption.size())
+            ++i;
         plain += caption[i];
     }
-    plain += caption.back();
     return plain;
 }
 
