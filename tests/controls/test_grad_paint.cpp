@@ -314,4 +314,4 @@ void TestGradPaint::focusRectangleInvertsEveryOtherOutlinePixel()
 }
 
 QTEST_MAIN(TestGradPaint)
-#include "tst_gradpaint.moc"
+#include "test_grad_paint.moc"
