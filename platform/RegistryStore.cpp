@@ -11,23 +11,9 @@ const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
 const QLatin1String FirstLine("REGEDIT4");
 const QLatin1String DwordPrefix("dword:");
 
-bool SameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool HoldsLineBreak(const QString& text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
-}
-
-// How many leading components of `a` and `b` name the same keys.
-qsizetype CommonComponents(const QStringList& a, const QStringList& b)
-{
-    qsizetype n = 0;
-    while (n < a.size() && n < b.size() && SameName(a[n], b[n]))
-        ++n;
-    return n;
 }
 
 QStringList Components(const QString& path)
@@ -178,24 +164,28 @@ RegistryValue ParseValue(QStringView line, QString& error)
 
 const RegistryValue* RegistryKey::value(const QString& name) const
 {
-    for (const RegistryValue& v : values) {
-        if (SameName(v.name, name))
-            return &v;
-    }
-    return nullptr;
+    const auto found = byName_.constFind(name.toCaseFolded());
+    return found == byName_.cend() ? nullptr : &values_[*found];
 }
 
 void RegistryKey::setValue(const RegistryValue& value)
 {
-    for (RegistryValue& v : values) {
-        if (SameName(v.name, value.name)) {
-            v.type = value.type;
-            v.text = value.text;
-            v.number = value.number;
-            return;
-        }
+    const QString folded = value.name.toCaseFolded();
+    const auto found = byName_.constFind(folded);
+    if (found == byName_.cend()) {
+        byName_.insert(folded, values_.size());
+        values_.append(value);
+        return;
     }
-    values.append(value);
+    RegistryValue& stored = values_[*found];
+    stored.type = value.type;
+    stored.text = value.text;
+    stored.number = value.number;
+}
+
+RegistryStore::RegistryStore()
+    : nodes_{Node{}}
+{
 }
 
 QString RegistryStore::NormalizePath(const QString& path)
@@ -203,56 +193,64 @@ QString RegistryStore::NormalizePath(const QString& path)
     return Components(path).join(u'\\');
 }
 
+qsizetype RegistryStore::findNode(const QString& path) const
+{
+    qsizetype node = 0;
+    for (const QString& name : Components(path)) {
+        const auto child = nodes_[node].children.constFind(name.toCaseFolded());
+        if (child == nodes_[node].children.cend())
+            return -1;
+        node = *child;
+    }
+    return node;
+}
+
 bool RegistryStore::hasKey(const QString& path) const
 {
-    if (path.isEmpty())
-        return true;
-    const QString parent = path + u'\\';
-    for (const RegistryKey& k : keys_) {
-        if (SameName(k.path, path) || k.path.startsWith(parent, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return findNode(path) >= 0;
 }
 
 const RegistryKey* RegistryStore::key(const QString& path) const
 {
-    for (const RegistryKey& k : keys_) {
-        if (SameName(k.path, path))
-            return &k;
-    }
-    return nullptr;
+    const qsizetype node = findNode(path);
+    if (node < 0 || nodes_[node].listed < 0)
+        return nullptr;
+    return &keys_[nodes_[node].listed];
 }
 
 RegistryKey* RegistryStore::createKey(const QString& path)
 {
     if (HoldsLineBreak(path))
         return nullptr;
-    if (const RegistryKey* existing = key(path))
-        return const_cast<RegistryKey*>(existing);
-
     // The registry keeps the spelling a key was created with, so the parts of the
     // path that already exist are written as they are spelled in the file.
-    const QStringList wanted = Components(path);
-    QStringList spelled = wanted;
-    qsizetype best = 0;
-    for (const RegistryKey& k : keys_) {
-        const QStringList have = Components(k.path);
-        const qsizetype common = CommonComponents(wanted, have);
-        if (common > best) {
-            best = common;
-            for (qsizetype i = 0; i < common; ++i)
-                spelled[i] = have[i];
+    QStringList spelled;
+    qsizetype node = 0;
+    for (const QString& name : Components(path)) {
+        const QString folded = name.toCaseFolded();
+        auto child = nodes_[node].children.constFind(folded);
+        qsizetype next;
+        if (child == nodes_[node].children.cend()) {
+            next = nodes_.size();
+            nodes_[node].children.insert(folded, next);
+            nodes_.append(Node{name, {}, -1});
+        } else {
+            next = *child;
         }
+        node = next;
+        spelled.append(nodes_[node].name);
     }
-    keys_.append(RegistryKey{spelled.join(u'\\'), {}});
-    return &keys_.last();
+    if (nodes_[node].listed < 0) {
+        nodes_[node].listed = keys_.size();
+        keys_.append(RegistryKey(spelled.join(u'\\')));
+    }
+    return &keys_[nodes_[node].listed];
 }
 
 RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceName)
 {
     RegistryStore store;
-    RegistryKey* current = nullptr;
+    RegistryKey* current = nullptr; // valid until the next key header
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int lineNumber = static_cast<int>(index + 1);
@@ -281,7 +279,7 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
             if (path.startsWith(u'-'))
                 Damaged(sourceName, lineNumber, QStringLiteral("a key deletion, which a stored file does not hold"));
             QStringList parts = path.split(u'\\');
-            if (!SameName(parts.first(), RootName))
+            if (parts.first().compare(RootName, Qt::CaseInsensitive) != 0)
                 Damaged(sourceName, lineNumber, QStringLiteral("a key outside HKEY_CURRENT_USER"));
             parts.removeFirst();
             if (parts.contains(QString()))
@@ -315,12 +313,12 @@ QByteArray RenderRegistryStore(const RegistryStore& store)
     for (const RegistryKey& key : store.keys()) {
         out += QLatin1String("\n[");
         out += RootName;
-        if (!key.path.isEmpty()) {
+        if (!key.path().isEmpty()) {
             out += u'\\';
-            out += key.path;
+            out += key.path();
         }
         out += QLatin1String("]\n");
-        for (const RegistryValue& value : key.values) {
+        for (const RegistryValue& value : key.values()) {
             out += value.name.isEmpty() ? QStringLiteral("@") : Quoted(value.name);
             out += u'=';
             if (value.type == RegistryValueType::Dword)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -36,17 +37,26 @@ struct RegistryValue {
     quint32 number = 0; // for Dword
 };
 
-struct RegistryKey {
-    QString path;
-    QList<RegistryValue> values;
+class RegistryKey {
+public:
+    explicit RegistryKey(QString path) : path_(std::move(path)) {}
 
+    const QString& path() const { return path_; }
+    const QList<RegistryValue>& values() const { return values_; }
     const RegistryValue* value(const QString& name) const;
     // Adds the value, or replaces the type and data of the one with that name.
     void setValue(const RegistryValue& value);
+
+private:
+    QString path_;
+    QList<RegistryValue> values_;
+    QHash<QString, qsizetype> byName_; // case-folded name -> place in values_
 };
 
 class RegistryStore {
 public:
+    RegistryStore();
+
     // A key exists when it is listed or lies on the path of a listed key; the
     // root always exists.
     bool hasKey(const QString& path) const;
@@ -61,6 +71,7 @@ public:
     // the file format cannot carry.
     RegistryKey* createKey(const QString& path);
 
+    // The listed keys in the order they were listed.
     const QList<RegistryKey>& keys() const { return keys_; }
 
     // Components of `path` joined by "\", empty components dropped:
@@ -68,6 +79,17 @@ public:
     static QString NormalizePath(const QString& path);
 
 private:
+    // The tree of every existing key, so that a lookup costs the length of its
+    // path however many keys a file holds.
+    struct Node {
+        QString name;
+        QHash<QString, qsizetype> children; // case-folded name -> node
+        qsizetype listed = -1;              // place in keys_
+    };
+
+    qsizetype findNode(const QString& path) const;
+
+    QList<Node> nodes_; // nodes_[0] is the root
     QList<RegistryKey> keys_;
 };
 

@@ -21,8 +21,8 @@ QStringList Describe(const RegistryStore& store)
 {
     QStringList lines;
     for (const RegistryKey& key : store.keys()) {
-        lines << QStringLiteral("[%1]").arg(key.path);
-        for (const RegistryValue& v : key.values) {
+        lines << QStringLiteral("[%1]").arg(key.path());
+        for (const RegistryValue& v : key.values()) {
             lines << (v.type == RegistryValueType::Dword
                           ? QStringLiteral("%1 = dword %2").arg(v.name).arg(v.number)
                           : QStringLiteral("%1 = text %2").arg(v.name, v.text));
@@ -222,10 +222,10 @@ private slots:
         RegistryKey* same = store.createKey(QStringLiteral("SoftWare\\Tandrel\\Pelmora"));
         QVERIFY(same->value(QStringLiteral("УРОВЕНЬ")) != nullptr);
         same->setValue(Dword(QStringLiteral("уровень"), 9));
-        QCOMPARE(same->values.size(), 1);
-        QCOMPARE(same->values[0].name, QStringLiteral("Уровень"));
-        QCOMPARE(same->values[0].type, RegistryValueType::Dword);
-        QCOMPARE(same->values[0].number, 9u);
+        QCOMPARE(same->values().size(), 1);
+        QCOMPARE(same->values()[0].name, QStringLiteral("Уровень"));
+        QCOMPARE(same->values()[0].type, RegistryValueType::Dword);
+        QCOMPARE(same->values()[0].number, 9u);
     }
 
     void keyNamesWithLineBreaksAreRefused()
