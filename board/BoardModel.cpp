@@ -4,6 +4,12 @@
 
 #include <chrono>
 
+void CheckBoardSize(int boardSize)
+{
+    if (boardSize < MinBoardSize || boardSize > MaxBoardSize)
+        throw AppError(QStringLiteral("Недопустимый размер поля: %1").arg(boardSize));
+}
+
 BoardGeometry ComputeGeometry(int pictureWidth, int pictureHeight, int boardSize)
 {
     const int n = boardSize;
@@ -64,8 +70,7 @@ int TimeSeededRandom::Below(int bound)
 
 void BoardState::Reset(int boardSize)
 {
-    if (boardSize < MinBoardSize || boardSize > MaxBoardSize)
-        throw AppError(QStringLiteral("Недопустимый размер поля: %1").arg(boardSize));
+    CheckBoardSize(boardSize);
     BoardSize = boardSize;
     LastCell = boardSize * boardSize - 1;
     for (int c = 0; c < BoardCells; ++c)

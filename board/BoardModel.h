@@ -29,6 +29,9 @@ struct BoardGeometry {
     int WindowHeight = 0;
 };
 
+// Throws AppError for a board size outside 1..14, which would not fit the board's cells.
+void CheckBoardSize(int boardSize);
+
 BoardGeometry ComputeGeometry(int pictureWidth, int pictureHeight, int boardSize);
 
 // Top-left corner of cell c in paint-area coordinates.
@@ -132,8 +135,8 @@ struct BoardState {
 
     BoardState() { Reset(BoardSize); }
 
-    // Solved board of boardSize×boardSize cells; counters untouched. Throws AppError
-    // for a size outside 1..14, which would not fit the board's cells.
+    // Solved board of boardSize×boardSize cells; counters untouched. Checks the size
+    // first (CheckBoardSize).
     void Reset(int boardSize);
     void Shift(int kind, int col, int row);
     bool IsSolved() const;

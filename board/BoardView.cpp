@@ -39,6 +39,7 @@ void BoardView::SetPicture(const QImage& picture)
 
 void BoardView::Rebuild(int boardSize)
 {
+    CheckBoardSize(boardSize);
     const int n = boardSize;
     boardSize_ = n;
     geometry_ = ComputeGeometry(picture_.width(), picture_.height(), n);

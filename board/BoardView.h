@@ -22,7 +22,8 @@ public:
     const QImage& Picture() const { return picture_; }
 
     // Cuts the picture into boardSize×boardSize tiles (entry c = picture cell c) and
-    // fixes the paint area at W+N+44 × H+N+44.
+    // fixes the paint area at W+N+44 × H+N+44. Throws AppError for a size outside
+    // 1..14 and leaves the view as it was.
     void Rebuild(int boardSize);
     // Moves the tile entries exactly as BoardState::Shift moves the board values.
     void ShiftTiles(int kind, int col, int row);

@@ -143,6 +143,12 @@ void TestBoardView::rebuildCutsTilesAndSizesThePaintArea()
     QCOMPARE(view.Geometry().WindowHeight, 353);
     QCOMPARE(view.TileCount(), 81);
     QCOMPARE(view.Tile(80).size(), QSize(41, 22));
+
+    // A size that does not fit the board leaves the view as it was.
+    QVERIFY_THROWS_EXCEPTION(AppError, view.Rebuild(0));
+    QVERIFY_THROWS_EXCEPTION(AppError, view.Rebuild(15));
+    QCOMPARE(view.size(), QSize(425, 259));
+    QCOMPARE(view.TileCount(), 81);
 }
 
 void TestBoardView::tilesFollowTheBoard_data()
