@@ -3,10 +3,13 @@
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
+#include "app/WebLinks.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
 #include "platform/Dialogs.h"
+#include "platform/HelpSystem.h"
 #include "scores/master.h"
+#include "util/ShellUtils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace {
@@ -28,6 +32,8 @@ constexpr int DefaultPicture = 3;
 constexpr int DefaultLevel = 3;
 // The largest board a stored level may build (201 cells hold 14 × 14).
 constexpr int LargestBoard = 14;
+// The help topic about the game window.
+constexpr int HelpContext = 50;
 
 const QColor WindowGreen(0, 128, 0);
 
@@ -126,6 +132,13 @@ void TForm1::BuildMenu()
     N10->addSeparator();
     N17 = AddItem(N10, QStringLiteral("Домашняя страница"), QStringLiteral("Посетите сайт. Найдете другие игры."));
     N18 = AddItem(N10, QStringLiteral("Письмо автору"), QStringLiteral("Присылайте свои замечания, предложения."));
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N17, &QAction::triggered, this, &TForm1::N17Click);
+    connect(N18, &QAction::triggered, this, &TForm1::N18Click);
+
+    // F1 anywhere in the window opens the help topic about the window itself.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { ShowHelpTopic(HelpContext); });
 }
 
 QList<QAction*> TForm1::LevelItems() const
@@ -358,6 +371,21 @@ void TForm1::N19Click(QAction* sender)
     ReDraw();
     ReCenter();
     RegWriteInteger(Section, PictureValue, choice);
+}
+
+void TForm1::N11Click()
+{
+    RunHelpMacro(QStringLiteral("Contents()"));
+}
+
+void TForm1::N17Click()
+{
+    OpenDocument(HomePageAddress());
+}
+
+void TForm1::N18Click()
+{
+    OpenDocument(AuthorMailLink());
 }
 
 void TForm1::N6Click()

@@ -37,6 +37,9 @@ public:
     void N331Click(QAction* sender);
     void N19Click(QAction* sender);
     void N6Click();
+    void N11Click();
+    void N17Click();
+    void N18Click();
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);

@@ -2,6 +2,10 @@
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
+#include "app/WebLinks.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
+#include "platform/ShellLaunch.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
 #include "scores/ResultsLocation.h"
@@ -442,6 +446,58 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, initialDir);
         QCOMPARE(PictureDialogInitialDir(stored), initialDir);
+    }
+
+    void helpAndLinksLeaveTheGameAlone_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QUrl>("helpPage");
+        QTest::newRow("contents") << 0 << QString() << HelpContentsUrl();
+        QTest::newRow("F1") << 1 << QString() << HelpTopicUrl(50);
+        QTest::newRow("home page") << 2 << HomePageAddress() << QUrl();
+        QTest::newRow("mail") << 3 << AuthorMailLink() << QUrl();
+    }
+
+    void helpAndLinksLeaveTheGameAlone()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, opened);
+        QFETCH(QUrl, helpPage);
+        QStringList launched;
+        const ShellLauncher previous = SetShellLauncher([&](const QUrl& url) { launched.append(url.toString()); });
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 2}));
+        form.N2Click();
+        const QPoint press = AboveColumn(form, 0);
+        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        const auto board = form.State().Board;
+
+        switch (command) {
+        case 0: form.N11->trigger(); break;
+        case 1: QTest::keyClick(&form, Qt::Key_F1); break;
+        case 2: form.N17->trigger(); break;
+        default: form.N18->trigger(); break;
+        }
+        SetShellLauncher(previous);
+
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
+        QCOMPARE(form.State().Board, board);
+        QVERIFY(dialogs.messages.isEmpty());
+        if (opened.isEmpty()) {
+            QVERIFY(launched.isEmpty());
+            QVERIFY(CurrentHelpWindow());
+            QTRY_VERIFY(CurrentHelpWindow()->isVisible());
+            QCOMPARE(CurrentHelpWindow()->currentPage(), helpPage);
+            QuitHelp();
+        } else {
+            QCOMPARE(launched, QStringList{opened});
+        }
     }
 
     void errorsInEventHandlersAreShown()
