@@ -1,9 +1,9 @@
 #include "controls/GradPaint.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -79,11 +79,70 @@ void FillRect(QImage &image, int left, int top, int right, int bottom, QRgb rgb)
     top = std::max(top, 0);
     right = std::min(right, image.width());
     bottom = std::min(bottom, image.height());
-    if (left >= right)
+    if (left >= right || top >= bottom)
         return;
-    for (int y = top; y < bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    // bits() once: scanLine() would check for a shared copy on every row.
+    uchar *row = image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine();
+    for (int y = top; y < bottom; ++y, row += image.bytesPerLine()) {
+        auto *line = reinterpret_cast<QRgb *>(row);
         std::fill(line + left, line + right, rgb);
+    }
+}
+
+// Fills the part of the band that the next band does not cover.
+void FillRectOutside(QImage &image, const GradientBand &band, const GradientBand *next)
+{
+    const QRgb rgb = RawRgb(band.Color);
+    if (!next) {
+        FillRect(image, band.Left, band.Top, band.Right, band.Bottom, rgb);
+        return;
+    }
+    const int innerTop = std::clamp(next->Top, band.Top, band.Bottom);
+    const int innerBottom = std::clamp(next->Bottom, innerTop, band.Bottom);
+    FillRect(image, band.Left, band.Top, band.Right, innerTop, rgb);
+    FillRect(image, band.Left, innerBottom, band.Right, band.Bottom, rgb);
+    FillRect(image, band.Left, innerTop, std::min(band.Right, next->Left), innerBottom, rgb);
+    FillRect(image, std::max(band.Left, next->Right), innerTop, band.Right, innerBottom, rgb);
+}
+
+// The pixels of row y whose centres lie in the ellipse inscribed in the
+// band's box, as the half-open run [from, to); empty when from >= to.
+std::pair<int, int> EllipseRun(const GradientBand &band, int y)
+{
+    const double radiusX = (band.Right - band.Left) / 2.0, radiusY = (band.Bottom - band.Top) / 2.0;
+    const double centreX = band.Left + radiusX, centreY = band.Top + radiusY;
+    const double v = (y + 0.5 - centreY) / radiusY;
+    if (v * v > 1.0)
+        return {0, 0};
+    const double half = radiusX * std::sqrt(1.0 - v * v);
+    return {static_cast<int>(std::ceil(centreX - half - 0.5)), static_cast<int>(std::floor(centreX + half - 0.5)) + 1};
+}
+
+void FillRun(QImage &image, int y, int from, int to, QRgb rgb)
+{
+    from = std::max(from, 0);
+    to = std::min(to, image.width());
+    if (from < to) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line + from, line + to, rgb);
+    }
+}
+
+void FillEllipseOutside(QImage &image, const GradientBand &band, const GradientBand *next)
+{
+    const QRgb rgb = RawRgb(band.Color);
+    const int top = std::max(band.Top, 0), bottom = std::min(band.Bottom, image.height());
+    for (int y = top; y < bottom; ++y) {
+        const auto [from, to] = EllipseRun(band, y);
+        if (from >= to)
+            continue;
+        const auto [innerFrom, innerTo] = next ? EllipseRun(*next, y) : std::pair{0, 0};
+        if (innerFrom >= innerTo) {
+            FillRun(image, y, from, to, rgb);
+            continue;
+        }
+        FillRun(image, y, from, std::min(to, innerFrom), rgb);
+        FillRun(image, y, std::max(from, innerTo), to, rgb);
     }
 }
 
@@ -151,25 +210,32 @@ std::vector<GradientBand> GradientBands(TGradientStyle style, int W, int H, TCol
 void PaintGradient(QImage &image, TGradientStyle style, TColor beginColor, TColor endColor)
 {
     Q_ASSERT(image.depth() == 32);
-    std::optional<QPainter> painter;
-    for (const GradientBand &band : GradientBands(style, image.width(), image.height(), beginColor, endColor)) {
-        if (band.Shape == BandShape::Rectangle && !painter) {
-            FillRect(image, band.Left, band.Top, band.Right, band.Bottom, RawRgb(band.Color));
-            continue;
-        }
-        if (!painter) {
-            painter.emplace(&image);
-            painter->setPen(Qt::NoPen);
-            painter->setCompositionMode(QPainter::CompositionMode_Source);
-        }
-        const QRect rect(band.Left, band.Top, band.Right - band.Left, band.Bottom - band.Top);
-        const QColor color(RawRgb(band.Color));
-        if (band.Shape == BandShape::Rectangle) {
-            painter->fillRect(rect, color);
-        } else {
-            painter->setBrush(color);
-            painter->drawEllipse(rect);
-        }
+    const int H = image.height();
+    const std::vector<GradientBand> bands = GradientBands(style, image.width(), H, beginColor, endColor);
+    if (bands.empty())
+        return;
+    // Columns the full height: one row is painted and then repeated, which
+    // spares writing narrow runs down every row.
+    const bool columnsOnly = std::all_of(bands.begin(), bands.end(), [H](const GradientBand &band) {
+        return band.Shape == BandShape::Rectangle && band.Top <= 0 && band.Bottom >= H;
+    });
+    if (columnsOnly) {
+        for (const GradientBand &band : bands)
+            FillRect(image, band.Left, 0, band.Right, 1, RawRgb(band.Color));
+        for (int y = 1; y < H; ++y)
+            std::copy_n(image.constScanLine(0), image.bytesPerLine(), image.scanLine(y));
+        return;
+    }
+    // Each band is painted only where the band after it does not paint over
+    // it again, so a pixel is written about once however many bands nest.
+    for (std::size_t j = 0; j < bands.size(); ++j) {
+        const GradientBand &band = bands[j];
+        const GradientBand *next =
+            (j + 1 < bands.size() && bands[j + 1].Shape == band.Shape) ? &bands[j + 1] : nullptr;
+        if (band.Shape == BandShape::Rectangle)
+            FillRectOutside(image, band, next);
+        else
+            FillEllipseOutside(image, band, next);
     }
 }
 

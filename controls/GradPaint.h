@@ -43,7 +43,8 @@ struct GradientBand {
 std::vector<GradientBand> GradientBands(TGradientStyle style, int W, int H, TColor beginColor,
                                         TColor endColor);
 
-// Fills the whole image with the gradient of the given style.
+// Fills the whole 32-bit image with the gradient of the given style. An
+// ellipse covers the pixels whose centres lie inside it.
 void PaintGradient(QImage &image, TGradientStyle style, TColor beginColor, TColor endColor);
 
 struct FrameEdge {

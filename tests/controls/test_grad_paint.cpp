@@ -35,6 +35,8 @@ private slots:
     void ellipseAndRectangleGeometry();
     void equalColoursFillUniformly_data();
     void equalColoursFillUniformly();
+    void bandsPaintAsIfEachWerePaintedWhole_data();
+    void bandsPaintAsIfEachWerePaintedWhole();
     void flatCentreStylesPaintBeginColour_data();
     void flatCentreStylesPaintBeginColour();
     void frameRingsAndCorners_data();
@@ -213,6 +215,44 @@ void TestGradPaint::equalColoursFillUniformly()
                     QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) is %3").arg(x).arg(y).arg(
                         ColorText(image.pixel(x, y)))));
     }
+}
+
+void TestGradPaint::bandsPaintAsIfEachWerePaintedWhole_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    const QList<QPair<const char *, TGradientStyle>> styles = {
+        {"horizontal", gsHorizontal}, {"vertical", gsVertical},     {"elliptic", gsElliptic},
+        {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
+    const QList<QSize> sizes = {{75, 25}, {405, 26}, {300, 300}, {600, 520}, {7, 3}};
+    for (const auto &[name, style] : styles)
+        for (const QSize &size : sizes)
+            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << int(style) << size.width()
+                                                                          << size.height();
+}
+
+// Painting skips what a later band paints over; the picture must not change.
+void TestGradPaint::bandsPaintAsIfEachWerePaintedWhole()
+{
+    QFETCH(int, style);
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QImage expected = SentinelImage(W, H);
+    for (const GradientBand &band : GradientBands(TGradientStyle(style), W, H, clNavy, clAqua)) {
+        const double cx = (band.Left + band.Right) / 2.0, cy = (band.Top + band.Bottom) / 2.0;
+        const double rx = (band.Right - band.Left) / 2.0, ry = (band.Bottom - band.Top) / 2.0;
+        for (int y = qMax(band.Top, 0); y < qMin(band.Bottom, H); ++y) {
+            for (int x = qMax(band.Left, 0); x < qMin(band.Right, W); ++x) {
+                const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+                if (band.Shape == BandShape::Rectangle || u * u + v * v <= 1.0)
+                    expected.setPixel(x, y, RawRgb(band.Color));
+            }
+        }
+    }
+    QImage painted = SentinelImage(W, H);
+    PaintGradient(painted, TGradientStyle(style), clNavy, clAqua);
+    QCOMPARE(painted, expected);
 }
 
 void TestGradPaint::flatCentreStylesPaintBeginColour_data()
