@@ -10,4 +10,5 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
+  desktop-file-utils appstream \
   fonts-dejavu-core
