@@ -2,9 +2,12 @@
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,7 @@ private slots:
     void floorDrawTiles();
     void shiftAndRedraw();
     void shiftAndRenderWidget();
+    void shiftAndRedrawAgainstFloorInterleaved();
     void rebuild1000();
     void loadAndScale4000x3000();
     void rebuildScaled4000x3000();
@@ -102,6 +106,45 @@ void BenchBoard::shiftAndRenderWidget()
         col = (col + 1) % 9;
         view.render(&target);
     }
+}
+
+// The two above, taken in turns and each at its best of many rounds, so that a busy
+// machine slows both alike and their ratio stays meaningful.
+void BenchBoard::shiftAndRedrawAgainstFloorInterleaved()
+{
+    BoardView view;
+    view.SetPicture(picture1000_);
+    view.Rebuild(9);
+    QList<QImage> tiles;
+    QList<QPoint> corners;
+    for (int c = 0; c < 81; ++c) {
+        tiles.append(view.Tile(c).copy());
+        corners.append(QPoint(CellLeft(view.Geometry(), 9, c), CellTop(view.Geometry(), 9, c)));
+    }
+    QImage target(view.size(), QImage::Format_RGB32);
+    constexpr int Rounds = 40;
+    constexpr int PerRound = 25;
+    double floorBest = 1e9;
+    double moveBest = 1e9;
+    QElapsedTimer timer;
+    for (int round = 0; round < Rounds; ++round) {
+        timer.start();
+        for (int i = 0; i < PerRound; ++i) {
+            QPainter painter(&target);
+            for (int c = 0; c < 81; ++c)
+                painter.drawImage(corners[c], tiles[c]);
+        }
+        floorBest = std::min(floorBest, timer.nsecsElapsed() / 1e6 / PerRound);
+        timer.start();
+        for (int i = 0; i < PerRound; ++i) {
+            view.ShiftTiles(RowRight, 0, i % 9);
+            QPainter painter(&target);
+            view.Paint(painter);
+        }
+        moveBest = std::min(moveBest, timer.nsecsElapsed() / 1e6 / PerRound);
+    }
+    qInfo("floor %.3f ms, shift with redraw %.3f ms: %.2f times the floor", floorBest, moveBest,
+          moveBest / floorBest);
 }
 
 void BenchBoard::rebuild1000()
