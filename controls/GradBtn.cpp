@@ -242,7 +242,9 @@ void TGradBtn::SetTabStop(bool value)
 void TGradBtn::Paint()
 {
     const int W = width(), H = height();
-    if (FPaintBuffer.size() != QSize(W, H)) {
+    // The buffer measures text as the screen does, so captions keep their size.
+    if (FPaintBuffer.size() != QSize(W, H) || FPaintBuffer.logicalDpiX() != logicalDpiX() ||
+        FPaintBuffer.logicalDpiY() != logicalDpiY()) {
         FPaintBuffer = QImage(W, H, QImage::Format_RGB32);
         FPaintBuffer.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
         FPaintBuffer.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
