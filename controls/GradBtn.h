@@ -182,9 +182,9 @@ private:
     QImage FPaintBuffer;
     QString FPlainCaption;
 
-    // What the window system tells a Windows control for free: the left
-    // button went down here and is still down, that press may still end in a
-    // click, and the pointer is over the button.
+    // Input state Qt does not keep for the button: the left button went down
+    // here and is still down, that press may still end in a click, and the
+    // pointer is over the button.
     bool FLButtonDown = false;
     bool FClicked = false;
     bool FPointerInside = false;
