@@ -57,16 +57,15 @@ void BoardView::Rebuild(int boardSize)
     }
 
     // What is not a tile shows the window's green: the four margins and the gaps.
+    // The right and bottom bands start at the gap after the last tile.
     greenRects_.clear();
-    const int tilesRight = Margin + n * (g.TileWidth + 1);
-    const int tilesBottom = Margin + n * (g.TileHeight + 1);
     greenRects_.append(QRect(0, 0, g.PaintWidth, Margin));
-    greenRects_.append(QRect(0, tilesBottom - 1, g.PaintWidth, g.PaintHeight - tilesBottom + 1));
-    greenRects_.append(QRect(0, Margin, Margin, tilesBottom - Margin));
-    greenRects_.append(QRect(tilesRight - 1, Margin, g.PaintWidth - tilesRight + 1, tilesBottom - Margin));
+    greenRects_.append(QRect(0, g.Ey - 1, g.PaintWidth, g.PaintHeight - g.Ey + 1));
+    greenRects_.append(QRect(0, Margin, Margin, g.Ey - Margin));
+    greenRects_.append(QRect(g.Ex - 1, Margin, g.PaintWidth - g.Ex + 1, g.Ey - Margin));
     for (int i = 1; i < n; ++i) {
-        greenRects_.append(QRect(Margin + i * (g.TileWidth + 1) - 1, Margin, 1, tilesBottom - Margin));
-        greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, tilesRight - Margin, 1));
+        greenRects_.append(QRect(Margin + i * (g.TileWidth + 1) - 1, Margin, 1, g.Ey - Margin));
+        greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, g.Ex - Margin, 1));
     }
 }
 

@@ -66,6 +66,20 @@ bool JpegIsComplete(const QByteArray& data)
     return lastScan >= 0 && data.indexOf("\xFF\xD9", lastScan) >= 0;
 }
 
+// Looks at the whole file without moving the decoder's read position: mapped where
+// the file system allows it, else read through a second handle.
+bool JpegFileIsComplete(QFile& file, const QString& path)
+{
+    if (uchar* mapped = file.map(0, file.size())) {
+        const bool complete = JpegIsComplete(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
+        file.unmap(mapped);
+        return complete;
+    }
+    QFile again(path);
+    return again.open(QIODevice::ReadOnly) && JpegIsComplete(again.readAll());
+}
+
 }  // namespace
 
 QImage LoadBuiltinPicture(int id)
@@ -104,16 +118,8 @@ QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
 
     if (format == "bmp" && !BitmapIsComplete(head, file.size()))
         Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
-    if (format == "jpeg") {
-        // Mapped, so the decoder's read position stays where it is.
-        uchar* mapped = file.map(0, file.size());
-        const bool complete = mapped
-            && JpegIsComplete(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
-        if (mapped)
-            file.unmap(mapped);
-        if (!complete)
-            Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
-    }
+    if (format == "jpeg" && !JpegFileIsComplete(file, path))
+        Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
 
     QImage picture = reader.read();
     if (picture.isNull())
