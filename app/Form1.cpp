@@ -224,15 +224,15 @@ void TForm1::Massiv()
 
 void TForm1::FitWindowToBoard()
 {
+    // The board's window size is the classic outer size: a 4-pixel border on each
+    // side, a 23-pixel caption, a 19-pixel menu and a 19-pixel status bar round
+    // the client area. The window manager draws our frame and Qt measures menu
+    // and status bar itself, so keep the client area that size leaves.
     const BoardGeometry& g = PaintBox->Geometry();
-    // The board's outer window size counts the frame; Qt sizes the client area,
-    // so take off what the window manager adds, and never make the client area
-    // too small for the menu, the board and the status bar.
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    const int chromeHeight = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
-    const int width = std::max(g.WindowWidth - frameExtra.width(), g.PaintWidth + 10);
-    const int height = std::max(g.WindowHeight - frameExtra.height(), g.PaintHeight + 10 + chromeHeight);
-    resize(width, height);
+    const int clientWidth = g.WindowWidth - 2 * 4;
+    const int clientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
+    centralWidget()->setMinimumSize(g.PaintWidth + 10, g.PaintHeight + 10);
+    resize(clientWidth, clientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void TForm1::ReDraw()
