@@ -2,6 +2,9 @@
 
 #include "util/AppError.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <chrono>
 
 void CheckBoardSize(int boardSize)
@@ -56,6 +59,13 @@ std::optional<MarginHit> HitTest(const BoardGeometry& g, int x, int y)
 
 void TimeSeededRandom::Reseed()
 {
+#ifdef PELMORA_TEST_HOOKS
+    // Real-window tests replay the shuffle of the game they play.
+    if (const QByteArray seed = qgetenv("PELMORA_TEST_SEED"); !seed.isEmpty()) {
+        engine_.seed(seed.toUInt());
+        return;
+    }
+#endif
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     engine_.seed(static_cast<std::mt19937::result_type>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
