@@ -1,10 +1,10 @@
+#include "scores/BestResults.h"
 #include "scores/ResultsFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 
 // One end of a game as the best-results table sees it: the ten places of one
 // board size are read, the new result is merged in, and the ten are written back,
@@ -39,23 +39,33 @@ private slots:
         }
     }
 
+    // What the end of a game does: read the ten places, merge, one file replacement.
     void readMergeWriteOneSize()
     {
-        const QString& path = path_;
         int moves = 0;
         QBENCHMARK {
-            QList<ResultPlace> rows;
+            QList<ResultPlace> stored;
             for (int place = 0; place < ResultPlaceCount; ++place)
-                rows.append(ReadResultPlace(path, "5", place));
-            rows.append(ResultPlace{ResultPoints(QByteArray::number(++moves % 1000 + 1)), "Bob", "05.03.2002"});
-            std::stable_sort(rows.begin(), rows.end(), [](const ResultPlace& a, const ResultPlace& b) {
-                return ResultPoints(a.points).toInt() < ResultPoints(b.points).toInt();
-            });
-            rows.removeLast();
-            for (int place = 0; place < ResultPlaceCount; ++place)
-                WriteResultPlace(path, "5", place, rows.at(place));
+                stored.append(ReadResultPlace(path_, "5", place));
+            const ResultPlace mine{ResultPoints(QByteArray::number(++moves % 1000 + 1)), "Bob", "05.03.2002"};
+            WriteResultPlaces(path_, "5", MergeResults(stored, &mine));
         }
-        QCOMPARE(ReadResultPlace(path, "9", 9).points, QByteArray("001000"));
+        QCOMPARE(ReadResultPlace(path_, "9", 9).points, QByteArray("001000"));
+    }
+
+    // The same with one file replacement per place, for comparison.
+    void readMergeWritePlaceByPlace()
+    {
+        int moves = 0;
+        QBENCHMARK {
+            QList<ResultPlace> stored;
+            for (int place = 0; place < ResultPlaceCount; ++place)
+                stored.append(ReadResultPlace(path_, "5", place));
+            const ResultPlace mine{ResultPoints(QByteArray::number(++moves % 1000 + 1)), "Bob", "05.03.2002"};
+            const QList<ResultPlace> places = MergeResults(stored, &mine);
+            for (int place = 0; place < ResultPlaceCount; ++place)
+                WriteResultPlace(path_, "5", place, places.at(place));
+        }
     }
 };
 

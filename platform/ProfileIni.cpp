@@ -145,12 +145,16 @@ QByteArray RenderProfile(const QList<QByteArray>& lines)
 std::optional<QByteArray> FindProfileValue(const QList<QByteArray>& lines,
                                            const QByteArray& section, const QByteArray& key)
 {
+    // The names in the file are read without the blanks round them; so are the
+    // caller's, as the Windows profile functions do.
+    const QByteArrayView sectionName = TrimBlanks(section);
+    const QByteArrayView keyName = TrimBlanks(key);
     bool inSection = false;
     for (const QByteArray& line : lines) {
         const ProfileLine parsed = ClassifyLine(line);
         if (parsed.kind == ProfileLine::Kind::Header)
-            inSection = NamesEqual(parsed.name, section);
-        else if (inSection && parsed.kind == ProfileLine::Kind::Entry && NamesEqual(parsed.name, key))
+            inSection = NamesEqual(parsed.name, sectionName);
+        else if (inSection && parsed.kind == ProfileLine::Kind::Entry && NamesEqual(parsed.name, keyName))
             return StripValue(parsed.value);
     }
     return std::nullopt;
@@ -169,13 +173,13 @@ void SetProfileValue(QList<QByteArray>& lines, const QByteArray& section,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ProfileLine parsed = ClassifyLine(lines.at(i));
         if (parsed.kind == ProfileLine::Kind::Header) {
-            inSection = NamesEqual(parsed.name, sectionName);
+            inSection = NamesEqual(parsed.name, TrimBlanks(sectionName));
             inFirstSection = inSection && lastOfFirstSection < 0;
             if (inFirstSection)
                 lastOfFirstSection = i;
             continue;
         }
-        if (inSection && parsed.kind == ProfileLine::Kind::Entry && NamesEqual(parsed.name, keyName)) {
+        if (inSection && parsed.kind == ProfileLine::Kind::Entry && NamesEqual(parsed.name, TrimBlanks(keyName))) {
             lines[i] = parsed.name.toByteArray() + '=' + storedValue;
             return;
         }
@@ -222,6 +226,12 @@ QByteArray ReadProfileString(const QString& fileName, const QByteArray& section,
 bool WriteProfileString(const QString& fileName, const QByteArray& section,
                         const QByteArray& key, const QByteArray& value)
 {
+    return WriteProfileStrings(fileName, section, {{key, value}});
+}
+
+bool WriteProfileStrings(const QString& fileName, const QByteArray& section,
+                         const ProfileEntries& entries)
+{
     if (fileName.isEmpty())
         return false;
     QString path = ProfileFilePath(fileName);
@@ -242,6 +252,7 @@ bool WriteProfileString(const QString& fileName, const QByteArray& section,
             return false;
     }
     QList<QByteArray> lines = ParseProfile(contents);
-    SetProfileValue(lines, section, key, value);
+    for (const auto& [key, value] : entries)
+        SetProfileValue(lines, section, key, value);
     return WriteFileAtomically(path, RenderProfile(lines));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -62,3 +64,9 @@ QByteArray ReadProfileString(const QString& fileName, const QByteArray& section,
 // or written, a folder that cannot be written); the old file is then unchanged.
 bool WriteProfileString(const QString& fileName, const QByteArray& section,
                         const QByteArray& key, const QByteArray& value);
+
+// Several keys of one section in a single replacement of the file: either all of
+// them are written or, when the system refuses, none.
+using ProfileEntries = QList<std::pair<QByteArray, QByteArray>>;
+bool WriteProfileStrings(const QString& fileName, const QByteArray& section,
+                         const ProfileEntries& entries);

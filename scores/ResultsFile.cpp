@@ -1,5 +1,7 @@
 #include "scores/ResultsFile.h"
 
+#include "platform/ProfileIni.h"
+#include "util/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 #include "util/TextUtils.h"
@@ -88,6 +90,16 @@ void WriteResultPlace(const QString& path, const QByteArray& section, int place,
 {
     IniWriteString(path, section, QByteArray::number(place),
                    XorText(EncodeResultRecord(result), ResultsKeyByte));
+}
+
+void WriteResultPlaces(const QString& path, const QByteArray& section,
+                       const QList<ResultPlace>& places)
+{
+    ProfileEntries entries;
+    for (int place = 0; place < places.size(); ++place)
+        entries.append({QByteArray::number(place), XorText(EncodeResultRecord(places[place]), ResultsKeyByte)});
+    if (!WriteProfileStrings(path, section, entries))
+        throw AppError(QStringLiteral("Unable to write to ") + path);
 }
 
 ResultPlace NewResultPlace(const QString& points, const QString& playerName, const QDate& day)

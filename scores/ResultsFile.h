@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QDate;
@@ -67,6 +68,12 @@ ResultPlace ReadResultPlace(const QString& path, const QByteArray& section, int 
 // stay written.
 void WriteResultPlace(const QString& path, const QByteArray& section, int place,
                       const ResultPlace& result);
+
+// Writes places 0 to places.size() - 1 of board size `section` in one
+// replacement of the file: a refused write (AppError "Unable to write to
+// <path>") leaves every place as it was.
+void WriteResultPlaces(const QString& path, const QByteArray& section,
+                       const QList<ResultPlace>& places);
 
 // The row of a new result: `points` filled on the left with "0" to six digits,
 // the name as typed in code page 1251 (a character it lacks becomes "?"), not

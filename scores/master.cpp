@@ -130,11 +130,15 @@ void ShowBestResults(const QStringList& values)
         AddResultRow(FromCp1251(place.points), FromCp1251(place.name), FromCp1251(place.date),
                      nullptr, dialog.ListView1);
 
+    // All ten places go to the file in one replacement, so a refused write or a
+    // crash leaves the whole old table, never half of each.
+    QList<ResultPlace> written;
     for (int place = 0; place < ResultPlaceCount && place < places.size(); ++place) {
         dialog.TdStr1->SetStrings({places[place].name, places[place].date});
         const QList<QByteArray>& line = dialog.TdStr1->Strings();
-        WriteResultPlace(path, section, place, {places[place].points, line[0], line[1]});
+        written.append({places[place].points, line[0], line[1]});
     }
+    WriteResultPlaces(path, section, written);
 
     AppDialogs().ShowModal(dialog);
 }

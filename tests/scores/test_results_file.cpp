@@ -227,6 +227,30 @@ private slots:
         QCOMPARE(ReadResultPlace(path, "4", 5), ResultPlace{});
     }
 
+    void allPlacesInOneWrite()
+    {
+        const QString folder = Path("table");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/pelmora.ini");
+        QList<ResultPlace> old;
+        for (int place = 0; place < ResultPlaceCount; ++place)
+            old.append({PadLeft(QByteArray::number(10 + place), 6, '0'), PadRight("Ann", 25, ' '), "05.03.2002"});
+        WriteResultPlaces(path, "6", old);
+        for (int place = 0; place < ResultPlaceCount; ++place)
+            QCOMPARE(ReadResultPlace(path, "6", place), old[place]);
+
+        // Refused: the whole old table stays, not a mix of old and new places.
+        QList<ResultPlace> better = old;
+        better.prepend({"000001", PadRight("Bob", 25, ' '), "06.03.2002"});
+        better.removeLast();
+        {
+            const RefusedWrites refused(folder);
+            QVERIFY_THROWS_EXCEPTION(AppError, WriteResultPlaces(path, "6", better));
+        }
+        for (int place = 0; place < ResultPlaceCount; ++place)
+            QCOMPARE(ReadResultPlace(path, "6", place), old[place]);
+    }
+
     void newResultPlace()
     {
         QCOMPARE(NewResultPlace(QStringLiteral("25"), QStringLiteral("Пётр 😀日"), QDate(2002, 3, 5)),
