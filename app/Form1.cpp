@@ -4,8 +4,10 @@
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
+#include "banner/BannerGet.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpSystem.h"
 #include "scores/master.h"
@@ -19,6 +21,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +89,7 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     BuildMenu();
+    CreateBanner(client);
     FormCreate();
 }
 
@@ -415,4 +419,36 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     event->accept();
     QApplication::quit();
+}
+
+void TForm1::CreateBanner(QWidget* client)
+{
+    RxGIFAnimator1 = new TGifAnimator(client);
+    RxGIFAnimator1->setGeometry(238, 77, 28, 34);
+
+    tdBanner1 = new TtdBanner(this);
+    tdBanner1->SetRxGifAnimator(RxGIFAnimator1);
+    tdBanner1->SetBForm(true);
+    tdBanner1->SetWorkDir(WindowsFolder());
+    tdBanner1->SetFileName(WindowsFolder() + QStringLiteral("banner.tmp"));
+    RunShowingErrors([&] { tdBanner1->SetWebSite(BannerSiteRoot()); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(7000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer()
+{
+    if (!tdBanner1->Active())
+        tdBanner1->ShowNextBanner();
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Timer1Timer();
+    return handled;
 }

@@ -11,6 +11,9 @@ class BoardView;
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
+class TGifAnimator;
+class TtdBanner;
 
 // The game window: menu, board, status bar and the game commands.
 class TForm1 : public QMainWindow {
@@ -78,12 +81,21 @@ public:
     QList<QAction*> LevelItems() const;
     QList<QAction*> PictureItems() const;
 
+    // The banner: checked every seven seconds and whenever the window becomes
+    // active, shown while no banner step is under way.
+    void Timer1Timer();
+    QTimer* Timer1 = nullptr;
+    TGifAnimator* RxGIFAnimator1 = nullptr;
+    TtdBanner* tdBanner1 = nullptr;
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
+    void CreateBanner(QWidget* client);
     void FormCreate();
     void SetStatusText(const QString& text);
     bool ConfirmIfInGame(const QString& secondLine);
