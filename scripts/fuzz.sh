@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in build/fuzz and runs each for FUZZ_SECONDS
+# (default 60) from a copy of its committed seed corpus. Inputs that crash a
+# target are written to build/fuzz/artifacts/; any crash fails the script.
+# FUZZ_TARGETS limits the run to some targets (names as in tests/fuzz/corpus);
+# FUZZ_BUILD_DIR puts the build elsewhere.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${FUZZ_SECONDS:-60}
+build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+
+if ! command -v clang++ >/dev/null; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+fi
+
+targets=${FUZZ_TARGETS:-$(cd tests/fuzz/corpus && ls)}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPELMORA_FUZZ=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF
+# shellcheck disable=SC2086
+cmake --build "$build" -j"$(nproc)" --target $targets
+
+mkdir -p "$build/artifacts"
+failed=()
+for target in $targets; do
+  corpus="$build/corpus/$target"
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  cp tests/fuzz/corpus/"$target"/* "$corpus"/
+  echo "== $target: $seconds s"
+  # Each target gets a folder of its own for the files it writes.
+  scratch=$(mktemp -d)
+  log="$build/$target.log"
+  status=0
+  (cd "$scratch" && TMPDIR="$scratch" QT_QPA_PLATFORM=offscreen \
+     XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+     "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 \
+     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus" >"$log" 2>&1) \
+    || status=$?
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::new_units_added|SUMMARY|artifact_prefix)' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    failed+=("$target")
+  fi
+  rm -rf "$scratch"
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Fuzz targets that crashed: ${failed[*]} (inputs in $build/artifacts/, logs in $build/*.log)" >&2
+  exit 1
+fi
+echo "Every fuzz target ran $seconds s without a crash."

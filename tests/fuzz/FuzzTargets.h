@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The body of every fuzz target. libFuzzer calls one through its entry point, the
+// replay test calls each on its seeds and on the inputs that once broke it. A
+// broken promise ends the process (FUZZ_CHECK); the result is always 0.
+
+// Fields: section, key, value, then the INI file.
+int FuzzProfileIni(const uint8_t* data, size_t size);
+// Fields: section name, then the text file.
+int FuzzReadTextSection(const uint8_t* data, size_t size);
+// Fields: points, name and date of a new result, then the best-results INI file.
+int FuzzResults(const uint8_t* data, size_t size);
+// The whole input is the address, as UTF-8.
+int FuzzSplitUrl(const uint8_t* data, size_t size);
+// The whole input is what the server answers to the fetch's request.
+int FuzzHttpResponse(const uint8_t* data, size_t size);
+// The whole input is the registry store file.
+int FuzzRegistryStore(const uint8_t* data, size_t size);
+// The whole input is the picture file.
+int FuzzPicture(const uint8_t* data, size_t size);
