@@ -33,6 +33,19 @@ QByteArray StorableField(const QByteArray& field, int length)
     return result;
 }
 
+// A reader strips blanks and tabs from the end of a value, and the date ends the
+// record, so its last byte may not scramble to either.
+QByteArray StorableDate(const QByteArray& date)
+{
+    QByteArray result = StorableField(date, DateLength);
+    if (!result.isEmpty()) {
+        const char scrambled = static_cast<char>(result.back() ^ ResultsKeyByte);
+        if (scrambled == ' ' || scrambled == '\t')
+            result.back() = '?';
+    }
+    return result;
+}
+
 // The number of moves in `points`, or 999999 when they stand for an empty place.
 int ResultPointsValue(const QByteArray& points)
 {
@@ -67,7 +80,7 @@ QByteArray EncodeResultRecord(const ResultPlace& place)
 {
     return ResultPoints(place.points) + ' '
         + PadRight(StorableField(place.name, NameLength), NameLength, ' ') + ' '
-        + StorableField(place.date, DateLength);
+        + StorableDate(place.date);
 }
 
 ResultPlace DecodeResultRecord(const QByteArray& record)

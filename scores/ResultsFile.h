@@ -50,8 +50,9 @@ QByteArray ResultPoints(const QByteArray& points);
 // The record of a place, before scrambling: ResultPoints of the points, a blank,
 // the name cut to 25 bytes and filled with blanks to 25, a blank and the date cut
 // to 10 bytes. A byte of the name or the date that the key would turn into NUL,
-// CR or LF (a control character, never a letter) becomes "?", so the record
-// always reads back as written.
+// CR or LF (a control character, never a letter), and a last byte of the date
+// that it would turn into a blank or a tab ("<" or a control character), becomes
+// "?", so the record always reads back as written.
 QByteArray EncodeResultRecord(const ResultPlace& place);
 
 // The fields of a record at their fixed positions; each takes only what the
