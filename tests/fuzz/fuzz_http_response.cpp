@@ -1,6 +1,6 @@
 // The fetch thread against any answer of a server: a loopback server sends the
-// input as its whole response and closes, and the fetch runs in file mode and in
-// text mode as the banner manager would start it.
+// input as its whole response and closes, and the fetch runs once in file mode,
+// as the banner manager starts it, and once in text mode.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 

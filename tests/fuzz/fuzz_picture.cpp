@@ -8,7 +8,7 @@
 
 namespace {
 
-// The picture area of the largest board on a small screen.
+// Small, so that most pictures that load are scaled down too.
 const QSize MaxSize(320, 240);
 
 } // namespace

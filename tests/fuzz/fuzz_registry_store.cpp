@@ -51,7 +51,7 @@ int FuzzRegistryStore(const uint8_t* data, size_t size)
     try {
         reread = ParseRegistryStore(written, SourceName);
     } catch (const AppError&) {
-        FUZZ_CHECK(!"a written store reads back");
+        FuzzCheckFailed("a written store reads back", __FILE__, __LINE__);
     }
     FUZZ_CHECK(reread.keys().size() == store.keys().size());
     for (qsizetype i = 0; i < store.keys().size(); ++i) {
