@@ -20,7 +20,8 @@ if ! command -v python3 >/dev/null; then
 fi
 
 site=$(mktemp -d)
-trap 'rm -rf "$site"' EXIT
+server=
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$site"' EXIT
 trap 'exit 130' INT TERM
 cp -r resources/banner-site/. "$site/"
 # The description names the images by the public site's root; here they come
@@ -50,4 +51,6 @@ images and the rotation state live in \${XDG_DATA_HOME:-~/.local/share}/Tandrel/
 (banner.ini, *.gif, temp.ini): delete them there to start over.
 TEXT
 
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" &
+server=$!
+wait "$server"
