@@ -33,8 +33,14 @@ for target in $targets; do
   mkdir -p "$corpus"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
   echo "== $target: $seconds s"
-  # Each target gets a folder of its own for the files it writes.
-  scratch=$(mktemp -d)
+  # Each target gets a folder of its own for the files it writes, in memory when
+  # the machine has /dev/shm: the targets that write a file for every input would
+  # otherwise wait on the disk.
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    scratch=$(mktemp -d -p /dev/shm)
+  else
+    scratch=$(mktemp -d)
+  fi
   log="$build/$target.log"
   status=0
   (cd "$scratch" && TMPDIR="$scratch" QT_QPA_PLATFORM=offscreen \
