@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -138,6 +139,52 @@ QByteArray FileContents(const QString& path)
     return file.readAll();
 }
 
+// The body of a plain, complete answer: a "200" status line, headers of a few
+// ordinary kinds among them exactly one decimal Content-Length, and a body of
+// just that length. Nothing for any other answer.
+std::optional<QByteArray> PlainBody(const QByteArray& response)
+{
+    const qsizetype headEnd = response.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = response.left(headEnd).split('\n');
+    if (lines.front() != "HTTP/1.0 200 OK\r" && lines.front() != "HTTP/1.1 200 OK\r")
+        return std::nullopt;
+    std::optional<qint64> length;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (i + 1 < lines.size()) {
+            if (!line.endsWith('\r'))
+                return std::nullopt;
+            line.chop(1);
+        }
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return std::nullopt;
+        const QByteArray name = line.left(colon).toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        for (const char c : line.mid(colon + 1)) {
+            if (c < 0x20 || c > 0x7E)
+                return std::nullopt;
+        }
+        if (name == "content-length") {
+            if (length || value.isEmpty() || value.size() > 8)
+                return std::nullopt;
+            for (const char c : value) {
+                if (c < '0' || c > '9')
+                    return std::nullopt;
+            }
+            length = value.toLongLong();
+        } else if (name != "content-type" && name != "server" && name != "date") {
+            return std::nullopt;
+        }
+    }
+    const QByteArray body = response.mid(headEnd + 4);
+    if (!length || body.size() != *length || *length > TtdBannerThread::MaxContentLength)
+        return std::nullopt;
+    return body;
+}
+
 } // namespace
 
 int FuzzHttpResponse(const uint8_t* data, size_t size)
@@ -176,6 +223,15 @@ int FuzzHttpResponse(const uint8_t* data, size_t size)
     if (toText.succeeded) {
         FUZZ_CHECK(!toText.text.isEmpty());
         FUZZ_CHECK(toText.text.size() == toText.received);
+    }
+
+    // A plain, complete answer is kept whole.
+    if (const std::optional<QByteArray> body = PlainBody(response)) {
+        FUZZ_CHECK(toFile.succeeded);
+        FUZZ_CHECK(FileContents(path) == *body);
+        FUZZ_CHECK(toText.succeeded == !body->isEmpty());
+        if (toText.succeeded)
+            FUZZ_CHECK(toText.text == *body);
     }
     return 0;
 }
