@@ -1,6 +1,5 @@
 #include "app/Form1.h"
 
-#include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
@@ -9,6 +8,7 @@
 #include "board/PictureLoader.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
 #include "scores/master.h"
 #include "util/ShellUtils.h"
@@ -82,7 +82,8 @@ TForm1::TForm1(QWidget* parent)
 
     PaintBox = new BoardView(client);
     PaintBox->move(5, 5);
-    connect(PaintBox, &BoardView::MouseDown, this, &TForm1::PaintBox1MouseDown);
+    connect(PaintBox, &BoardView::MouseDown, this,
+            Guarded([this](Qt::MouseButton button, int x, int y) { PaintBox1MouseDown(button, x, y); }));
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
@@ -108,14 +109,14 @@ void TForm1::BuildMenu()
         QAction* item = AddItem(N1, QStringLiteral("%1 х %1").arg(level), levelHint, level);
         item->setCheckable(true);
         *levels[level - 3] = item;
-        connect(item, &QAction::triggered, this, [this, item] { UndoToggle(item); N331Click(item); });
+        connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
     N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
-    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
-    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+    connect(N3, &QAction::triggered, this, Guarded([this] { N3Click(); }));
+    connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
 
     N7 = menuBar()->addMenu(QStringLiteral("Рисунок"));
     const QString pictureHint = QStringLiteral("Закрузка нового изображения");
@@ -128,7 +129,7 @@ void TForm1::BuildMenu()
                  QStringLiteral("Загрузка нового изображения из внешнего файла"), FileChoice);
     for (QAction* item : PictureItems()) {
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, item] { UndoToggle(item); N19Click(item); });
+        connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N19Click(item); }));
     }
 
     N10 = menuBar()->addMenu(QStringLiteral("Помощь"));
@@ -136,13 +137,13 @@ void TForm1::BuildMenu()
     N10->addSeparator();
     N17 = AddItem(N10, QStringLiteral("Домашняя страница"), QStringLiteral("Посетите сайт. Найдете другие игры."));
     N18 = AddItem(N10, QStringLiteral("Письмо автору"), QStringLiteral("Присылайте свои замечания, предложения."));
-    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
-    connect(N17, &QAction::triggered, this, &TForm1::N17Click);
-    connect(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connect(N11, &QAction::triggered, this, Guarded([this] { N11Click(); }));
+    connect(N17, &QAction::triggered, this, Guarded([this] { N17Click(); }));
+    connect(N18, &QAction::triggered, this, Guarded([this] { N18Click(); }));
 
     // F1 anywhere in the window opens the help topic about the window itself.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [] { ShowHelpTopic(HelpContext); });
+    connect(help, &QShortcut::activated, this, Guarded([] { ShowHelpTopic(HelpContext); }));
 }
 
 QList<QAction*> TForm1::LevelItems() const
@@ -435,7 +436,7 @@ void TForm1::CreateBanner(QWidget* client)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(7000);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     Timer1->start();
 }
 
@@ -449,6 +450,6 @@ bool TForm1::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
-        Timer1Timer();
+        RunShowingErrors([this] { Timer1Timer(); });
     return handled;
 }

@@ -1,10 +1,5 @@
 #include "app/PelmoraApplication.h"
 
-#include "platform/Dialogs.h"
-#include "util/AppError.h"
-
-#include <new>
-
 PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event)
@@ -14,26 +9,5 @@ bool PelmoraApplication::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         ShowErrorOf(std::current_exception());
         return false;
-    }
-}
-
-void ShowErrorBox(const QString& message)
-{
-    AppDialogs().MessageBox(ErrorBoxText(message), QStringLiteral("Пельмора"), MsgButtons::Ok,
-                            MsgIcon::Error, MsgResult::Ok);
-}
-
-void ShowErrorOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppError& e) {
-        ShowErrorBox(e.message());
-    } catch (const std::bad_alloc&) {
-        ShowErrorBox(QStringLiteral("Out of memory"));
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
     }
 }

@@ -6,6 +6,7 @@
 #include "banner/ShortDate.h"
 #include "banner/ubannerfrm.h"
 #include "platform/DataFolders.h"
+#include "platform/ErrorBox.h"
 #include "util/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
@@ -234,11 +235,8 @@ void TtdBanner::DownloadDone(TtdBannerThread& sender)
                 active_ = false;
         }
     } catch (...) {
-        // Not into the fetch thread's hand-over: the error goes on from an event
-        // of its own, where the application's handler shows it like any other.
-        const std::exception_ptr error = std::current_exception();
-        QMetaObject::invokeMethod(
-            this, [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+        // Never into the fetch thread's hand-over: shown here like any other.
+        ShowErrorOf(std::current_exception());
     }
 }
 

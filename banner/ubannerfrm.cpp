@@ -1,6 +1,8 @@
 #include "banner/ubannerfrm.h"
 
+
 #include "banner/BannerWindowPlacement.h"
+#include "platform/ErrorBox.h"
 #include "platform/ShellLaunch.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
@@ -99,10 +101,10 @@ bool TAvBannerFrm::event(QEvent* event)
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::WindowActivate:
-        FormActivate();
+        RunShowingErrors([this] { FormActivate(); });
         break;
     case QEvent::WindowDeactivate:
-        FormDeactivate();
+        RunShowingErrors([this] { FormDeactivate(); });
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:

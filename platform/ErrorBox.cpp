@@ -1,0 +1,27 @@
+#include "platform/ErrorBox.h"
+
+#include "platform/Dialogs.h"
+#include "util/AppError.h"
+
+#include <new>
+
+void ShowErrorBox(const QString& message)
+{
+    AppDialogs().MessageBox(ErrorBoxText(message), QStringLiteral("Пельмора"), MsgButtons::Ok,
+                            MsgIcon::Error, MsgResult::Ok);
+}
+
+void ShowErrorOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError& e) {
+        ShowErrorBox(e.message());
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox(QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}

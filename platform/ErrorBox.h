@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+// The game's one way of telling the player about an error: a message box with
+// the message (and a full stop where it lacks one), the caption "Пельмора", the
+// error icon and OK. The program goes on afterwards.
+void ShowErrorBox(const QString& message);
+
+// Shows a caught error in the error box.
+void ShowErrorOf(std::exception_ptr error);
+
+// Runs `step`; an error it raises is shown in the error box instead of passing
+// on. Returns whether the step completed. For code that runs outside any event
+// handler (start-up) or that must go on after a failed step.
+template <typename Step>
+bool RunShowingErrors(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        ShowErrorOf(std::current_exception());
+        return false;
+    }
+}
+
+// Wraps a handler that Qt calls through a signal or an event, so that an error
+// it raises is shown where it arises: unwinding through Qt's own frames would
+// skip their clean-up. Callable with exactly the arguments the handler takes,
+// so Qt passes it only those of the signal's arguments.
+template <typename Handler>
+struct GuardedHandler {
+    Handler handler;
+
+    template <typename... Args>
+    auto operator()(Args... args) const -> decltype(std::declval<const Handler&>()(args...), void())
+    {
+        RunShowingErrors([&] { handler(args...); });
+    }
+};
+
+template <typename Handler>
+GuardedHandler<Handler> Guarded(Handler handler)
+{
+    return {std::move(handler)};
+}
