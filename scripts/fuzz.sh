@@ -3,7 +3,8 @@
 # (default 60) from a copy of its committed seed corpus. Inputs that crash a
 # target are written to build/fuzz/artifacts/; any crash fails the script.
 # FUZZ_TARGETS limits the run to some targets (names as in tests/fuzz/corpus);
-# FUZZ_BUILD_DIR puts the build elsewhere.
+# FUZZ_BUILD_DIR puts the build elsewhere. A target's dictionary of tokens in
+# tests/fuzz/dict/ is used when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -42,11 +43,13 @@ for target in $targets; do
     scratch=$(mktemp -d)
   fi
   log="$build/$target.log"
+  dict=()
+  if [ -f "tests/fuzz/dict/$target.dict" ]; then dict=(-dict="$root/tests/fuzz/dict/$target.dict"); fi
   status=0
   (cd "$scratch" && TMPDIR="$scratch" QT_QPA_PLATFORM=offscreen \
      XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
      "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 \
-     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus" >"$log" 2>&1) \
+     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "${dict[@]}" "$corpus" >"$log" 2>&1) \
     || status=$?
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::new_units_added|SUMMARY|artifact_prefix)' "$log" || true
   if [ "$status" -ne 0 ]; then
