@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
