@@ -618,7 +618,7 @@ void TestBannerManager::aGifThatDoesNotLoadIsDroppedFromTheCache()
     QVERIFY(!QFile::exists(workDir_ + QStringLiteral("shift234x60.gif")));
     QVERIFY(animator_->Empty());
     QCOMPARE(animator_->Hint(), QString());
-    // Placed at the control's previous size: its design size.
+    // Placed at the control's previous size: the 28 x 34 of its place on the main window.
     QVERIFY(banner_->BannerFrm()->isVisible());
     QCOMPARE(banner_->BannerFrm()->size(), QSize(38, 34));
     QCOMPARE(banner_->BannerFrm()->PageURL, SiteBanners[1].page);
