@@ -66,6 +66,15 @@ bool IsPlainFileName(const QString& name)
     return true;
 }
 
+// Nor may it name one of the files that the game itself keeps in the work folder:
+// a download must never replace the description, the state file or the results.
+bool IsOwnFile(const QString& name, const QString& iniFile, const QString& temporaryFile)
+{
+    const QStringList own = {iniFile, QFileInfo(temporaryFile).fileName(), QStringLiteral("temp.ini"),
+                             QStringLiteral("pelmora.ini")};
+    return own.contains(name, Qt::CaseInsensitive);
+}
+
 // The page address comes from a downloaded file: only a web page may be opened,
 // never a local program or file.
 bool IsWebPage(const QString& address)
@@ -193,7 +202,7 @@ void TtdBanner::ShowNextBanner()
     rxGifHint_ = TrimBlanksAndControls(bar < 0 ? entry : entry.mid(bar + 1));
 
     currentFile_ = UrlFileName(imageURL_);
-    if (!IsPlainFileName(currentFile_)) {
+    if (!IsPlainFileName(currentFile_) || IsOwnFile(currentFile_, iniFile_, fileName_)) {
         active_ = false;
         return;
     }

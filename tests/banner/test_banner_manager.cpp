@@ -513,6 +513,9 @@ void TestBannerManager::entriesWithoutAFileNameShowNothing_data()
     QTest::newRow("dot dot") << LocalRoot + QStringLiteral("banner/..|") + hint << hint;
     QTest::newRow("backslashes") << LocalRoot + QStringLiteral("banner/..\\..\\evil.gif|") + hint << hint;
     QTest::newRow("control character") << LocalRoot + QStringLiteral("banner/a\x01z.gif|") + hint << hint;
+    QTest::newRow("the state file") << LocalRoot + QStringLiteral("banner/TEMP.INI|") + hint << hint;
+    QTest::newRow("the results file") << LocalRoot + QStringLiteral("pelmora.ini|") + hint << hint;
+    QTest::newRow("the temporary file") << LocalRoot + QStringLiteral("banner.tmp|") + hint << hint;
 }
 
 void TestBannerManager::entriesWithoutAFileNameShowNothing()
