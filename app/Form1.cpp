@@ -12,6 +12,7 @@
 #include "platform/HelpSystem.h"
 #include "scores/master.h"
 #include "util/ShellUtils.h"
+#include "util/TextUtils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,17 +47,6 @@ QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, int t
     item->setStatusTip(hint);
     item->setData(tag);
     return item;
-}
-
-QString TrimBlanksAndControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] <= QChar(u' '))
-        ++first;
-    while (last > first && text[last - 1] <= QChar(u' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 // A checkable item flips its own mark when chosen; the commands set the marks

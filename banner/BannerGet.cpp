@@ -43,17 +43,6 @@ bool FileExists(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-QString TrimBlanksAndControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] <= QChar(u' '))
-        ++first;
-    while (last > first && text[last - 1] <= QChar(u' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 // The cache file's name comes from a downloaded file: it may only name a file
 // inside the work folder.
 bool IsPlainFileName(const QString& name)

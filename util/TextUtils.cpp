@@ -85,3 +85,14 @@ QString ProgramFolder()
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
+
+QString TrimBlanksAndControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] <= QChar(u' '))
+        ++first;
+    while (last > first && text[last - 1] <= QChar(u' '))
+        --last;
+    return text.mid(first, last - first);
+}

@@ -16,5 +16,8 @@ QByteArray XorText(const QByteArray& text, int key);
 // "Cannot open file %s" when the file cannot be opened.
 void ReadTextSection(const QString& fileName, const QByteArray& section, QList<QByteArray>& target);
 
+// The text without the blanks and control characters at both of its ends.
+QString TrimBlanksAndControls(const QString& text);
+
 // The folder of the running program, with its trailing separator.
 QString ProgramFolder();
