@@ -1,7 +1,12 @@
 #include "app/Form1.h"
 #include "app/PelmoraApplication.h"
+#include "board/BoardView.h"
 
 #include <QIcon>
+
+#ifdef PELMORA_TEST_HOOKS
+#include "bench/QuitAfterFirstPaint.h"
+#endif
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +17,10 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/pelmora.png")));
 
     TForm1 form;
+#ifdef PELMORA_TEST_HOOKS
+    if (qEnvironmentVariableIsSet("PELMORA_QUIT_AFTER_FIRST_PAINT"))
+        form.PaintBox->installEventFilter(new QuitAfterFirstPaint(&form));
+#endif
     form.show();
     return app.exec();
 }
