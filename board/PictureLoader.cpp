@@ -46,6 +46,10 @@ bool BitmapIsComplete(const QByteArray& head, qint64 fileSize)
         const qint64 width = qFromLittleEndian<qint32>(bytes + 18);
         const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22)));
         const qint64 bitCount = qFromLittleEndian<quint16>(bytes + 28);
+        // Qt may have read other dimensions than these; a header that claims more
+        // pixels than a picture may have is damaged, and its size must not overflow.
+        if (qAbs(width) * height > MaxPicturePixels || bitCount > 64)
+            return false;
         const quint32 compression = qFromLittleEndian<quint32>(bytes + 30);
         const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
         if (uncompressed)
