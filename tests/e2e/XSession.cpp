@@ -21,24 +21,95 @@ QByteArray Run(const QString& program, const QStringList& arguments, int timeout
 
 QImage Grab()
 {
-    return QImage::fromData(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")}), "PNG")
+    // A plain bitmap is several times quicker to write and read than PNG, which
+    // counts in tests that look at the screen after every move; it also carries
+    // no colour space, so its pixels compare equal to those of a loaded picture.
+    return QImage::fromData(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("bmp3:-")}), "BMP")
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QString WaitForWindow(const QString& title, int timeoutMs)
+namespace {
+
+// The visible windows that `xdotool search` finds with these criteria.
+QStringList Search(const QStringList& criteria)
+{
+    const QByteArray found = Run(QStringLiteral("xdotool"),
+                                 QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria);
+    return QString::fromUtf8(found).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString WaitForSearch(const QStringList& criteria, int timeoutMs, const QStringList& except)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        const QByteArray found = Run(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
-        const QString id = QString::fromUtf8(found).section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (!id.isEmpty())
-            return id;
+        for (const QString& id : Search(criteria)) {
+            if (!except.contains(id))
+                return id;
+        }
         QThread::msleep(200);
     }
     return {};
+}
+
+QString Exactly(const QString& text)
+{
+    return QLatin1Char('^') + text + QLatin1Char('$');
+}
+
+} // namespace
+
+QStringList VisibleWindows(const QString& title)
+{
+    return Search({QStringLiteral("--name"), Exactly(title)});
+}
+
+QString WaitForWindow(const QString& title, int timeoutMs, const QStringList& except)
+{
+    return WaitForSearch({QStringLiteral("--name"), Exactly(title)}, timeoutMs, except);
+}
+
+QString WaitForProgramWindow(const QString& program, const QStringList& except, int timeoutMs)
+{
+    return WaitForSearch({QStringLiteral("--classname"), Exactly(program)}, timeoutMs, except);
+}
+
+bool WaitUntilHidden(const QString& title, const QString& id, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (!VisibleWindows(title).contains(id))
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+void Focus(const QString& id)
+{
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+}
+
+QRect WindowGeometry(const QString& id)
+{
+    // --shell prints lines such as "X=467" and "WIDTH=345".
+    const QByteArray shell = Run(QStringLiteral("xdotool"),
+                                 {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    QRect geometry;
+    for (const QString& line : QString::fromLatin1(shell).split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char('='), 0, 0);
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (name == QLatin1String("X"))
+            geometry.moveLeft(value);
+        else if (name == QLatin1String("Y"))
+            geometry.moveTop(value);
+        else if (name == QLatin1String("WIDTH"))
+            geometry.setWidth(value);
+        else if (name == QLatin1String("HEIGHT"))
+            geometry.setHeight(value);
+    }
+    return geometry;
 }
 
 void Click(QPoint screen, int button)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +16,26 @@ QByteArray Run(const QString& program, const QStringList& arguments, int timeout
 // The whole screen as an image.
 QImage Grab();
 
-// Waits for a visible window with exactly this title; returns its id or "".
-QString WaitForWindow(const QString& title, int timeoutMs = 20000);
+// The ids of the visible windows with exactly this title.
+QStringList VisibleWindows(const QString& title);
+
+// Waits for a visible window with exactly this title that is none of `except`
+// (a dialog may share its title with the main window); returns its id or "".
+QString WaitForWindow(const QString& title, int timeoutMs = 20000, const QStringList& except = {});
+
+// Waits for a visible window of `program` (the instance part of its WM_CLASS)
+// that is none of `except`; for windows without a title, such as menus.
+QString WaitForProgramWindow(const QString& program, const QStringList& except, int timeoutMs = 20000);
+
+// Waits until window `id`, titled `title`, is no longer visible.
+bool WaitUntilHidden(const QString& title, const QString& id, int timeoutMs = 20000);
+
+// Gives the window the keyboard. Plain Xvfb has no window manager to do it when
+// a window appears.
+void Focus(const QString& id);
+
+// The window's place and size on the screen.
+QRect WindowGeometry(const QString& id);
 
 void Click(QPoint screen, int button = 1);
 void Type(const QString& text);
