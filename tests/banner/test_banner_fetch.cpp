@@ -1,5 +1,6 @@
 #include "banner/BannerThread.h"
 #include "banner/SplitUrl.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -95,21 +96,6 @@ QByteArray Bytes(int count)
     for (int i = 0; i < count; ++i)
         bytes[i] = char('A' + i % 26);
     return bytes;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // What the completion handler saw.

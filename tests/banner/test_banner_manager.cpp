@@ -14,6 +14,7 @@
 #include "util/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,21 +74,6 @@ void StoreDate(QDate date)
 {
     IniWriteString(StateFile, "banner", ToCp1251(QStringLiteral("дата")),
                    ToCp1251(ShortDateText(date, QLocale::system())));
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 void Click(TGifAnimator* target)

@@ -6,6 +6,7 @@
 #include "util/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +29,6 @@ QByteArray ProgramSection()
 QRect Screen()
 {
     return QGuiApplication::primaryScreen()->geometry();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Sends one mouse event to `target` at its local point `local`.

@@ -3,6 +3,7 @@
 #include "platform/ShellLaunch.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "util/ShellUtils.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,21 +18,6 @@ namespace {
 int OpenDescriptorCount()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 // Records what the cursor was while the box was up.
