@@ -1,4 +1,5 @@
 #include "board/BoardModel.h"
+#include "board/Move.h"
 #include "util/AppError.h"
 
 #include <QTest>
@@ -66,6 +67,8 @@ private slots:
     void shiftNTimesRestores();
     void oppositeShiftsRestore_data();
     void oppositeShiftsRestore();
+    void moveIsCellsShiftsAndInverseUndoesIt_data();
+    void moveIsCellsShiftsAndInverseUndoesIt();
     void unknownKindOrLineMovesNothing_data();
     void unknownKindOrLineMovesNothing();
     void spareCellsStayUntouched();
@@ -163,6 +166,38 @@ void TestBoardModel::oppositeShiftsRestore()
         state.Shift(second, line, line);
         QCOMPARE(CellsOf(state), before);
     }
+}
+
+void TestBoardModel::moveIsCellsShiftsAndInverseUndoesIt_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("3x3 column up 1") << 3 << int(ColumnUp) << 0 << 1;
+    QTest::newRow("4x4 column down 3") << 4 << int(ColumnDown) << 3 << 3;
+    QTest::newRow("5x5 row left 2") << 5 << int(RowLeft) << 2 << 2;
+    QTest::newRow("9x9 row right 11 (more than N)") << 9 << int(RowRight) << 8 << 11;
+}
+
+void TestBoardModel::moveIsCellsShiftsAndInverseUndoesIt()
+{
+    QFETCH(int, n);
+    QFETCH(int, kind);
+    QFETCH(int, line);
+    QFETCH(int, cells);
+    const Move move{ShiftKind(kind), line, cells};
+    BoardState byMove = Scrambled(n);
+    const Cells before = CellsOf(byMove);
+    BoardState byShifts = byMove;
+    ApplyMove(byMove, move);
+    for (int i = 0; i < cells; ++i)
+        byShifts.Shift(kind, line, line);
+    QCOMPARE(CellsOf(byMove), CellsOf(byShifts));
+    QCOMPARE(byMove.MoveCount, byShifts.MoveCount);
+    ApplyMove(byMove, Inverse(move));
+    QCOMPARE(CellsOf(byMove), before);
+    QCOMPARE(Inverse(Inverse(move)), move);
 }
 
 void TestBoardModel::unknownKindOrLineMovesNothing_data()
