@@ -259,11 +259,19 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
     const std::optional<MarginHit> hit = HitTest(PaintBox->Geometry(), x, y);
     if (!hit)
         return;
-    if (state_.InGame) {
-        ++state_.MoveCount;
-        SetStatusText(QStringLiteral("Ход: %1").arg(state_.MoveCount));
+    const ShiftKind kind = ShiftKind(hit->Kind);
+    MakeMove(Move{kind, kind == ColumnUp || kind == ColumnDown ? hit->Col : hit->Row, 1});
+}
+
+void TForm1::MakeMove(const Move& move)
+{
+    for (int cell = 0; cell < move.cells; ++cell) {
+        if (state_.InGame) {
+            ++state_.MoveCount;
+            SetStatusText(QStringLiteral("Ход: %1").arg(state_.MoveCount));
+        }
+        MyPaintBoxChange(move.kind, move.line, move.line);
     }
-    MyPaintBoxChange(hit->Kind, hit->Col, hit->Row);
     if (state_.InGame)
         GameOver();
 }

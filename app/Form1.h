@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/Move.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,6 +34,9 @@ public:
     void GameOver();
     void Mastermen();
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+    // A player's action, whatever made it: each cell shifted counts as one move in a
+    // game, exactly as that many margin presses, with one solved test at the end.
+    void MakeMove(const Move& move);
 
     // Menu commands.
     void N2Click();
