@@ -1,6 +1,8 @@
 #include "app/Form1.h"
 
+#include "app/LanguageMenu.h"
 #include "app/PictureDialog.h"
+#include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("Пельмора");
 const QString Section = QStringLiteral("Pelmora");
 const QString LevelValue = QStringLiteral("Уровень");
 const QString PictureValue = QStringLiteral("Рисунок");
@@ -41,12 +42,18 @@ constexpr int HelpContext = 50;
 
 const QColor WindowGreen(0, 128, 0);
 
-QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, int tag = 0)
+// Items get their texts from RetranslateUi, in the player's language.
+QAction* AddItem(QMenu* menu, int tag = 0)
 {
-    QAction* item = menu->addAction(caption);
-    item->setStatusTip(hint);
+    QAction* item = menu->addAction(QString());
     item->setData(tag);
     return item;
+}
+
+void SetTexts(QAction* item, const QString& caption, const QString& hint)
+{
+    item->setText(caption);
+    item->setStatusTip(hint);
 }
 
 // A checkable item flips its own mark when chosen; the commands set the marks
@@ -61,8 +68,6 @@ void UndoToggle(QAction* item)
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), random_(std::make_unique<TimeSeededRandom>())
 {
-    setWindowTitle(Caption);
-
     auto* client = new QWidget(this);
     QPalette green = client->palette();
     green.setColor(QPalette::Window, WindowGreen);
@@ -80,6 +85,7 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     BuildMenu();
+    RetranslateUi();
     CreateBanner(client);
     FormCreate();
 }
@@ -88,52 +94,86 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildMenu()
 {
-    N1 = menuBar()->addMenu(QStringLiteral("Игра"));
-    N2 = AddItem(N1, QStringLiteral("Старт"), QStringLiteral("Начать новую игру"));
+    N1 = menuBar()->addMenu(QString());
+    N2 = AddItem(N1);
     N2->setShortcut(Qt::Key_F2);
-    N3 = AddItem(N1, QStringLiteral("Стоп"), QStringLiteral("Стоп игра, показать первоначальное состояние!"));
+    N3 = AddItem(N1);
     N1->addSeparator();
-    const QString levelHint = QStringLiteral("Выбор количества ячеек");
     QAction** levels[] = {&N331, &N441, &N551, &N661, &N771, &N881, &N991};
     for (int level = 3; level <= 9; ++level) {
-        QAction* item = AddItem(N1, QStringLiteral("%1 х %1").arg(level), levelHint, level);
+        QAction* item = AddItem(N1, level);
         item->setCheckable(true);
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
-    N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
+    N6 = AddItem(N1);
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
     connect(N3, &QAction::triggered, this, Guarded([this] { N3Click(); }));
     connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
 
-    N7 = menuBar()->addMenu(QStringLiteral("Рисунок"));
-    const QString pictureHint = QStringLiteral("Закрузка нового изображения");
-    N19 = AddItem(N7, QStringLiteral("\"Клубничка\""), pictureHint, 1);
-    N21 = AddItem(N7, QStringLiteral("\"Черная акула\""), pictureHint, 2);
-    N31 = AddItem(N7, QStringLiteral("\"Мышка\""), pictureHint, 3);
-    N41 = AddItem(N7, QStringLiteral("\"Кошка\""), pictureHint, 4);
+    N7 = menuBar()->addMenu(QString());
+    N19 = AddItem(N7, 1);
+    N21 = AddItem(N7, 2);
+    N31 = AddItem(N7, 3);
+    N41 = AddItem(N7, 4);
     N7->addSeparator();
-    N8 = AddItem(N7, QStringLiteral("Загрузить из файла"),
-                 QStringLiteral("Загрузка нового изображения из внешнего файла"), FileChoice);
+    N8 = AddItem(N7, FileChoice);
     for (QAction* item : PictureItems()) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N19Click(item); }));
     }
 
-    N10 = menuBar()->addMenu(QStringLiteral("Помощь"));
-    N11 = AddItem(N10, QStringLiteral("Содержание"), QStringLiteral("Ознакомиться со справкой"));
+    N10 = menuBar()->addMenu(QString());
+    N11 = AddItem(N10);
     N10->addSeparator();
-    N17 = AddItem(N10, QStringLiteral("Домашняя страница"), QStringLiteral("Посетите сайт. Найдете другие игры."));
-    N18 = AddItem(N10, QStringLiteral("Письмо автору"), QStringLiteral("Присылайте свои замечания, предложения."));
+    N17 = AddItem(N10);
+    N18 = AddItem(N10);
     connect(N11, &QAction::triggered, this, Guarded([this] { N11Click(); }));
     connect(N17, &QAction::triggered, this, Guarded([this] { N17Click(); }));
     connect(N18, &QAction::triggered, this, Guarded([this] { N18Click(); }));
+    N10->addSeparator();
+    N10->addMenu(new LanguageMenu(N10));
 
     // F1 anywhere in the window opens the help topic about the window itself.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, Guarded([] { ShowHelpTopic(HelpContext); }));
+}
+
+void TForm1::RetranslateUi()
+{
+    setWindowTitle(GameCaption());
+
+    N1->setTitle(tr("Игра"));
+    SetTexts(N2, tr("Старт"), tr("Начать новую игру"));
+    SetTexts(N3, tr("Стоп"), tr("Стоп игра, показать первоначальное состояние!"));
+    for (QAction* item : LevelItems())
+        SetTexts(item, tr("%1 х %1").arg(item->data().toInt()), tr("Выбор количества ячеек"));
+    SetTexts(N6, tr("Выход"), tr("Выход из программы"));
+
+    N7->setTitle(tr("Рисунок"));
+    const QString pictureHint = tr("Закрузка нового изображения");
+    SetTexts(N19, tr("\"Клубничка\""), pictureHint);
+    SetTexts(N21, tr("\"Черная акула\""), pictureHint);
+    SetTexts(N31, tr("\"Мышка\""), pictureHint);
+    SetTexts(N41, tr("\"Кошка\""), pictureHint);
+    SetTexts(N8, tr("Загрузить из файла"), tr("Загрузка нового изображения из внешнего файла"));
+
+    N10->setTitle(tr("Помощь"));
+    SetTexts(N11, tr("Содержание"), tr("Ознакомиться со справкой"));
+    SetTexts(N17, tr("Домашняя страница"), tr("Посетите сайт. Найдете другие игры."));
+    SetTexts(N18, tr("Письмо автору"), tr("Присылайте свои замечания, предложения."));
+
+    if (shownMoveCount_)
+        ShowMoveCount(*shownMoveCount_);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 QList<QAction*> TForm1::LevelItems() const
@@ -268,7 +308,7 @@ void TForm1::MakeMove(const Move& move)
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
-            SetStatusText(QStringLiteral("Ход: %1").arg(state_.MoveCount));
+            ShowMoveCount(state_.MoveCount);
         }
         MyPaintBoxChange(move.kind, move.line, move.line);
     }
@@ -286,10 +326,11 @@ void TForm1::GameOver()
 
 void TForm1::Mastermen()
 {
-    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
-                            Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-    playerName_ = AppDialogs().InputBox(QStringLiteral("Кромбель"), QStringLiteral("Как тебя зовут?"),
+    AppDialogs().MessageBox(tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
+                            GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+    playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
+    WarnOfUnstorableLetters(playerName_);
     const QString size = QString::number(state_.BoardSize);
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
                      QString::number(state_.MoveCount), size + QStringLiteral(" X ") + size});
@@ -301,23 +342,24 @@ QString TForm1::SimpleText() const
     return StatusText->text();
 }
 
-void TForm1::SetStatusText(const QString& text)
+void TForm1::ShowMoveCount(int moves)
 {
-    StatusText->setText(text);
+    shownMoveCount_ = moves;
+    StatusText->setText(tr("Ход: %1").arg(moves));
 }
 
 bool TForm1::ConfirmIfInGame(const QString& secondLine)
 {
     if (!state_.InGame)
         return true;
-    return AppDialogs().MessageBox(QStringLiteral("Игра не закончена,\r") + secondLine, Caption,
+    return AppDialogs().MessageBox(tr("Игра не закончена,\r") + secondLine, GameCaption(),
                                    MsgButtons::YesNo, MsgIcon::Question, MsgResult::No)
         == MsgResult::Yes;
 }
 
 void TForm1::N2Click()
 {
-    if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать игру заново?")))
+    if (!ConfirmIfInGame(tr("Вы хотите начать игру заново?")))
         return;
     Massiv();
     ReDraw();
@@ -327,7 +369,7 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
-    if (!ConfirmIfInGame(QStringLiteral("Вы хотите прервать игру ?")))
+    if (!ConfirmIfInGame(tr("Вы хотите прервать игру ?")))
         return;
     state_.InGame = false;
     Massiv();
@@ -336,7 +378,7 @@ void TForm1::N3Click()
 
 void TForm1::N331Click(QAction* sender)
 {
-    if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать другую игру ?")))
+    if (!ConfirmIfInGame(tr("Вы хотите начать другую игру ?")))
         return;
     state_.InGame = false;
     state_.BoardSize = sender->data().toInt();
@@ -349,7 +391,7 @@ void TForm1::N331Click(QAction* sender)
 
 void TForm1::N19Click(QAction* sender)
 {
-    if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать игру с другим рисунком?")))
+    if (!ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
         return;
     CheckPictureItem(sender->data().toInt());
     int choice = sender->data().toInt();
@@ -357,7 +399,7 @@ void TForm1::N19Click(QAction* sender)
     if (choice == FileChoice) {
         const QString startFolder =
             PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
-        const QString file = AppDialogs().OpenPicture(QStringLiteral("Загрузить рисунок"), startFolder,
+        const QString file = AppDialogs().OpenPicture(tr("Загрузить рисунок"), startFolder,
                                                       PictureDialogFilter());
         if (!file.isEmpty()) {
             LoadFile(file);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class BoardView;
 class QAction;
@@ -58,6 +59,10 @@ public:
     QString SimpleText() const;
     QString PictureDialogFolder() const { return pictureInitialDir_; }
 
+    // Sets every text of the window in the player's language; runs whenever
+    // the language changes, so an open window follows the choice at once.
+    void RetranslateUi();
+
     BoardView* PaintBox = nullptr;
     QLabel* StatusText = nullptr;
     QMenu* N1 = nullptr;
@@ -94,6 +99,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,7 +107,7 @@ private:
     void BuildMenu();
     void CreateBanner(QWidget* client);
     void FormCreate();
-    void SetStatusText(const QString& text);
+    void ShowMoveCount(int moves);
     bool ConfirmIfInGame(const QString& secondLine);
     void CheckLevelItem(int level);
     void CheckPictureItem(int choice);
@@ -115,4 +121,6 @@ private:
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    // The count the status bar shows, kept so a change of language can show it again.
+    std::optional<int> shownMoveCount_;
 };

@@ -1,5 +1,6 @@
 #include "app/PictureDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,5 +25,5 @@ QString PictureDialogStartFolder(const QString& initialDir, const QString& store
 
 QString PictureDialogFilter()
 {
-    return QStringLiteral("Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)");
+    return QCoreApplication::translate("PictureDialog", "Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)");
 }

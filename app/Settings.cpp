@@ -6,6 +6,7 @@
 #include "platform/RegistryStore.h"
 #include "util/AppError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -16,7 +17,12 @@
 
 namespace {
 
-const QString KeyNotOpened = QStringLiteral("!Ошибка");
+// Shown as the player's default name when the owner's key cannot be opened.
+QString KeyNotOpened()
+{
+    return QCoreApplication::translate("Settings", "!Ошибка");
+}
+
 const QString ValueNotRead = QStringLiteral("?");
 
 // What RegReadValueText can take: 260 bytes, the terminating zero included, one
@@ -30,7 +36,7 @@ QString StoreFile()
 
 QString CreateKeyError(const QString& key)
 {
-    return QStringLiteral("Failed to create key %1").arg(key);
+    return QCoreApplication::translate("Settings", "Failed to create key %1").arg(key);
 }
 
 // A missing file is a registry with no keys yet. A file that cannot be read or is
@@ -42,10 +48,10 @@ RegistryStore LoadStore(const QString& file)
         return {};
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file %1").arg(file));
+        throw AppError(QCoreApplication::translate("Settings", "Cannot open file %1").arg(file));
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("Cannot open file %1").arg(file));
+        throw AppError(QCoreApplication::translate("Settings", "Cannot open file %1").arg(file));
     return ParseRegistryStore(bytes, file);
 }
 
@@ -76,7 +82,7 @@ std::optional<QString> ReadSetting(const QString& section, const QString& name, 
     if (!value)
         return std::nullopt;
     if (value->type != RegistryValueType::Text)
-        throw AppError(QStringLiteral("Invalid data type for '%1'").arg(name));
+        throw AppError(QCoreApplication::translate("Settings", "Invalid data type for '%1'").arg(name));
     return UpToFirstZero(value->text);
 }
 
@@ -127,10 +133,10 @@ QString ReadLocalMachine(const QString& keyPath, const QString& valueName)
                                          QStringLiteral("Windows"), QStringLiteral("CurrentVersion")};
     const QStringList wanted = keyPath.split(u'\\', Qt::SkipEmptyParts);
     if (wanted.size() > ownerKey.size())
-        return KeyNotOpened;
+        return KeyNotOpened();
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         if (wanted[i].compare(ownerKey[i], Qt::CaseInsensitive) != 0)
-            return KeyNotOpened;
+            return KeyNotOpened();
     }
     if (wanted.size() < ownerKey.size()
         || valueName.compare(QLatin1String("RegisteredOwner"), Qt::CaseInsensitive) != 0)
@@ -147,11 +153,11 @@ QString ReadCurrentUser(const QString& keyPath, const QString& valueName)
     try {
         store = LoadStore(StoreFile());
     } catch (const std::exception&) {
-        return KeyNotOpened;
+        return KeyNotOpened();
     }
     const QString path = RegistryStore::NormalizePath(keyPath);
     if (!store.hasKey(path))
-        return KeyNotOpened;
+        return KeyNotOpened();
     const RegistryKey* key = store.key(path);
     const RegistryValue* value = key ? key->value(valueName) : nullptr;
     return value ? ValueText(*value) : ValueNotRead;
@@ -169,7 +175,7 @@ void RegWriteString(const QString& section, const QString& name, const QString& 
 
     // The registry creates the settings key, then the section, then sets the
     // value; a refused write is reported as the first of those steps it stops.
-    QString failure = QStringLiteral("Failed to set data for '%1'").arg(name);
+    QString failure = QCoreApplication::translate("Settings", "Failed to set data for '%1'").arg(name);
     if (!store.hasKey(key))
         failure = CreateKeyError(keyPath);
     else if (!store.hasKey(sectionPath))

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
 #include "board/BoardView.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("pelmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/pelmora.png")));
 
+    ApplyLanguage(StartLanguage());
     TForm1 form;
 #ifdef PELMORA_TEST_HOOKS
     if (qEnvironmentVariableIsSet("PELMORA_QUIT_AFTER_FIRST_PAINT"))

@@ -13,6 +13,7 @@
 #include "util/ShellUtils.h"
 #include "util/TextUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,7 +169,7 @@ void TtdBanner::ShowNextBanner()
     if (!refresh) {
         const QDate stored = ShortTextToDate(storedText, locale, today);
         if (!stored.isValid())
-            throw AppError(QStringLiteral("'%1' is not a valid date").arg(storedText));
+            throw AppError(QCoreApplication::translate("BannerGet", "'%1' is not a valid date").arg(storedText));
         refresh = stored.daysTo(today) > RefreshAfterDays;
     }
     if (refresh) {
@@ -184,7 +185,7 @@ void TtdBanner::ShowNextBanner()
     IniWriteInteger(StateFile, StateSection, IndexKey, n);
 
     if (n < 0 || n >= linksStr_.size())
-        throw AppError(QStringLiteral("List index out of bounds (%1)").arg(n));
+        throw AppError(QCoreApplication::translate("BannerGet", "List index out of bounds (%1)").arg(n));
     const QString entry = FromCp1251(linksStr_[n]);
     const qsizetype bar = entry.indexOf(QLatin1Char('|'));
     imageURL_ = bar < 0 ? QString() : TrimBlanksAndControls(entry.left(bar));

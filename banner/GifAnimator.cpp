@@ -3,6 +3,7 @@
 #include "util/AppError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -68,11 +69,11 @@ void TGifAnimator::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Не удаётся открыть файл %1").arg(fileName));
+        throw AppError(QCoreApplication::translate("GifAnimator", "Не удаётся открыть файл %1").arg(fileName));
     const QByteArray gif = file.readAll();
     const std::optional<QSize> screen = GifLogicalScreen(gif);
     if (!screen || !FirstFrameDecodes(gif))
-        throw AppError(QStringLiteral("Файл %1 не является рисунком GIF").arg(fileName));
+        throw AppError(QCoreApplication::translate("GifAnimator", "Файл %1 не является рисунком GIF").arg(fileName));
     SetImage(gif, *screen);
 }
 

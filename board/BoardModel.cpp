@@ -3,6 +3,7 @@
 #include "util/AppError.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <chrono>
@@ -10,7 +11,7 @@
 void CheckBoardSize(int boardSize)
 {
     if (boardSize < MinBoardSize || boardSize > MaxBoardSize)
-        throw AppError(QStringLiteral("Недопустимый размер поля: %1").arg(boardSize));
+        throw AppError(QCoreApplication::translate("BoardModel", "Недопустимый размер поля: %1").arg(boardSize));
 }
 
 BoardGeometry ComputeGeometry(int pictureWidth, int pictureHeight, int boardSize)

@@ -3,6 +3,7 @@
 #include "board/BoardModel.h"
 #include "util/AppError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -92,7 +93,7 @@ QImage LoadBuiltinPicture(int id)
     if (id >= 1 && id <= 4)
         picture.load(QStringLiteral(":/pictures/%1.bmp").arg(id));
     if (picture.isNull())
-        throw AppError(QStringLiteral("Рисунок %1 не найден среди ресурсов программы").arg(id));
+        throw AppError(QCoreApplication::translate("PictureLoader", "Рисунок %1 не найден среди ресурсов программы").arg(id));
     return picture;
 }
 
@@ -100,9 +101,9 @@ QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
 {
     QFile file(path);
     if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Не удается открыть файл %1"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Не удается открыть файл %1"), path);
     if (file.size() == 0)
-        Fail(QStringLiteral("Файл %1 пуст"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Файл %1 пуст"), path);
 
     // Taken before the decoder moves the read position past the header.
     const QByteArray head = file.peek(64);
@@ -111,23 +112,23 @@ QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
     reader.setAllocationLimit(DecoderAllocationLimitMiB);
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "png" && format != "jpeg")
-        Fail(QStringLiteral("Файл %1 не является рисунком"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Файл %1 не является рисунком"), path);
 
     const QSize claimed = reader.size();
     if (!claimed.isValid() || claimed.isEmpty())
-        Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
     if (qint64(claimed.width()) * claimed.height() > MaxPicturePixels)
-        throw AppError(QStringLiteral("Рисунок в файле %1 слишком велик: %2 × %3 точек")
+        throw AppError(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 слишком велик: %2 × %3 точек")
                            .arg(Quoted(path)).arg(claimed.width()).arg(claimed.height()));
 
     if (format == "bmp" && !BitmapIsComplete(head, file.size()))
-        Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
     if (format == "jpeg" && !JpegFileIsComplete(file, path))
-        Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
 
     QImage picture = reader.read();
     if (picture.isNull())
-        Fail(QStringLiteral("Рисунок в файле %1 поврежден"), path);
+        Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
 
     const QSize limit = maxPictureSize.expandedTo(QSize(1, 1));
     if (picture.width() > limit.width() || picture.height() > limit.height()) {

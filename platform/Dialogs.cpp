@@ -48,6 +48,11 @@ Dialogs* SetAppDialogs(Dialogs* dialogs)
     return previous;
 }
 
+QString GameCaption()
+{
+    return QCoreApplication::translate("Dialogs", "Пельмора");
+}
+
 QString ToDisplayLineBreaks(const QString& text)
 {
     QString shown = text;

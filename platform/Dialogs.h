@@ -52,5 +52,9 @@ public:
     void ShowModal(QDialog& dialog) override;
 };
 
+// The caption of the game's window and of its message boxes, "Пельмора", in the
+// player's language.
+QString GameCaption();
+
 // A carriage return alone is the game's line break; Qt wants a line feed.
 QString ToDisplayLineBreaks(const QString& text);

@@ -3,11 +3,13 @@
 #include "platform/Dialogs.h"
 #include "util/AppError.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 void ShowErrorBox(const QString& message)
 {
-    AppDialogs().MessageBox(ErrorBoxText(message), QStringLiteral("Пельмора"), MsgButtons::Ok,
+    AppDialogs().MessageBox(ErrorBoxText(message), GameCaption(), MsgButtons::Ok,
                             MsgIcon::Error, MsgResult::Ok);
 }
 
@@ -18,10 +20,10 @@ void ShowErrorOf(std::exception_ptr error)
     } catch (const AppError& e) {
         ShowErrorBox(e.message());
     } catch (const std::bad_alloc&) {
-        ShowErrorBox(QStringLiteral("Out of memory"));
+        ShowErrorBox(QCoreApplication::translate("ErrorBox", "Out of memory"));
     } catch (const std::exception& e) {
         ShowErrorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        ShowErrorBox(QCoreApplication::translate("ErrorBox", "Unknown error"));
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/HelpSystem.h"
 
 #include "platform/HelpWindow.h"
+#include "platform/Language.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,21 +30,54 @@ HelpWindow& ShownHelpWindow()
     return *window;
 }
 
+// The Russian pages are the help's own; the English ones mirror them page by page
+// under "en/", with the same names and topic numbers.
+QString PageFolder(Language language)
+{
+    return language == Language::English ? QStringLiteral(":/help/en/") : QStringLiteral(":/help/");
+}
+
+QString TopicName(int context)
+{
+    return QStringLiteral("topic%1.html").arg(context);
+}
+
+QUrl PageUrl(const QString& resource)
+{
+    return QUrl(QStringLiteral("qrc") + resource);
+}
+
+// A topic not yet written in English is shown in Russian rather than not at all.
 QString TopicResource(int context)
 {
-    return QStringLiteral(":/help/topic%1.html").arg(context);
+    const QString page = PageFolder(CurrentLanguage()) + TopicName(context);
+    if (QFile::exists(page))
+        return page;
+    return PageFolder(Language::Russian) + TopicName(context);
 }
 
 } // namespace
 
 QUrl HelpContentsUrl()
 {
-    return QUrl(QStringLiteral("qrc:/help/contents.html"));
+    return PageUrl(PageFolder(CurrentLanguage()) + QStringLiteral("contents.html"));
 }
 
 QUrl HelpTopicUrl(int context)
 {
-    return QUrl(QStringLiteral("qrc") + TopicResource(context));
+    return PageUrl(TopicResource(context));
+}
+
+QUrl HelpPageInCurrentLanguage(const QUrl& page)
+{
+    if (page.scheme() != QLatin1String("qrc"))
+        return {};
+    const QString path = page.path();
+    const QString name = path.section(u'/', -1);
+    if (path != QStringLiteral("/help/") + name && path != QStringLiteral("/help/en/") + name)
+        return {};
+    const QString translated = PageFolder(CurrentLanguage()) + name;
+    return QFile::exists(translated) ? PageUrl(translated) : page;
 }
 
 void ShowHelpContents()

@@ -2,6 +2,7 @@
 
 #include "platform/HelpSystem.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QTextBrowser>
@@ -10,13 +11,17 @@
 
 namespace {
 
-QToolButton* NewButton(const QString& text, const QString& tip, QWidget* parent)
+QToolButton* NewButton(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(tip);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+void SetTexts(QToolButton* button, const QString& text, const QString& tip)
+{
+    button->setText(text);
+    button->setToolTip(tip);
 }
 
 } // namespace
@@ -27,12 +32,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("HelpWindow"));
     resize(600, 520);
 
-    ContentsButton = NewButton(QStringLiteral("Содержание"),
-                               QStringLiteral("Перейти к содержанию справки"), this);
-    BackButton = NewButton(QStringLiteral("Назад"),
-                           QStringLiteral("Вернуться к предыдущей странице"), this);
-    ForwardButton = NewButton(QStringLiteral("Вперед"),
-                              QStringLiteral("Снова перейти к следующей странице"), this);
+    ContentsButton = NewButton(this);
+    BackButton = NewButton(this);
+    ForwardButton = NewButton(this);
     BackButton->setShortcut(QKeySequence::Back);
     ForwardButton->setShortcut(QKeySequence::Forward);
     BackButton->setEnabled(false);
@@ -59,7 +61,29 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Browser, &QTextBrowser::backwardAvailable, BackButton, &QToolButton::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QToolButton::setEnabled);
     connect(Browser, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
+    RetranslateUi();
+}
+
+void HelpWindow::RetranslateUi()
+{
+    SetTexts(ContentsButton, tr("Содержание"), tr("Перейти к содержанию справки"));
+    SetTexts(BackButton, tr("Назад"), tr("Вернуться к предыдущей странице"));
+    SetTexts(ForwardButton, tr("Вперед"), tr("Снова перейти к следующей странице"));
     UpdateTitle();
+}
+
+void HelpWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    RetranslateUi();
+    // The same page in the new language; the way back led through the old one.
+    const QUrl page = HelpPageInCurrentLanguage(currentPage());
+    if (!page.isEmpty() && page != currentPage()) {
+        Browser->setSource(page);
+        Browser->clearHistory();
+    }
 }
 
 void HelpWindow::showPage(const QUrl& page)
@@ -90,6 +114,5 @@ QString HelpWindow::currentTitle() const
 void HelpWindow::UpdateTitle()
 {
     const QString page = currentTitle();
-    setWindowTitle(page.isEmpty() ? QStringLiteral("Справка: Пельмора")
-                                  : QStringLiteral("Справка: Пельмора - ") + page);
+    setWindowTitle(page.isEmpty() ? tr("Справка: Пельмора") : tr("Справка: Пельмора - %1").arg(page));
 }

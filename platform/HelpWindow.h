@@ -29,6 +29,10 @@ public:
     QToolButton* BackButton = nullptr;
     QToolButton* ForwardButton = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RetranslateUi();
     void UpdateTitle();
 };

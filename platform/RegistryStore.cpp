@@ -2,6 +2,7 @@
 
 #include "util/AppError.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -23,7 +24,7 @@ QStringList Components(const QString& path)
 
 [[noreturn]] void Damaged(const QString& sourceName, int line, const QString& what)
 {
-    throw AppError(QStringLiteral("The file %1 is damaged at line %2: %3")
+    throw AppError(QCoreApplication::translate("RegistryStore", "The file %1 is damaged at line %2: %3")
                        .arg(sourceName, QString::number(line), what));
 }
 
@@ -95,11 +96,11 @@ public:
             case u'n': text += u'\n'; break;
             case u'r': text += u'\r'; break;
             default:
-                error = QStringLiteral("an unknown escape \\%1 in a quoted text").arg(escaped);
+                error = QCoreApplication::translate("RegistryStore", "an unknown escape \\%1 in a quoted text").arg(escaped);
                 return {};
             }
         }
-        error = QStringLiteral("a quoted text without its closing quote");
+        error = QCoreApplication::translate("RegistryStore", "a quoted text without its closing quote");
         return {};
     }
 
@@ -122,7 +123,7 @@ RegistryValue ParseValue(QStringView line, QString& error)
     }
     reader.skipBlanks();
     if (reader.peek() != u'=') {
-        error = QStringLiteral("a value name without \"=\" after it");
+        error = QCoreApplication::translate("RegistryStore", "a value name without \"=\" after it");
         return {};
     }
     reader.skip(1);
@@ -141,22 +142,22 @@ RegistryValue ParseValue(QStringView line, QString& error)
             reader.skip(1);
         }
         if (digits.isEmpty() || digits.size() > 8) {
-            error = QStringLiteral("a dword value needs 1 to 8 hex digits");
+            error = QCoreApplication::translate("RegistryStore", "a dword value needs 1 to 8 hex digits");
             return {};
         }
         value.type = RegistryValueType::Dword;
         value.number = digits.toUInt(nullptr, 16);
     } else if (reader.rest().startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-        error = QStringLiteral("a value type other than text and dword");
+        error = QCoreApplication::translate("RegistryStore", "a value type other than text and dword");
         return {};
     } else {
-        error = QStringLiteral("a value that is neither a quoted text nor a dword");
+        error = QCoreApplication::translate("RegistryStore", "a value that is neither a quoted text nor a dword");
         return {};
     }
 
     reader.skipBlanks();
     if (!reader.atEnd())
-        error = QStringLiteral("more after the value");
+        error = QCoreApplication::translate("RegistryStore", "more after the value");
     return value;
 }
 
@@ -261,12 +262,12 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(raw);
         if (decoder.hasError())
-            Damaged(sourceName, lineNumber, QStringLiteral("bytes that are not UTF-8 text"));
+            Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "bytes that are not UTF-8 text"));
         const QString line = decoded.trimmed();
 
         if (index == 0) {
             if (line != FirstLine)
-                Damaged(sourceName, lineNumber, QStringLiteral("the first line is not REGEDIT4"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "the first line is not REGEDIT4"));
             continue;
         }
         if (line.isEmpty() || line.startsWith(u';'))
@@ -274,25 +275,25 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
 
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
-                Damaged(sourceName, lineNumber, QStringLiteral("a key header without its closing bracket"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a key header without its closing bracket"));
             const QString path = line.mid(1, line.size() - 2);
             if (path.startsWith(u'-'))
-                Damaged(sourceName, lineNumber, QStringLiteral("a key deletion, which a stored file does not hold"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a key deletion, which a stored file does not hold"));
             QStringList parts = path.split(u'\\');
             if (parts.first().compare(RootName, Qt::CaseInsensitive) != 0)
-                Damaged(sourceName, lineNumber, QStringLiteral("a key outside HKEY_CURRENT_USER"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a key outside HKEY_CURRENT_USER"));
             parts.removeFirst();
             if (parts.contains(QString()))
-                Damaged(sourceName, lineNumber, QStringLiteral("an empty key name in the path"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "an empty key name in the path"));
             current = store.createKey(parts.join(u'\\'));
             if (!current)
-                Damaged(sourceName, lineNumber, QStringLiteral("a line break in a key name"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a line break in a key name"));
             continue;
         }
 
         if (line.startsWith(u'"') || line.startsWith(u'@')) {
             if (!current)
-                Damaged(sourceName, lineNumber, QStringLiteral("a value before any key header"));
+                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a value before any key header"));
             QString error;
             const RegistryValue value = ParseValue(line, error);
             if (!error.isEmpty())
@@ -301,7 +302,7 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
             continue;
         }
 
-        Damaged(sourceName, lineNumber, QStringLiteral("a line that is neither a key header nor a value"));
+        Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a line that is neither a key header nor a value"));
     }
     return store;
 }

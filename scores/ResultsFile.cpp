@@ -6,6 +6,7 @@
 #include "util/IniFiles.h"
 #include "util/TextUtils.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace {
@@ -112,7 +113,7 @@ void WriteResultPlaces(const QString& path, const QByteArray& section,
     for (int place = 0; place < places.size(); ++place)
         entries.append({QByteArray::number(place), XorText(EncodeResultRecord(places[place]), ResultsKeyByte)});
     if (!WriteProfileStrings(path, section, entries))
-        throw AppError(QStringLiteral("Unable to write to ") + path);
+        throw AppError(QCoreApplication::translate("ResultsFile", "Unable to write to %1").arg(path));
 }
 
 ResultPlace NewResultPlace(const QString& points, const QString& playerName, const QDate& day)

@@ -9,6 +9,7 @@
 #include "util/Cp1251.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -57,7 +58,6 @@ TBestUser::TBestUser(QWidget* parent)
     ListView1->setGeometry(14, 23, 404, 217);
     ListView1->setRootIsDecorated(false);
     ListView1->setColumnCount(3);
-    ListView1->setHeaderLabels({QStringLiteral("Очки"), QStringLiteral("Игрок"), QStringLiteral("Дата")});
     ListView1->setColumnWidth(0, 65);
     ListView1->setColumnWidth(1, 235);
     ListView1->setColumnWidth(2, 100);
@@ -72,7 +72,6 @@ TBestUser::TBestUser(QWidget* parent)
 
     GradBtn23 = new TGradBtn(Panel1);
     GradBtn23->setGeometry(15, 250, 405, 26);
-    GradBtn23->SetCaption(QStringLiteral("Закрыть"));
     GradBtn23->SetBeginColor(clMaroon);
     GradBtn23->SetEndColor(clRed);
     GradBtn23->SetGradientStyle(gsHorizCenter);
@@ -87,6 +86,20 @@ TBestUser::TBestUser(QWidget* parent)
 
     TdStr1 = new TTdStr(this);
     setTabOrder(GradBtn23, ListView1);
+    RetranslateUi();
+}
+
+void TBestUser::RetranslateUi()
+{
+    ListView1->setHeaderLabels({tr("Очки"), tr("Игрок"), tr("Дата")});
+    GradBtn23->SetCaption(tr("Закрыть"));
+}
+
+void TBestUser::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 void TBestUser::showEvent(QShowEvent* event)

@@ -18,6 +18,8 @@ public:
     explicit TBestUser(QWidget* parent = nullptr);
 
     void GradBtn23Click();
+    // The column titles and the button in the player's language.
+    void RetranslateUi();
 
     QFrame* Panel1;
     QLabel* Label2;
@@ -27,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 // Appends one row to the table: the points, then the name and the date.

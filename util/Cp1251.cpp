@@ -68,3 +68,8 @@ QString FromCp1251(const QByteArray& bytes)
     }
     return text;
 }
+
+bool FitsCp1251(const QString& text)
+{
+    return FromCp1251(ToCp1251(text)) == text;
+}

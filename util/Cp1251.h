@@ -8,3 +8,6 @@
 // page becomes "?".
 QByteArray ToCp1251(const QString& text);
 QString FromCp1251(const QByteArray& bytes);
+
+// Whether every character of `text` has a place in the code page.
+bool FitsCp1251(const QString& text);

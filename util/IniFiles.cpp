@@ -3,6 +3,8 @@
 #include "platform/ProfileIni.h"
 #include "util/AppError.h"
 
+#include <QCoreApplication>
+
 QByteArray IniReadString(const QString& fileName, const QByteArray& section,
                          const QByteArray& key, const QByteArray& defaultValue)
 {
@@ -13,7 +15,7 @@ void IniWriteString(const QString& fileName, const QByteArray& section,
                     const QByteArray& key, const QByteArray& value)
 {
     if (!WriteProfileString(fileName, section, key, value))
-        throw AppError(QStringLiteral("Unable to write to ") + fileName);
+        throw AppError(QCoreApplication::translate("IniFiles", "Unable to write to %1").arg(fileName));
 }
 
 int IniReadInteger(const QString& fileName, const QByteArray& section,

@@ -4,6 +4,7 @@
 #include "platform/HelpSystem.h"
 #include "platform/ShellLaunch.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -57,12 +58,12 @@ void ShowInformation(const QString& text)
 {
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    AppDialogs().MessageBox(text, QStringLiteral("Информация"), MsgButtons::Ok,
+    AppDialogs().MessageBox(text, QCoreApplication::translate("ShellUtils", "Информация"), MsgButtons::Ok,
                             MsgIcon::Information, MsgResult::Ok);
 }
 
 void CopyFileWithMessage(const QString& source, const QString& destination)
 {
     if (!CopyFileContents(source, destination))
-        ShowInformation(QStringLiteral("Ошибка копирования файла ") + source);
+        ShowInformation(QCoreApplication::translate("ShellUtils", "Ошибка копирования файла %1").arg(source));
 }

@@ -59,7 +59,7 @@ void ReadTextSection(const QString& fileName, const QByteArray& section, QList<Q
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file ") + fileName);
+        throw AppError(QCoreApplication::translate("TextUtils", "Cannot open file %1").arg(fileName));
     const QList<QByteArray> lines = SplitTextLines(file.readAll());
     file.close();
 

@@ -45,7 +45,8 @@ void Key(const QString& keys);
 // (-1, -1). The board's paint area starts 5 pixels further right and down.
 QPoint FindGreenArea(const QImage& screen);
 
-// An environment for a fresh player: empty XDG folders under `home`.
+// An environment for a fresh player: empty XDG folders under `home`, a system
+// without a language setting (so the game speaks Russian).
 QProcessEnvironment FreshPlayer(const QString& home);
 
 } // namespace XSession

@@ -1,5 +1,6 @@
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
+#include "platform/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,18 +176,26 @@ private slots:
         QCOMPARE(CurrentHelpWindow(), nullptr);
     }
 
+    void theDocumentHangsTogether_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Russian") << QStringLiteral(":/help/");
+        QTest::newRow("English") << QStringLiteral(":/help/en/");
+    }
+
     // Every page has a title, every link leads to a page of the document, and every
     // topic can be reached from the contents.
     void theDocumentHangsTogether()
     {
-        const QStringList pages = QDir(QStringLiteral(":/help")).entryList(QDir::Files);
+        QFETCH(QString, folder);
+        const QStringList pages = QDir(folder).entryList(QDir::Files);
         QVERIFY(pages.contains(QStringLiteral("contents.html")));
         QVERIFY(pages.contains(QStringLiteral("topic50.html")));
-        const QString contents = PageText(QStringLiteral(":/help/contents.html"));
+        const QString contents = PageText(folder + QStringLiteral("contents.html"));
         const QStringList contentsLinks = LinksOf(contents);
         const QSet<QString> listed(contentsLinks.cbegin(), contentsLinks.cend());
         for (const QString& page : pages) {
-            const QString html = PageText(QStringLiteral(":/help/") + page);
+            const QString html = PageText(folder + page);
             QVERIFY2(html.contains(QStringLiteral("<meta charset=\"utf-8\">")), qPrintable(page));
             QVERIFY2(QRegularExpression(QStringLiteral("<title>[^<]+</title>")).match(html).hasMatch(),
                      qPrintable(page));
@@ -195,6 +204,42 @@ private slots:
             if (page != QStringLiteral("contents.html"))
                 QVERIFY2(listed.contains(page), qPrintable(page));
         }
+    }
+
+    // The English help has the same pages, so a topic number opens the same topic
+    // in either language; each page says which language it is in.
+    void theEnglishHelpMirrorsTheRussian()
+    {
+        const QStringList russian = QDir(QStringLiteral(":/help/")).entryList(QDir::Files);
+        QCOMPARE(QDir(QStringLiteral(":/help/en/")).entryList(QDir::Files), russian);
+        for (const QString& page : russian) {
+            QVERIFY2(PageText(QStringLiteral(":/help/") + page).contains(QStringLiteral("<html lang=\"ru\">")),
+                     qPrintable(page));
+            QVERIFY2(PageText(QStringLiteral(":/help/en/") + page).contains(QStringLiteral("<html lang=\"en\">")),
+                     qPrintable(page));
+        }
+    }
+
+    // F1 and the contents open the pages of the game's language; an open window
+    // turns to the same page in the new language when the language changes.
+    void followsTheLanguage()
+    {
+        SetCurrentLanguage(Language::English);
+        QCOMPARE(HelpTopicUrl(50), QUrl(QStringLiteral("qrc:/help/en/topic50.html")));
+        QCOMPARE(HelpContentsUrl(), QUrl(QStringLiteral("qrc:/help/en/contents.html")));
+        ShowHelpTopic(50);
+        HelpWindow* window = CurrentHelpWindow();
+        QVERIFY(window);
+        QCOMPARE(window->currentPage(), QUrl(QStringLiteral("qrc:/help/en/topic50.html")));
+        QCOMPARE(window->currentTitle(), QStringLiteral("The game window"));
+
+        SetCurrentLanguage(Language::Russian);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &change);
+        QCOMPARE(window->currentPage(), QUrl(QStringLiteral("qrc:/help/topic50.html")));
+        QCOMPARE(window->currentTitle(), QStringLiteral("Окно игры"));
+        QVERIFY(!window->BackButton->isEnabled());
+        QCOMPARE(HelpPageInCurrentLanguage(QUrl(QStringLiteral("https://example.org/topic50.html"))), QUrl());
     }
 
     // Runs the application's event loop; keep it last.

@@ -60,6 +60,19 @@ private slots:
         QFETCH(QByteArray, bytes);
         QCOMPARE(ToCp1251(text), bytes);
     }
+
+    // The same texts: those that turned no character into "?" fit, a "?" typed
+    // by the player included.
+    void fitsCp1251_data() { toCp1251_data(); }
+
+    void fitsCp1251()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(FitsCp1251(text), !bytes.contains('?'));
+        QVERIFY(FitsCp1251(QStringLiteral("Who? Кто?")));
+        QVERIFY(FitsCp1251(QString()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCp1251)

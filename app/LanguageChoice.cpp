@@ -1,0 +1,60 @@
+#include "app/LanguageChoice.h"
+
+#include "app/Settings.h"
+#include "platform/ErrorBox.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <optional>
+
+namespace {
+
+const QString Section = QStringLiteral("Pelmora");
+const QString LanguageValue = QStringLiteral("Язык");
+
+// The game's texts are written in Russian, so only English needs the game's
+// translation; Qt's own texts are written in English, so only Russian needs Qt's.
+QTranslator& GameTranslator()
+{
+    static QTranslator translator;
+    return translator;
+}
+
+QTranslator& QtTranslator()
+{
+    static QTranslator translator;
+    return translator;
+}
+
+} // namespace
+
+Language StartLanguage()
+{
+    std::optional<Language> stored;
+    RunShowingErrors([&] { stored = LanguageFromCode(RegReadString(Section, LanguageValue, QString())); });
+    return stored.value_or(SystemLanguage());
+}
+
+void ApplyLanguage(Language language)
+{
+    SetCurrentLanguage(language);
+    QCoreApplication::removeTranslator(&GameTranslator());
+    QCoreApplication::removeTranslator(&QtTranslator());
+    if (language == Language::English) {
+        if (GameTranslator().load(QStringLiteral(":/i18n/pelmora_en.qm")))
+            QCoreApplication::installTranslator(&GameTranslator());
+    } else if (QtTranslator().load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                                   QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&QtTranslator());
+    }
+}
+
+void ChooseLanguage(Language language)
+{
+    RegWriteString(Section, LanguageValue, LanguageCode(language));
+    ApplyLanguage(language);
+}

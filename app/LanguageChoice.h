@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Language.h"
+
+// The language the game starts in: the player's stored choice (settings value
+// "Язык", "ru" or "en"), else the system's. A settings store that cannot be read
+// is reported and the system's language used.
+Language StartLanguage();
+
+// Installs the translations of `language`: the game's own texts and Qt's
+// (dialog buttons and the file dialog). Every open window follows at once:
+// each retranslates itself on the language change Qt sends it.
+void ApplyLanguage(Language language);
+
+// The player's choice from the menu: stored, then applied.
+void ChooseLanguage(Language language);

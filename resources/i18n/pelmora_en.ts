@@ -1,0 +1,426 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>BannerGet</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid date</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+    <message>
+        <source>List index out of bounds (%1)</source>
+        <translation>List index out of bounds (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>BoardModel</name>
+    <message>
+        <source>Недопустимый размер поля: %1</source>
+        <translation>Invalid board size: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Пельмора</source>
+        <translation>Pelmora</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>GifAnimator</name>
+    <message>
+        <source>Не удаётся открыть файл %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является рисунком GIF</source>
+        <translation>File %1 is not a GIF picture</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Содержание</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Перейти к содержанию справки</source>
+        <translation>Go to the contents of the help</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Вернуться к предыдущей странице</source>
+        <translation>Return to the previous page</translation>
+    </message>
+    <message>
+        <source>Вперед</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Снова перейти к следующей странице</source>
+        <translation>Go on to the next page again</translation>
+    </message>
+    <message>
+        <source>Справка: Пельмора</source>
+        <translation>Help: Pelmora</translation>
+    </message>
+    <message>
+        <source>Справка: Пельмора - %1</source>
+        <translation>Help: Pelmora - %1</translation>
+    </message>
+</context>
+<context>
+    <name>IniFiles</name>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Unable to write to %1</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>Выбор языка игры</source>
+        <translation>Choose the language of the game</translation>
+    </message>
+    <message>
+        <source>Показывать игру на русском языке</source>
+        <translation>Show the game in Russian</translation>
+    </message>
+    <message>
+        <source>Показывать игру на английском языке</source>
+        <translation>Show the game in English</translation>
+    </message>
+</context>
+<context>
+    <name>PictureDialog</name>
+    <message>
+        <source>Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)</source>
+        <translation>Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLoader</name>
+    <message>
+        <source>Рисунок %1 не найден среди ресурсов программы</source>
+        <translation>Picture %1 is not among the program&apos;s resources</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>Файл %1 пуст</source>
+        <translation>File %1 is empty</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является рисунком</source>
+        <translation>File %1 is not a picture</translation>
+    </message>
+    <message>
+        <source>Рисунок в файле %1 поврежден</source>
+        <translation>The picture in file %1 is damaged</translation>
+    </message>
+    <message>
+        <source>Рисунок в файле %1 слишком велик: %2 × %3 точек</source>
+        <translation>The picture in file %1 is too large: %2 × %3 pixels</translation>
+    </message>
+</context>
+<context>
+    <name>RegistryStore</name>
+    <message>
+        <source>The file %1 is damaged at line %2: %3</source>
+        <translation>The file %1 is damaged at line %2: %3</translation>
+    </message>
+    <message>
+        <source>an unknown escape \%1 in a quoted text</source>
+        <translation>an unknown escape \%1 in a quoted text</translation>
+    </message>
+    <message>
+        <source>a quoted text without its closing quote</source>
+        <translation>a quoted text without its closing quote</translation>
+    </message>
+    <message>
+        <source>a value name without &quot;=&quot; after it</source>
+        <translation>a value name without &quot;=&quot; after it</translation>
+    </message>
+    <message>
+        <source>a dword value needs 1 to 8 hex digits</source>
+        <translation>a dword value needs 1 to 8 hex digits</translation>
+    </message>
+    <message>
+        <source>a value type other than text and dword</source>
+        <translation>a value type other than text and dword</translation>
+    </message>
+    <message>
+        <source>a value that is neither a quoted text nor a dword</source>
+        <translation>a value that is neither a quoted text nor a dword</translation>
+    </message>
+    <message>
+        <source>more after the value</source>
+        <translation>more after the value</translation>
+    </message>
+    <message>
+        <source>bytes that are not UTF-8 text</source>
+        <translation>bytes that are not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>the first line is not REGEDIT4</source>
+        <translation>the first line is not REGEDIT4</translation>
+    </message>
+    <message>
+        <source>a key header without its closing bracket</source>
+        <translation>a key header without its closing bracket</translation>
+    </message>
+    <message>
+        <source>a key deletion, which a stored file does not hold</source>
+        <translation>a key deletion, which a stored file does not hold</translation>
+    </message>
+    <message>
+        <source>a key outside HKEY_CURRENT_USER</source>
+        <translation>a key outside HKEY_CURRENT_USER</translation>
+    </message>
+    <message>
+        <source>an empty key name in the path</source>
+        <translation>an empty key name in the path</translation>
+    </message>
+    <message>
+        <source>a line break in a key name</source>
+        <translation>a line break in a key name</translation>
+    </message>
+    <message>
+        <source>a value before any key header</source>
+        <translation>a value before any key header</translation>
+    </message>
+    <message>
+        <source>a line that is neither a key header nor a value</source>
+        <translation>a line that is neither a key header nor a value</translation>
+    </message>
+</context>
+<context>
+    <name>ResultName</name>
+    <message>
+        <source>Некоторых букв имени нет в кодовой странице 1251,<byte value="xd"/>в таблице лучших результатов вместо них будет &quot;?&quot;:<byte value="xd"/>%1</source>
+        <translation>Some letters of the name are not in code page 1251,<byte value="xd"/>the best results will show &quot;?&quot; in their place:<byte value="xd"/>%1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsFile</name>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Unable to write to %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>!Ошибка</source>
+        <translation>!Error</translation>
+    </message>
+    <message>
+        <source>Failed to create key %1</source>
+        <translation>Failed to create key %1</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Invalid data type for &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Failed to set data for &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>ShellUtils</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ошибка копирования файла %1</source>
+        <translation>Error copying file %1</translation>
+    </message>
+</context>
+<context>
+    <name>TBestUser</name>
+    <message>
+        <source>Очки</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Игра</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Начать новую игру</source>
+        <translation>Start a new game</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Стоп игра, показать первоначальное состояние!</source>
+        <translation>Stop the game, show the picture whole!</translation>
+    </message>
+    <message>
+        <source>%1 х %1</source>
+        <translation>%1 x %1</translation>
+    </message>
+    <message>
+        <source>Выбор количества ячеек</source>
+        <translation>Choose the number of cells</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Выход из программы</source>
+        <translation>Leave the program</translation>
+    </message>
+    <message>
+        <source>Рисунок</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Закрузка нового изображения</source>
+        <translation>Load a new picture</translation>
+    </message>
+    <message>
+        <source>&quot;Клубничка&quot;</source>
+        <translation>&quot;Strawberry&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;Черная акула&quot;</source>
+        <translation>&quot;Black shark&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;Мышка&quot;</source>
+        <translation>&quot;Mouse&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;Кошка&quot;</source>
+        <translation>&quot;Cat&quot;</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <source>Загрузка нового изображения из внешнего файла</source>
+        <translation>Load a new picture from a file of your own</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Ознакомиться со справкой</source>
+        <translation>Read the help</translation>
+    </message>
+    <message>
+        <source>Домашняя страница</source>
+        <translation>Home page</translation>
+    </message>
+    <message>
+        <source>Посетите сайт. Найдете другие игры.</source>
+        <translation>Visit the site. You will find other games.</translation>
+    </message>
+    <message>
+        <source>Письмо автору</source>
+        <translation>Write to the author</translation>
+    </message>
+    <message>
+        <source>Присылайте свои замечания, предложения.</source>
+        <translation>Send your remarks and suggestions.</translation>
+    </message>
+    <message>
+        <source>Картинка собрана за %1 перемещений!</source>
+        <translation>The picture is whole after %1 moves!</translation>
+    </message>
+    <message>
+        <source>Кромбель</source>
+        <translation>Krombel</translation>
+    </message>
+    <message>
+        <source>Как тебя зовут?</source>
+        <translation>What is your name?</translation>
+    </message>
+    <message>
+        <source>Ход: %1</source>
+        <translation>Moves: %1</translation>
+    </message>
+    <message>
+        <source>Игра не закончена,<byte value="xd"/></source>
+        <translation>The game is not over,<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Вы хотите начать игру заново?</source>
+        <translation>Do you want to start the game again?</translation>
+    </message>
+    <message>
+        <source>Вы хотите прервать игру ?</source>
+        <translation>Do you want to break off the game?</translation>
+    </message>
+    <message>
+        <source>Вы хотите начать другую игру ?</source>
+        <translation>Do you want to start another game?</translation>
+    </message>
+    <message>
+        <source>Вы хотите начать игру с другим рисунком?</source>
+        <translation>Do you want to start a game with another picture?</translation>
+    </message>
+    <message>
+        <source>Загрузить рисунок</source>
+        <translation>Load a picture</translation>
+    </message>
+</context>
+<context>
+    <name>TextUtils</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+</context>
+</TS>
