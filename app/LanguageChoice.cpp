@@ -55,6 +55,6 @@ void ApplyLanguage(Language language)
 
 void ChooseLanguage(Language language)
 {
-    RegWriteString(Section, LanguageValue, LanguageCode(language));
     ApplyLanguage(language);
+    RegWriteString(Section, LanguageValue, LanguageCode(language));
 }

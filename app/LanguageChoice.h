@@ -12,5 +12,7 @@ Language StartLanguage();
 // each retranslates itself on the language change Qt sends it.
 void ApplyLanguage(Language language);
 
-// The player's choice from the menu: stored, then applied.
+// The player's choice from the menu: applied, then stored. A settings store that
+// refuses the write throws (the player sees why) with the choice already in effect
+// for this run.
 void ChooseLanguage(Language language);

@@ -11,6 +11,7 @@
 #include "scores/ResultsLocation.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/util/RefusedWrites.h"
 
 #include <QAction>
 #include <QDir>
@@ -134,6 +135,25 @@ private slots:
         qputenv("LANG", "en_US.UTF-8");
         QCOMPARE(StartLanguage(), Language::Russian);
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A settings store that refuses the choice is reported, and the game speaks
+    // the chosen language all the same until it ends.
+    void aRefusedStoreStillSwitches()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        {
+            RefusedWrites refused(SettingsFolder());
+            LanguageMenuOf(form)->EnglishItem->trigger();
+        }
+        Settle();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Pelmora"));
+        QCOMPARE(CurrentLanguage(), Language::English);
+        QCOMPARE(form.N1->title(), QStringLiteral("Game"));
+        QCOMPARE(RegReadString(Section, LanguageValue, QString()), QString());
     }
 
     // The open window follows the choice at once: menus, hints, caption and the
