@@ -11,4 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
   desktop-file-utils appstream \
+  dpkg-dev file lintian \
   fonts-dejavu-core
