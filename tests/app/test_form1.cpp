@@ -8,14 +8,20 @@
 #include "platform/ShellLaunch.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
+#include "scores/ResultsFile.h"
 #include "scores/ResultsLocation.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestFiles.h"
+#include "tests/util/RefusedWrites.h"
+#include "util/TextUtils.h"
 #include "util/AppError.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -23,6 +29,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLabel>
+
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -297,6 +306,51 @@ private slots:
         QCOMPARE(form.State().MoveCount, 0);
         QVERIFY(!BoardIsSolved(form));
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    // A read-only results file beside the program stays the file of the player's
+    // results: the refused write is reported, the file is left as it was and the
+    // game goes on.
+    void readOnlyResultsFileIsReported()
+    {
+        const QString path = BestResultsPath(QStringLiteral("pelmora.ini"));
+        QCOMPARE(path, ProgramFolder() + QStringLiteral("pelmora.ini"));
+        QList<ResultPlace> ten;
+        for (int place = 0; place < 10; ++place)
+            ten.append(NewResultPlace(QString::number(10 + place), QStringLiteral("Игрок %1").arg(place),
+                                      QDate(2026, 1, 1 + place)));
+        WriteResultPlaces(path, "3", ten);
+        const QByteArray kept = ReadFile(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+        form.N2Click();
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, BelowColumn(form, 1));
+        dialogs.inputAnswers = {QStringLiteral("Аня")};
+        {
+            // Root may write whatever the file's mode; a full disk refuses it instead.
+            std::optional<RefusedWrites> refused;
+            if (::geteuid() == 0)
+                refused.emplace(QDir(ProgramFolder()).absolutePath());
+            QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, AboveColumn(form, 1));
+        }
+
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Unable to write to ") + path + QLatin1Char('.'));
+        QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+        QCOMPARE(ReadFile(path), kept);
+        QVERIFY(QFileInfo::exists(WindowsFolder() + QStringLiteral("pelmora.ini")) == false);
+        QVERIFY(!form.State().InGame);
+
+        form.N2Click();
+        QVERIFY(form.State().InGame);
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, BelowColumn(form, 1));
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(path);
     }
 
     void questionsDuringAGame_data()
