@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -226,7 +227,12 @@ void TForm1::FitWindowToBoard()
     const BoardGeometry& g = PaintBox->Geometry();
     const int clientWidth = g.WindowWidth - 2 * 4;
     const int clientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
-    centralWidget()->setMinimumSize(g.PaintWidth + 10, g.PaintHeight + 10);
+    // The board with its 5-pixel frame of green, as far as the classic size
+    // leaves room for it (a 3 × 3 board is one pixel short on the right).
+    centralWidget()->setMinimumSize(std::min(g.PaintWidth + 10, clientWidth), g.PaintHeight + 10);
+    // The window's own minimum follows the new board only once its layout has
+    // been recomputed; until then it would hold the window at the old board's size.
+    layout()->activate();
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 

@@ -119,6 +119,10 @@ private slots:
         // Picture 3 is 288 × 272: the paint area of the 3 × 3 board.
         QCOMPARE(form.PaintBox->size(), QSize(335, 319));
         QCOMPARE(form.PaintBox->pos(), QPoint(5, 5));
+        // The classic window of this board leaves a client area 344 wide.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.width(), 344);
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -424,6 +428,54 @@ private slots:
         // Choosing the level in use keeps its mark.
         form.N441->trigger();
         QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N441});
+    }
+
+    // After a level or picture change the window has the size a fresh start with
+    // that board gives it, whether the board grew or shrank on either axis.
+    void windowFollowsTheBoard_data()
+    {
+        QTest::addColumn<int>("fromPicture");
+        QTest::addColumn<int>("fromLevel");
+        QTest::addColumn<int>("toPicture");
+        QTest::addColumn<int>("toLevel");
+        QTest::newRow("strawberry to shark: wider, lower") << 1 << 3 << 2 << 3;
+        QTest::newRow("shark to strawberry: narrower, higher") << 2 << 3 << 1 << 3;
+        QTest::newRow("8 x 8 to 4 x 4: smaller") << 3 << 8 << 3 << 4;
+        QTest::newRow("4 x 4 to 8 x 8: bigger") << 3 << 4 << 3 << 8;
+        QTest::newRow("cat 9 x 9 to strawberry 3 x 3") << 4 << 9 << 1 << 3;
+        QTest::newRow("strawberry 3 x 3 to cat 9 x 9") << 1 << 3 << 4 << 9;
+    }
+
+    void windowFollowsTheBoard()
+    {
+        QFETCH(int, fromPicture);
+        QFETCH(int, fromLevel);
+        QFETCH(int, toPicture);
+        QFETCH(int, toLevel);
+        ScriptedDialogs dialogs;
+        const auto startWith = [](int picture, int level) {
+            QDir(SettingsFolder()).removeRecursively();
+            RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), picture);
+            RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), level);
+        };
+        // Shown, as the window's own minimum size comes from its layout.
+        const auto shownSize = [](TForm1& form) {
+            form.show();
+            return QTest::qWaitForWindowExposed(&form) ? form.size() : QSize();
+        };
+        startWith(toPicture, toLevel);
+        TForm1 freshForm;
+        const QSize fresh = shownSize(freshForm);
+        freshForm.close();
+
+        startWith(fromPicture, fromLevel);
+        TForm1 form;
+        const QSize before = shownSize(form);
+        form.PictureItems()[toPicture - 1]->trigger();
+        form.LevelItems()[toLevel - 3]->trigger();
+        QCOMPARE(form.size(), fresh);
+        QVERIFY(form.size() != before);
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void pictureChoices()
