@@ -3,6 +3,7 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
@@ -101,12 +102,17 @@ private:
     void BuildMenu();
     void CreateBanner(QWidget* client);
     void FormCreate();
+    void SetAsideDamagedSettings();
     void SetStatusText(const QString& text);
     bool ConfirmIfInGame(const QString& secondLine);
     void CheckLevelItem(int level);
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
+    QImage PictureFromFile(const QString& path) const;
+    // Picture `choice` (a built-in number, or the file choice with `file`) on a
+    // fresh board, stored in the settings.
+    void ChangePicture(int choice, const QString& file);
     void ReCenter();
     void FitWindowToBoard();
 

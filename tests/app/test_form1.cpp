@@ -478,6 +478,105 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    // A settings file that cannot be read is moved aside once, beside any earlier
+    // damaged copies, and the game starts afresh with the defaults.
+    void damagedSettingsAreSetAside_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("movedTo");
+        QTest::newRow("first damage") << QStringList() << "registry.reg.bad";
+        QTest::newRow("an earlier copy") << QStringList{"registry.reg.bad"} << "registry.reg.bad.1";
+        QTest::newRow("two earlier copies") << QStringList{"registry.reg.bad", "registry.reg.bad.1"}
+                                            << "registry.reg.bad.2";
+    }
+
+    void damagedSettingsAreSetAside()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, movedTo);
+        const QByteArray damaged("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n"
+                                 "\"\xc3\xd0\xf3\xed\xea\"=\"7\"\r\n");
+        WriteStore(QByteArray());
+        WriteFile(StorePath(), damaged);
+        for (const QString& name : earlier)
+            WriteFile(SettingsFolder() + name, name.toUtf8());
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(dialogs.messages.size(), 1);
+        const auto& message = dialogs.messages[0];
+        QVERIFY(message.text.contains(StorePath() + QLatin1Char(' ')));
+        QVERIFY(message.text.contains(SettingsFolder() + movedTo + QLatin1Char(';')));
+        QVERIFY(message.text.contains(QStringLiteral("поврежден")));
+        QCOMPARE(message.caption, QStringLiteral("Пельмора"));
+        QCOMPARE(message.icon, MsgIcon::Warning);
+        QCOMPARE(ReadFile(SettingsFolder() + movedTo), damaged);
+        for (const QString& name : earlier)
+            QCOMPARE(ReadFile(SettingsFolder() + name), name.toUtf8());
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N331});
+        QCOMPARE(form.State().BoardSize, 3);
+
+        form.N551->trigger();
+        form.N21->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), 0), 5);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 2);
+    }
+
+    // A level or picture command whose settings write is refused leaves the game
+    // as it was: board, size, picture, marks and the game under way.
+    void refusedSettingsWriteChangesNothing_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("level") << 0;
+        QTest::newRow("built-in picture") << 1;
+        QTest::newRow("picture file") << 2;
+    }
+
+    void refusedSettingsWriteChangesNothing()
+    {
+        QFETCH(int, command);
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("p.png"));
+        QImage image(90, 60, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture, "PNG"));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
+        form.N2Click();
+        const QPoint press = AboveColumn(form, 2);
+        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        const auto board = form.State().Board;
+        const QSize window = form.size();
+        const QByteArray stored = ReadFile(StorePath());
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        dialogs.pictureAnswers = {picture};
+        {
+            const RefusedWrites refused(QDir(SettingsFolder()).absolutePath());
+            QAction* item = command == 0 ? form.N551 : command == 1 ? form.N21 : form.N8;
+            QTimer::singleShot(0, &form, [item] { item->trigger(); });
+            QTRY_COMPARE(dialogs.messages.size(), 2);
+        }
+        QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(form.State().BoardSize, 3);
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+        QCOMPARE(form.size(), window);
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N331});
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QCOMPARE(ReadFile(StorePath()), stored);
+
+        // The next Start builds the board the window and the menu show.
+        dialogs.messageAnswers = {MsgResult::Yes};
+        form.N2Click();
+        QCOMPARE(form.State().LastCell, 8);
+    }
+
     void pictureChoices()
     {
         QTemporaryDir dir;
