@@ -1,10 +1,10 @@
 #include "app/Settings.h"
 
+#include "platform/AppError.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolders.h"
 #include "platform/OwnerName.h"
 #include "platform/RegistryStore.h"
-#include "util/AppError.h"
 
 #include <QFile>
 #include <QFileInfo>

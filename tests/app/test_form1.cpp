@@ -15,7 +15,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 #include "util/TextUtils.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QAction>
 #include <QDate>
