@@ -93,6 +93,26 @@ QPoint BelowColumn(const TForm1& form, int col)
     return {Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2};
 }
 
+// Starts a game on a known shuffle and makes one counted move in it.
+void StartGameWithOneMove(TForm1& form)
+{
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
+    form.N2Click();
+    const QPoint press = AboveColumn(form, 2);
+    form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+}
+
+// A one-colour picture file of that size and format in `folder`.
+QString SavePicture(const QTemporaryDir& folder, const QString& name, QSize size, const char* format)
+{
+    const QString path = folder.filePath(name);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    if (!image.save(path, format))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 } // namespace
 
 class TestForm1 : public QObject {
@@ -373,10 +393,7 @@ private slots:
         QFETCH(QString, secondLine);
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
-        form.N2Click();
-        const QPoint press = AboveColumn(form, 2);
-        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        StartGameWithOneMove(form);
         const auto board = form.State().Board;
         const QString status = form.SimpleText();
 
@@ -538,16 +555,10 @@ private slots:
     {
         QFETCH(int, command);
         QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("p.png"));
-        QImage image(90, 60, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(picture, "PNG"));
+        const QString picture = SavePicture(dir, QStringLiteral("p.png"), QSize(90, 60), "PNG");
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
-        form.N2Click();
-        const QPoint press = AboveColumn(form, 2);
-        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        StartGameWithOneMove(form);
         const auto board = form.State().Board;
         const QSize window = form.size();
         const QByteArray stored = ReadFile(StorePath());
