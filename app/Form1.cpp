@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/PictureDialog.h"
+#include "app/PictureFileChoices.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent)
     BuildMenu();
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
+    pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
     FormCreate();
 }
@@ -407,7 +409,14 @@ void TForm1::ChangePicture(int choice, const QString& file)
     // chosen item, with the old picture on the board.
     CheckPictureItem(choice);
     state_.InGame = false;
-    const QImage picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
+    QImage picture;
+    try {
+        picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
+    } catch (...) {
+        if (choice == FileChoice)
+            pictureFiles_->Forget(file);
+        throw;
+    }
     // Stored before the board changes: a refused write leaves the game as it was.
     try {
         if (choice == FileChoice)
@@ -423,6 +432,14 @@ void TForm1::ChangePicture(int choice, const QString& file)
     Massiv();
     ReDraw();
     ReCenter();
+    if (choice == FileChoice)
+        pictureFiles_->Remember(file);
+}
+
+void TForm1::OpenPictureFile(const QString& file)
+{
+    if (ConfirmIfInGame(QStringLiteral("Вы хотите начать игру с другим рисунком?")))
+        ChangePicture(FileChoice, file);
 }
 
 void TForm1::N11Click()

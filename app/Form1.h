@@ -10,6 +10,7 @@
 #include <memory>
 
 class BoardView;
+class PictureFileChoices;
 class QAction;
 class QLabel;
 class QMenu;
@@ -48,6 +49,9 @@ public:
     void N11Click();
     void N17Click();
     void N18Click();
+    // A picture file dropped on the window or chosen from the recent files: as
+    // the file chosen in the dialog, with the same question during a game.
+    void OpenPictureFile(const QString& file);
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
@@ -82,6 +86,8 @@ public:
     QAction* N11 = nullptr;
     QAction* N17 = nullptr;
     QAction* N18 = nullptr;
+
+    PictureFileChoices* PictureFiles() const { return pictureFiles_; }
 
     QList<QAction*> LevelItems() const;
     QList<QAction*> PictureItems() const;
@@ -121,4 +127,5 @@ private:
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    PictureFileChoices* pictureFiles_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
+#include "app/PictureFileChoices.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
 #include "platform/HelpSystem.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +113,28 @@ QString SavePicture(const QTemporaryDir& folder, const QString& name, QSize size
     if (!image.save(path, format))
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// Drags `urls` onto the window and drops them there, as a file manager does.
+// Returns whether the window accepted the drag and the drop.
+bool DropOn(TForm1& form, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF middle = QRectF(form.rect()).center();
+    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+QStringList RecentTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QAction* item : form.PictureFiles()->Items())
+        texts.append(item->text());
+    return texts;
 }
 
 } // namespace
@@ -618,6 +642,157 @@ private slots:
         QCOMPARE(form.PaintBox->Picture().size(), QSize(275, 289));
         QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 4);
         QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), picture);
+    }
+
+    // A picture file dropped on the window loads as the dialog's choice does;
+    // anything else is refused at the drag.
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format"); // of the file's contents; "" for no picture
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("png") << "p.png" << QByteArray("PNG") << "" << true << false;
+        QTest::newRow("bitmap, capital suffix") << "p.BMP" << QByteArray("BMP") << "" << true << false;
+        QTest::newRow("jpeg") << "p.jpeg" << QByteArray("JPEG") << "" << true << false;
+        QTest::newRow("damaged picture") << "broken.png" << QByteArray() << "" << true << true;
+        QTest::newRow("text file") << "notes.txt" << QByteArray() << "" << false << false;
+        QTest::newRow("web address") << "" << QByteArray() << "http://example.net/p.png" << false << false;
+        QTest::newRow("two files") << "p.png" << QByteArray("PNG") << "two" << false << false;
+        QTest::newRow("no address") << "" << QByteArray() << "" << false << false;
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QFETCH(bool, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QList<QUrl> urls;
+        if (!name.isEmpty()) {
+            if (format.isEmpty())
+                WriteFile(path, "no picture");
+            else
+                SavePicture(dir, name, QSize(90, 60), format.constData());
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        if (url == QLatin1String("two"))
+            urls.append(QUrl::fromLocalFile(SavePicture(dir, QStringLiteral("q.png"), QSize(30, 30), "PNG")));
+        else if (!url.isEmpty())
+            urls.append(QUrl(url));
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(DropOn(form, urls), accepted);
+        QCoreApplication::processEvents();
+        if (!accepted || error) {
+            QCOMPARE(dialogs.messages.size(), error ? 1 : 0);
+            if (error)
+                QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+            QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+            QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), -1), -1);
+            QVERIFY(form.PictureFiles()->Files().isEmpty());
+            return;
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.pictureTitles.isEmpty());
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(90, 60));
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 99);
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), path);
+        QCOMPARE(form.PictureFiles()->Files(), QStringList{path});
+    }
+
+    void dropDuringAGameAsks()
+    {
+        QTemporaryDir dir;
+        const QString picture = SavePicture(dir, QStringLiteral("p.png"), QSize(90, 60), "PNG");
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        StartGameWithOneMove(form);
+        const auto board = form.State().Board;
+
+        dialogs.messageAnswers = {MsgResult::No};
+        QVERIFY(DropOn(form, {QUrl::fromLocalFile(picture)}));
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Игра не закончена,\rВы хотите начать игру с другим рисунком?"));
+        QCOMPARE(dialogs.messages[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs.messages[0].defaultButton, MsgResult::No);
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QVERIFY(form.PictureFiles()->Files().isEmpty());
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        QVERIFY(DropOn(form, {QUrl::fromLocalFile(picture)}));
+        QTRY_COMPARE(dialogs.messages.size(), 2);
+        QTRY_COMPARE(form.PaintBox->Picture().size(), QSize(90, 60));
+        QVERIFY(!form.State().InGame);
+        QVERIFY(BoardIsSolved(form));
+        QCOMPARE(form.PictureFiles()->Files(), QStringList{picture});
+    }
+
+    // The last five files chosen, by the dialog or a drop, most recent first,
+    // kept over a restart; a file gone since gives the usual error and leaves
+    // the list.
+    void recentPictures()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 1; i <= 6; ++i)
+            files.append(SavePicture(dir, QStringLiteral("%1.png").arg(i), QSize(60 + i, 50), "PNG"));
+        {
+            ScriptedDialogs dialogs;
+            TForm1 form;
+            QVERIFY(form.PictureFiles()->Items().isEmpty());
+            dialogs.pictureAnswers = {files[0], files[1], files[2]};
+            for (int i = 0; i < 3; ++i)
+                form.N8->trigger();
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(files[3])}));
+            QTRY_COMPARE(form.PictureFiles()->Files().size(), 4);
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(files[4])}));
+            QTRY_COMPARE(form.PictureFiles()->Files().size(), 5);
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(files[5])}));
+            QTRY_COMPARE(form.PictureFiles()->Files().first(), files[5]);
+            QCOMPARE(RecentTexts(form), (QStringList{"&1 6.png", "&2 5.png", "&3 4.png", "&4 3.png", "&5 2.png"}));
+            QCOMPARE(form.PictureFiles()->Items()[0]->statusTip(), files[5]);
+            // The list follows "Загрузить из файла" below a separator.
+            const QList<QAction*> menu = form.N7->actions();
+            const qsizetype fileItem = menu.indexOf(form.N8);
+            QVERIFY(menu[fileItem + 1]->isSeparator());
+            QCOMPARE(menu[fileItem + 2], form.PictureFiles()->Items()[0]);
+            QVERIFY(dialogs.messages.isEmpty());
+        }
+        for (int place = 0; place < 5; ++place)
+            QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний%1").arg(place + 1), QString()),
+                     files[5 - place]);
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(66, 50));
+        QCOMPARE(form.PictureFiles()->Files(), (QStringList{files[5], files[4], files[3], files[2], files[1]}));
+        // Choosing one loads it and moves it to the front.
+        form.PictureFiles()->Items()[2]->trigger();
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(64, 50));
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), files[3]);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 99);
+        QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 5.png", "&4 3.png", "&5 2.png"}));
+
+        // A file gone since: the error the dialog's choice gives, and off the list.
+        QVERIFY(QFile::remove(files[4]));
+        QTimer::singleShot(0, &form, [&form] { form.PictureFiles()->Items()[2]->trigger(); });
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QVERIFY(dialogs.messages[0].text.contains(files[4]));
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(64, 50));
+        QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 3.png", "&4 2.png"}));
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний5"), QStringLiteral("none")),
+                 QString());
     }
 
     void unreadablePictureStopsTheCommand()
