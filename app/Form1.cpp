@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/PictureDialog.h"
+#include "app/PictureFileChoices.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -47,6 +49,16 @@ QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint, int t
     item->setStatusTip(hint);
     item->setData(tag);
     return item;
+}
+
+QList<QAction*> CheckedItems(const QList<QAction*>& items)
+{
+    QList<QAction*> checked;
+    for (QAction* item : items) {
+        if (item->isChecked())
+            checked.append(item);
+    }
+    return checked;
 }
 
 // A checkable item flips its own mark when chosen; the commands set the marks
@@ -80,6 +92,9 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     BuildMenu();
+    // Before the first settings read, the banner's.
+    RunShowingErrors([this] { SetAsideDamagedSettings(); });
+    pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
     FormCreate();
 }
@@ -185,6 +200,17 @@ void TForm1::FormCreate()
     ReDraw();
 }
 
+void TForm1::SetAsideDamagedSettings()
+{
+    const std::optional<SetAsideSettings> setAside = SetAsideUnreadableSettings();
+    if (!setAside)
+        return;
+    AppDialogs().MessageBox(tr("Файл настроек %1 поврежден, и игра не может его прочитать. Он сохранен "
+                               "под именем %2; игра начинает с настройками по умолчанию.")
+                                .arg(setAside->file, setAside->movedTo),
+                            Caption, MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+}
+
 void TForm1::LoadBuiltin(int choice)
 {
     PaintBox->SetPicture(LoadBuiltinPicture(choice));
@@ -192,9 +218,14 @@ void TForm1::LoadBuiltin(int choice)
 
 void TForm1::LoadFile(const QString& path)
 {
+    PaintBox->SetPicture(PictureFromFile(path));
+}
+
+QImage TForm1::PictureFromFile(const QString& path) const
+{
     // Any level the window may come to show must still fit on the screen.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    PaintBox->SetPicture(LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard)));
+    return LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard));
 }
 
 void TForm1::CheckLevelItem(int level)
@@ -226,7 +257,12 @@ void TForm1::FitWindowToBoard()
     const BoardGeometry& g = PaintBox->Geometry();
     const int clientWidth = g.WindowWidth - 2 * 4;
     const int clientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
-    centralWidget()->setMinimumSize(g.PaintWidth + 10, g.PaintHeight + 10);
+    // The board with its 5-pixel frame of green, as far as the classic size
+    // leaves room for it (a 3 × 3 board is one pixel short on the right).
+    centralWidget()->setMinimumSize(std::min(g.PaintWidth + 10, clientWidth), g.PaintHeight + 10);
+    // The window's own minimum follows the new board only once its layout has
+    // been recomputed; until then it would hold the window at the old board's size.
+    layout()->activate();
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
@@ -338,9 +374,10 @@ void TForm1::N331Click(QAction* sender)
 {
     if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать другую игру ?")))
         return;
+    // Stored first: a refused write leaves the game as it was.
+    RegWriteInteger(Section, LevelValue, sender->data().toInt());
     state_.InGame = false;
     state_.BoardSize = sender->data().toInt();
-    RegWriteInteger(Section, LevelValue, state_.BoardSize);
     CheckLevelItem(state_.BoardSize);
     Massiv();
     ReDraw();
@@ -351,29 +388,58 @@ void TForm1::N19Click(QAction* sender)
 {
     if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать игру с другим рисунком?")))
         return;
-    CheckPictureItem(sender->data().toInt());
-    int choice = sender->data().toInt();
-    state_.InGame = false;
-    if (choice == FileChoice) {
-        const QString startFolder =
-            PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
-        const QString file = AppDialogs().OpenPicture(QStringLiteral("Загрузить рисунок"), startFolder,
-                                                      PictureDialogFilter());
-        if (!file.isEmpty()) {
-            LoadFile(file);
-            RegWriteString(Section, FileValue, file);
-        } else {
-            choice = 4;
-            CheckPictureItem(choice);
-            LoadBuiltin(choice);
-        }
-    } else {
-        LoadBuiltin(choice);
+    const int choice = sender->data().toInt();
+    if (choice != FileChoice) {
+        ChangePicture(choice, QString());
+        return;
     }
+    const QString startFolder =
+        PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
+    const QString file = AppDialogs().OpenPicture(QStringLiteral("Загрузить рисунок"), startFolder,
+                                                  PictureDialogFilter());
+    // A cancelled dialog gives the cat.
+    ChangePicture(file.isEmpty() ? 4 : FileChoice, file);
+}
+
+void TForm1::ChangePicture(int choice, const QString& file)
+{
+    const QList<QAction*> marked = CheckedItems(PictureItems());
+    const bool wasInGame = state_.InGame;
+    // A picture that does not load ends the game and leaves the mark on the
+    // chosen item, with the old picture on the board.
+    CheckPictureItem(choice);
+    state_.InGame = false;
+    QImage picture;
+    try {
+        picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
+    } catch (...) {
+        if (choice == FileChoice)
+            pictureFiles_->Forget(file);
+        throw;
+    }
+    // Stored before the board changes: a refused write leaves the game as it was.
+    try {
+        if (choice == FileChoice)
+            RegWriteString(Section, FileValue, file);
+        RegWriteInteger(Section, PictureValue, choice);
+    } catch (...) {
+        for (QAction* item : PictureItems())
+            item->setChecked(marked.contains(item));
+        state_.InGame = wasInGame;
+        throw;
+    }
+    PaintBox->SetPicture(picture);
     Massiv();
     ReDraw();
     ReCenter();
-    RegWriteInteger(Section, PictureValue, choice);
+    if (choice == FileChoice)
+        pictureFiles_->Remember(file);
+}
+
+void TForm1::OpenPictureFile(const QString& file)
+{
+    if (ConfirmIfInGame(QStringLiteral("Вы хотите начать игру с другим рисунком?")))
+        ChangePicture(FileChoice, file);
 }
 
 void TForm1::N11Click()

@@ -3,12 +3,14 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
 
 class BoardView;
+class PictureFileChoices;
 class QAction;
 class QLabel;
 class QMenu;
@@ -47,6 +49,9 @@ public:
     void N11Click();
     void N17Click();
     void N18Click();
+    // A picture file dropped on the window or chosen from the recent files: as
+    // the file chosen in the dialog, with the same question during a game.
+    void OpenPictureFile(const QString& file);
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
@@ -82,6 +87,8 @@ public:
     QAction* N17 = nullptr;
     QAction* N18 = nullptr;
 
+    PictureFileChoices* PictureFiles() const { return pictureFiles_; }
+
     QList<QAction*> LevelItems() const;
     QList<QAction*> PictureItems() const;
 
@@ -101,12 +108,17 @@ private:
     void BuildMenu();
     void CreateBanner(QWidget* client);
     void FormCreate();
+    void SetAsideDamagedSettings();
     void SetStatusText(const QString& text);
     bool ConfirmIfInGame(const QString& secondLine);
     void CheckLevelItem(int level);
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
+    QImage PictureFromFile(const QString& path) const;
+    // Picture `choice` (a built-in number, or the file choice with `file`) on a
+    // fresh board, stored in the settings.
+    void ChangePicture(int choice, const QString& file);
     void ReCenter();
     void FitWindowToBoard();
 
@@ -115,4 +127,5 @@ private:
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    PictureFileChoices* pictureFiles_ = nullptr;
 };

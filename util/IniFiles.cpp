@@ -1,7 +1,7 @@
 #include "util/IniFiles.h"
 
+#include "platform/AppError.h"
 #include "platform/ProfileIni.h"
-#include "util/AppError.h"
 
 QByteArray IniReadString(const QString& fileName, const QByteArray& section,
                          const QByteArray& key, const QByteArray& defaultValue)

@@ -4,6 +4,7 @@
 #include "scores/ResultsFile.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -140,9 +141,10 @@ private:
 
     QString ResultsPath() const { return programDir_.filePath(QStringLiteral("pelmora.ini")); }
 
-    void StartGame()
+    // Starts the program for the player whose folders are under `home`.
+    void StartGame(const QString& home)
     {
-        QProcessEnvironment env = XSession::FreshPlayer(home_.path());
+        QProcessEnvironment env = XSession::FreshPlayer(home);
         env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
         game_.setProcessEnvironment(env);
         // What the game reports on its error output belongs in this test's log.
@@ -164,6 +166,16 @@ private:
         QVERIFY2(game_.waitForFinished(WaitMs), "Alt+F4 did not end the game");
         QCOMPARE(game_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(game_.exitCode(), 0);
+    }
+
+    // Opens the "Рисунок" menu, the second in the menu bar, on its first item.
+    QString OpenPictureMenu()
+    {
+        const QString gameMenu = OpenGameMenu();
+        if (gameMenu.isEmpty())
+            return {};
+        XSession::Key(QStringLiteral("Right"));
+        return XSession::WaitForProgramWindow(Program, {window_, gameMenu});
     }
 
     // Opens the "Игра" menu with a click on its title, the first in the menu bar;
@@ -214,7 +226,7 @@ private slots:
         const QImage mouse = BuiltinPicture(3);
         const QImage cat = BuiltinPicture(4);
 
-        StartGame();
+        StartGame(home_.path());
         QVERIFY(!QTest::currentTestFailed());
         // Fresh folders: the mouse at 3 × 3.
         QString mismatch = WaitForBoard(mouse, SolvedBoard(3));
@@ -229,11 +241,7 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after \"4 х 4\": ") + mismatch));
 
         // "Рисунок", the next menu: it opens on "Клубничка"; "Кошка" is three further down.
-        menu = OpenGameMenu();
-        QVERIFY2(!menu.isEmpty(), "the menu \"Игра\" did not open");
-        XSession::Key(QStringLiteral("Right"));
-        QVERIFY2(!XSession::WaitForProgramWindow(Program, {window_, menu}).isEmpty(),
-                 "the menu \"Рисунок\" did not open");
+        QVERIFY2(!OpenPictureMenu().isEmpty(), "the menu \"Рисунок\" did not open");
         Press(QStringLiteral("Down"), 3);
         XSession::Key(QStringLiteral("Return"));
         mismatch = WaitForBoard(cat, SolvedBoard(Level));
@@ -316,11 +324,50 @@ private slots:
         QCOMPARE(second.name, QByteArray(NameLength, ' '));
 
         // Started again with the same folders: the cat at 4 × 4, whole.
-        StartGame();
+        StartGame(home_.path());
         QVERIFY(!QTest::currentTestFailed());
         mismatch = WaitForBoard(cat, SolvedBoard(Level));
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after the restart: ") + mismatch));
         ExitGame();
+    }
+
+    // A picture file chosen before is offered at the end of "Рисунок" and opens
+    // from there, remembered as the file of the board.
+    void opensARecentPicture()
+    {
+        QTemporaryDir home;
+        QTemporaryDir pictures;
+        QImage picture(150, 120, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 150, y * 255 / 120, (x + y) % 256));
+        }
+        const QString file = pictures.filePath(QStringLiteral("own.png"));
+        QVERIFY(picture.save(file, "PNG"));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config/Tandrel"))));
+        QFile store(home.filePath(QStringLiteral("config/Tandrel/registry.reg")));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n\"Последний1\"=\""
+                    + file.toUtf8() + "\"\r\n");
+        store.close();
+
+        StartGame(home.path());
+        QVERIFY(!QTest::currentTestFailed());
+        QString mismatch = WaitForBoard(BuiltinPicture(3), SolvedBoard(3));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first start: ") + mismatch));
+
+        // Past the four pictures and "Загрузить из файла" the separator is skipped.
+        QVERIFY2(!OpenPictureMenu().isEmpty(), "the menu \"Рисунок\" did not open");
+        Press(QStringLiteral("Down"), 5);
+        XSession::Key(QStringLiteral("Return"));
+        mismatch = WaitForBoard(picture, SolvedBoard(3));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after the recent file: ") + mismatch));
+        ExitGame();
+
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QString stored = QString::fromUtf8(store.readAll());
+        QVERIFY2(stored.contains(QStringLiteral("\"Рисунок\"=\"99\"")), qPrintable(stored));
+        QVERIFY2(stored.contains(QStringLiteral("\"Файл\"=\"") + file + QLatin1Char('"')), qPrintable(stored));
     }
 };
 
