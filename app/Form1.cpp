@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/ClockLabel.h"
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
@@ -77,6 +78,9 @@ TForm1::TForm1(QWidget* parent)
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
+    // Permanent, so that a menu item's hint in the status bar never hides the time.
+    Clock = new ClockLabel(this);
+    statusBar()->addPermanentWidget(Clock);
     statusBar()->setSizeGripEnabled(false);
 
     BuildMenu();
@@ -268,6 +272,7 @@ void TForm1::MakeMove(const Move& move)
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
+            Clock->Run();
             SetStatusText(QStringLiteral("Ход: %1").arg(state_.MoveCount));
         }
         MyPaintBoxChange(move.kind, move.line, move.line);
@@ -281,12 +286,14 @@ void TForm1::GameOver()
     if (!state_.IsSolved())
         return;
     state_.InGame = false;
+    Clock->Stop();
     Mastermen();
 }
 
 void TForm1::Mastermen()
 {
-    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
+    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!\r").arg(state_.MoveCount)
+                                + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds())),
                             Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(QStringLiteral("Кромбель"), QStringLiteral("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
@@ -323,6 +330,7 @@ void TForm1::N2Click()
     ReDraw();
     Putanica();
     state_.InGame = true;
+    Clock->Arm();
 }
 
 void TForm1::N3Click()
@@ -330,6 +338,7 @@ void TForm1::N3Click()
     if (!ConfirmIfInGame(QStringLiteral("Вы хотите прервать игру ?")))
         return;
     state_.InGame = false;
+    Clock->Clear();
     Massiv();
     ReDraw();
 }
@@ -339,6 +348,7 @@ void TForm1::N331Click(QAction* sender)
     if (!ConfirmIfInGame(QStringLiteral("Вы хотите начать другую игру ?")))
         return;
     state_.InGame = false;
+    Clock->Clear();
     state_.BoardSize = sender->data().toInt();
     RegWriteInteger(Section, LevelValue, state_.BoardSize);
     CheckLevelItem(state_.BoardSize);
@@ -354,6 +364,7 @@ void TForm1::N19Click(QAction* sender)
     CheckPictureItem(sender->data().toInt());
     int choice = sender->data().toInt();
     state_.InGame = false;
+    Clock->Clear();
     if (choice == FileChoice) {
         const QString startFolder =
             PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BoardView;
+class ClockLabel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -60,6 +61,7 @@ public:
 
     BoardView* PaintBox = nullptr;
     QLabel* StatusText = nullptr;
+    ClockLabel* Clock = nullptr;
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;

@@ -1,3 +1,4 @@
+#include "app/ClockLabel.h"
 #include "app/Form1.h"
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
@@ -82,6 +83,36 @@ QPoint BelowColumn(const TForm1& form, int col)
 {
     const BoardGeometry& g = form.PaintBox->Geometry();
     return {Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2};
+}
+
+void Press(TForm1& form, QPoint at)
+{
+    form.PaintBox1MouseDown(Qt::LeftButton, at.x(), at.y());
+}
+
+// A game whose shuffle leaves the board solved (every step shifts column 1 up,
+// thirty times): a press below column 1 is its first move, one above it solves.
+void StartSolvedShuffle(TForm1& form)
+{
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+    form.N2Click();
+}
+
+// The game's clock on a time source the test moves by hand.
+struct HandClock {
+    std::int64_t now = 1'000'000;
+    explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
+    void Advance(TForm1& form, std::int64_t ms)
+    {
+        now += ms;
+        form.Clock->Refresh();
+    }
+};
+
+// The best-results table closes at once; the name box keeps the name.
+void EndOfGameAnswers(ScriptedDialogs& dialogs)
+{
+    dialogs.inputAnswers = {std::nullopt};
 }
 
 } // namespace
@@ -279,7 +310,8 @@ private slots:
 
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 2 перемещений!"));
+        QCOMPARE(dialogs.messages[0].text.split(QLatin1Char('\r')).first(),
+                 QStringLiteral("Картинка собрана за 2 перемещений!"));
         QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
         QCOMPARE(dialogs.inputs.size(), 1);
         QCOMPARE(dialogs.inputs[0].caption, QStringLiteral("Кромбель"));
@@ -297,6 +329,96 @@ private slots:
         QCOMPARE(form.State().MoveCount, 0);
         QVERIFY(!BoardIsSolved(form));
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void clockRunsFromTheFirstCountedMoveToTheSolve()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QCOMPARE(form.Clock->text(), QString());
+        // Outside a game presses start nothing.
+        Press(form, AboveColumn(form, 0));
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+
+        StartSolvedShuffle(form);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+        clock.Advance(form, 7'000);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+
+        Press(form, BelowColumn(form, 1));
+        QVERIFY(form.Clock->IsRunning());
+        clock.Advance(form, 59'999);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:59"));
+        clock.Advance(form, 1);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:00"));
+        clock.Advance(form, 3'600'000 + 5'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
+
+        EndOfGameAnswers(dialogs);
+        Press(form, AboveColumn(form, 1));
+        QVERIFY(!form.State().InGame);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 1:01:05"));
+        // The solved game's time stays shown until the next game.
+        clock.Advance(form, 10'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
+        StartSolvedShuffle(form);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void clockFollowsItsTimeByItself()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        // One millisecond before the second changes: the next tick is due at once.
+        clock.Advance(form, 1'999);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:01"));
+        clock.now += 1;
+        QTRY_COMPARE_WITH_TIMEOUT(form.Clock->text(), QStringLiteral("Время: 0:02"), 500);
+    }
+
+    void leavingAGameClearsTheClock_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("stop") << 0;
+        QTest::newRow("level") << 1;
+        QTest::newRow("picture") << 2;
+    }
+
+    void leavingAGameClearsTheClock()
+    {
+        QFETCH(int, command);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        clock.Advance(form, 2'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        switch (command) {
+        case 0: form.N3->trigger(); break;
+        case 1: form.N441->trigger(); break;
+        default: form.N21->trigger(); break;
+        }
+        QVERIFY(!form.State().InGame);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+        // A later press outside a game leaves it blank.
+        Press(form, AboveColumn(form, 0));
+        clock.Advance(form, 2'000);
+        QCOMPARE(form.Clock->text(), QString());
     }
 
     void questionsDuringAGame_data()
