@@ -2,7 +2,9 @@
 
 #include "app/ClockLabel.h"
 #include "app/PictureDialog.h"
+#include "app/PlayerStats.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "board/BoardView.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -105,6 +108,9 @@ void TForm1::BuildMenu()
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
+    N1->addSeparator();
+    StatisticsItem = AddItem(N1, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
+    connect(StatisticsItem, &QAction::triggered, this, Guarded([this] { ShowStatistics(); }));
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
     N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -287,6 +293,10 @@ void TForm1::GameOver()
         return;
     state_.InGame = false;
     Clock->Stop();
+    RunShowingErrors([this] {
+        RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
+                                            Clock->ElapsedSeconds(), hintUsed_});
+    });
     Mastermen();
 }
 
@@ -330,7 +340,9 @@ void TForm1::N2Click()
     ReDraw();
     Putanica();
     state_.InGame = true;
+    hintUsed_ = false;
     Clock->Arm();
+    RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
 }
 
 void TForm1::N3Click()
@@ -400,6 +412,12 @@ void TForm1::N17Click()
 void TForm1::N18Click()
 {
     OpenDocument(AuthorMailLink());
+}
+
+void TForm1::ShowStatistics()
+{
+    StatsWindow window(ReadPlayerStats(), state_.BoardSize, this);
+    AppDialogs().ShowModal(window);
 }
 
 void TForm1::N6Click()

@@ -48,6 +48,7 @@ public:
     void N11Click();
     void N17Click();
     void N18Click();
+    void ShowStatistics();
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
@@ -72,6 +73,7 @@ public:
     QAction* N771 = nullptr;
     QAction* N881 = nullptr;
     QAction* N991 = nullptr;
+    QAction* StatisticsItem = nullptr;
     QAction* N6 = nullptr;
     QMenu* N7 = nullptr;
     QAction* N19 = nullptr;
@@ -117,4 +119,6 @@ private:
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    // A hint was shown in this game: its result is recorded as helped.
+    bool hintUsed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
@@ -10,6 +11,7 @@
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
 #include "scores/ResultsLocation.h"
+#include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "util/AppError.h"
@@ -419,6 +421,57 @@ private slots:
         Press(form, AboveColumn(form, 0));
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
+    }
+
+    void gamesAreRecordedInTheStatistics()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QCOMPARE(form.StatisticsItem->text(), QStringLiteral("Статистика"));
+        QCOMPARE(form.StatisticsItem->parentWidget(), form.N1);
+
+        // A start declined is no start.
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        dialogs.messageAnswers = {MsgResult::No};
+        form.N2->trigger();
+        QCOMPARE(LoadStats(StatsFilePath()).records, (StatsRecords{{3, SizeRecord{1, {}}}}));
+
+        clock.Advance(form, 83'400);
+        EndOfGameAnswers(dialogs);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        Press(form, AboveColumn(form, 1));
+        const StatsRecords records = LoadStats(StatsFilePath()).records;
+        QCOMPARE(records.size(), size_t(1));
+        const SizeRecord& three = records.at(3);
+        QCOMPARE(three.started, 1);
+        QCOMPARE(three.games.size(), 1);
+        QCOMPARE(three.games[0].moves, 2);
+        QCOMPARE(three.games[0].seconds, std::int64_t(83));
+        QVERIFY(!three.games[0].hint);
+        QVERIFY(three.games[0].solvedAt >= before);
+        QVERIFY(three.games[0].solvedAt <= QDateTime::currentDateTimeUtc());
+
+        // "Статистика" shows that record, the board's size selected.
+        form.N551->trigger();
+        StartSolvedShuffle(form);
+        QString table;
+        int selected = 0;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& window = dynamic_cast<StatsWindow&>(dialog);
+            table = window.TableText();
+            selected = window.SelectedSize();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.modalCount, 2);
+        QCOMPARE(selected, 5);
+        QVERIFY2(table.contains(QStringLiteral("3 х 3\t1\t1\t0\t2\t2\t1:23\t1:23")), qPrintable(table));
+        QVERIFY2(table.contains(QStringLiteral("5 х 5\t1\t0\t0\t")), qPrintable(table));
+        // The game goes on untouched.
+        QVERIFY(form.State().InGame);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }
 
     void questionsDuringAGame_data()
