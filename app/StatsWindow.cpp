@@ -113,9 +113,10 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
 
 void StatsWindow::FillTable()
 {
-    const QStringList headings{tr("Доска"),         tr("Начато"),          tr("Собрано"),
-                               tr("С подсказкой"),  tr("Меньше всего ходов"), tr("Ходов в среднем"),
-                               tr("Лучшее время"), tr("Время в среднем")};
+    // Two lines each, so that the columns stay narrow enough for the window.
+    const QStringList headings{tr("Доска"),          tr("Начато"),          tr("Собрано"),
+                               tr("С\nподсказкой"),  tr("Меньше всего\nходов"), tr("Ходов\nв среднем"),
+                               tr("Лучшее\nвремя"), tr("Время\nв среднем")};
     Table->setColumnCount(int(headings.size()));
     Table->setHorizontalHeaderLabels(headings);
     Table->setRowCount(int(sizes_.size()));
@@ -149,7 +150,6 @@ QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitl
     chart->legend()->setAlignment(Qt::AlignRight);
 
     auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("dd.MM.yy"));
     time->setTickCount(5);
     time->setTitleText(tr("Дата"));
     auto* values = new QValueAxis;
@@ -190,6 +190,8 @@ QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitl
         first -= DayMs / 2;
         last += DayMs / 2;
     }
+    // Games of a day or two apart by the hour, longer records by the day.
+    time->setFormat(last - first <= 2 * DayMs ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("dd.MM.yy"));
     time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     values->setRange(0, std::max(10.0, highest * 1.1));
     values->applyNiceNumbers();
@@ -231,7 +233,7 @@ QString StatsWindow::TableText() const
     QStringList lines;
     QStringList cells;
     for (int column = 0; column < Table->columnCount(); ++column)
-        cells.append(Table->horizontalHeaderItem(column)->text());
+        cells.append(Table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     lines.append(cells.join(QLatin1Char('\t')));
     for (int row = 0; row < Table->rowCount(); ++row) {
         cells.clear();
