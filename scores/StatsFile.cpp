@@ -16,10 +16,13 @@ namespace {
 const QByteArray StartedKey = QByteArrayLiteral("Started");
 const QByteArray GamePrefix = QByteArrayLiteral("game");
 
-// A decimal count of at least `least`, digits only: no sign, no blanks.
+// A decimal count of at least `least` as the game writes it: digits only, no
+// sign, no blanks, no leading zero. The INI layer compares names as text, so a
+// section "[03]" would not be the "[3]" that the next write looks for.
 std::optional<int> Count(QByteArrayView text, int least)
 {
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
+        || (text.size() > 1 && text.front() == '0'))
         return std::nullopt;
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -82,6 +85,17 @@ bool Finish(const SectionReading& section, StatsRecords& records)
     return true;
 }
 
+// Without the blanks and tabs round it, as the INI layer reads names and values;
+// any other character left there keeps a name from being the one the game writes.
+QByteArrayView TrimBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
+        text = text.sliced(1);
+    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+        text.chop(1);
+    return text;
+}
+
 QString MoveAside(const QString& path)
 {
     QString target = path + QStringLiteral(".bad");
@@ -110,14 +124,15 @@ std::optional<StatsRecords> ParseStats(const QByteArray& contents)
     StatsRecords records;
     std::set<int> sizesSeen;
     std::optional<SectionReading> section;
-    for (const QByteArray& line : ParseProfile(contents)) {
-        const QByteArray text = line.trimmed();
+    const QList<QByteArray> lines = ParseProfile(contents);
+    for (const QByteArray& line : lines) {
+        const QByteArrayView text = TrimBlanks(line);
         if (text.isEmpty() || text.startsWith(';'))
             continue;
         if (text.startsWith('[') && text.endsWith(']')) {
             if (section && !Finish(*section, records))
                 return std::nullopt;
-            const std::optional<int> size = Count(text.mid(1, text.size() - 2).trimmed(), MinBoardSize);
+            const std::optional<int> size = Count(TrimBlanks(text.sliced(1, text.size() - 2)), MinBoardSize);
             if (!size || *size > MaxBoardSize || !sizesSeen.insert(*size).second)
                 return std::nullopt;
             section = SectionReading{*size, {}, {}};
@@ -125,7 +140,7 @@ std::optional<StatsRecords> ParseStats(const QByteArray& contents)
         }
         const qsizetype equals = text.indexOf('=');
         if (!section || equals < 0
-            || !AddEntry(*section, text.first(equals).trimmed(), text.sliced(equals + 1).trimmed()))
+            || !AddEntry(*section, TrimBlanks(text.first(equals)), TrimBlanks(text.sliced(equals + 1))))
             return std::nullopt;
     }
     if (section && !Finish(*section, records))

@@ -184,6 +184,10 @@ private slots:
         QTest::newRow("field missing") << QByteArray("[3]\nGame1=2026-01-01T08:00:00Z,20,45\n");
         QTest::newRow("field too many") << QByteArray("[3]\nGame1=2026-01-01T08:00:00Z,20,45,0,0\n");
         QTest::newRow("quoted value") << QByteArray("[3]\nStarted=\"1\"\n");
+        // Names the INI layer would not find again when it adds to the section.
+        QTest::newRow("size with a leading zero") << QByteArray("[03]\nStarted=1\n");
+        QTest::newRow("game with a leading zero") << QByteArray("[3]\nGame01=2026-01-01T08:00:00Z,20,45,0\n");
+        QTest::newRow("control character before a key") << QByteArray("[3]\n\vStarted=1\n");
     }
 
     void damagedContents()
