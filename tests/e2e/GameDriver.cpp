@@ -3,6 +3,7 @@
 #include "tests/e2e/XSession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 
@@ -174,6 +175,16 @@ QString GameProcess::OpenGameMenu()
     XSession::Focus(window_);
     XSession::Click({frame.left() + 20, (frame.top() + client.y()) / 2});
     return XSession::WaitForProgramWindow(Program, {window_});
+}
+
+QString PrivateCopy(const QString& program, const QString& folder)
+{
+    const QString copy = folder + QStringLiteral("/pelmora");
+    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner)) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot copy the program to ") + folder), __FILE__, __LINE__);
+        return {};
+    }
+    return copy;
 }
 
 void Press(const QString& key, int times)

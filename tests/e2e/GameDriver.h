@@ -80,6 +80,10 @@ private:
     QString window_;
 };
 
+// The program keeps its best results beside itself: a copy of `program` in
+// `folder` gives a test a results file that no one else writes. Returns the copy.
+QString PrivateCopy(const QString& program, const QString& folder);
+
 // Presses `key` `times` times.
 void Press(const QString& key, int times);
 

@@ -47,11 +47,8 @@ private slots:
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
         QVERIFY(home_.isValid() && programDir_.isValid());
-        // The program keeps its best results beside itself; a copy of its own
-        // gives this test a results file that no one else writes.
-        program_ = programDir_.filePath(QStringLiteral("pelmora"));
-        QVERIFY(QFile::copy(QStringLiteral(PELMORA_BINARY), program_));
-        QVERIFY(QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner));
+        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
+        QVERIFY(!program_.isEmpty());
         QVERIFY(!BuiltinPicture(3).isNull() && !BuiltinPicture(4).isNull());
     }
 

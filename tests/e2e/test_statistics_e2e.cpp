@@ -67,10 +67,8 @@ private slots:
         QSKIP("the game replays a known shuffle and reports its statistics window only in builds with PELMORA_TEST_HOOKS");
 #endif
         QVERIFY(home_.isValid() && programDir_.isValid());
-        // A copy of the program keeps its best results away from everyone else's.
-        program_ = programDir_.filePath(QStringLiteral("pelmora"));
-        QVERIFY(QFile::copy(QStringLiteral(PELMORA_BINARY), program_));
-        QVERIFY(QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner));
+        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
+        QVERIFY(!program_.isEmpty());
     }
 
     void solvedGameShowsInTheStatistics()
