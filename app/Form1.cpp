@@ -1,8 +1,11 @@
 #include "app/Form1.h"
 
+#include "app/ClockLabel.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
+#include "app/PlayerStats.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "board/BoardView.h"
@@ -18,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -89,6 +93,9 @@ TForm1::TForm1(QWidget* parent)
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
+    // Permanent, so that a menu item's hint in the status bar never hides the time.
+    Clock = new ClockLabel(this);
+    statusBar()->addPermanentWidget(Clock);
     statusBar()->setSizeGripEnabled(false);
 
     BuildMenu();
@@ -116,6 +123,9 @@ void TForm1::BuildMenu()
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
+    N1->addSeparator();
+    StatisticsItem = AddItem(N1, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
+    connect(StatisticsItem, &QAction::triggered, this, Guarded([this] { ShowStatistics(); }));
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
     N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -304,6 +314,7 @@ void TForm1::MakeMove(const Move& move)
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
+            Clock->Run();
             SetStatusText(QStringLiteral("Ход: %1").arg(state_.MoveCount));
         }
         MyPaintBoxChange(move.kind, move.line, move.line);
@@ -317,12 +328,18 @@ void TForm1::GameOver()
     if (!state_.IsSolved())
         return;
     state_.InGame = false;
+    Clock->Stop();
+    RunShowingErrors([this] {
+        RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
+                                            Clock->ElapsedSeconds(), hintUsed_});
+    });
     Mastermen();
 }
 
 void TForm1::Mastermen()
 {
-    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
+    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!\r").arg(state_.MoveCount)
+                                + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds())),
                             Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(QStringLiteral("Кромбель"), QStringLiteral("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
@@ -359,6 +376,9 @@ void TForm1::N2Click()
     ReDraw();
     Putanica();
     state_.InGame = true;
+    hintUsed_ = false;
+    Clock->Arm();
+    RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
 }
 
 void TForm1::N3Click()
@@ -366,6 +386,7 @@ void TForm1::N3Click()
     if (!ConfirmIfInGame(QStringLiteral("Вы хотите прервать игру ?")))
         return;
     state_.InGame = false;
+    Clock->Clear();
     Massiv();
     ReDraw();
 }
@@ -377,6 +398,7 @@ void TForm1::N331Click(QAction* sender)
     // Stored first: a refused write leaves the game as it was.
     RegWriteInteger(Section, LevelValue, sender->data().toInt());
     state_.InGame = false;
+    Clock->Clear();
     state_.BoardSize = sender->data().toInt();
     CheckLevelItem(state_.BoardSize);
     Massiv();
@@ -428,6 +450,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
         state_.InGame = wasInGame;
         throw;
     }
+    Clock->Clear();
     PaintBox->SetPicture(picture);
     Massiv();
     ReDraw();
@@ -455,6 +478,12 @@ void TForm1::N17Click()
 void TForm1::N18Click()
 {
     OpenDocument(AuthorMailLink());
+}
+
+void TForm1::ShowStatistics()
+{
+    StatsWindow window(ReadPlayerStats(), state_.BoardSize, this);
+    AppDialogs().ShowModal(window);
 }
 
 void TForm1::N6Click()

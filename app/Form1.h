@@ -11,6 +11,7 @@
 
 class BoardView;
 class PictureFileChoices;
+class ClockLabel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -52,6 +53,7 @@ public:
     // A picture file dropped on the window or chosen from the recent files: as
     // the file chosen in the dialog, with the same question during a game.
     void OpenPictureFile(const QString& file);
+    void ShowStatistics();
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
@@ -65,6 +67,7 @@ public:
 
     BoardView* PaintBox = nullptr;
     QLabel* StatusText = nullptr;
+    ClockLabel* Clock = nullptr;
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
@@ -75,6 +78,7 @@ public:
     QAction* N771 = nullptr;
     QAction* N881 = nullptr;
     QAction* N991 = nullptr;
+    QAction* StatisticsItem = nullptr;
     QAction* N6 = nullptr;
     QMenu* N7 = nullptr;
     QAction* N19 = nullptr;
@@ -128,4 +132,6 @@ private:
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
     PictureFileChoices* pictureFiles_ = nullptr;
+    // A hint was shown in this game: its result is recorded as helped.
+    bool hintUsed_ = false;
 };

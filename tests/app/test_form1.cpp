@@ -1,8 +1,10 @@
+#include "app/ClockLabel.h"
 #include "app/Form1.h"
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
@@ -11,6 +13,7 @@
 #include "platform/DataFolders.h"
 #include "scores/ResultsFile.h"
 #include "scores/ResultsLocation.h"
+#include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
@@ -32,6 +35,7 @@
 #include <QTreeWidget>
 #include <QLabel>
 
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -135,6 +139,36 @@ QStringList RecentTexts(const TForm1& form)
     for (const QAction* item : form.PictureFiles()->Items())
         texts.append(item->text());
     return texts;
+}
+
+void Press(TForm1& form, QPoint at)
+{
+    form.PaintBox1MouseDown(Qt::LeftButton, at.x(), at.y());
+}
+
+// A game whose shuffle leaves the board solved (every step shifts column 1 up,
+// thirty times): a press below column 1 is its first move, one above it solves.
+void StartSolvedShuffle(TForm1& form)
+{
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+    form.N2Click();
+}
+
+// The game's clock on a time source the test moves by hand.
+struct HandClock {
+    std::int64_t now = 1'000'000;
+    explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
+    void Advance(TForm1& form, std::int64_t ms)
+    {
+        now += ms;
+        form.Clock->Refresh();
+    }
+};
+
+// The best-results table closes at once; the name box keeps the name.
+void EndOfGameAnswers(ScriptedDialogs& dialogs)
+{
+    dialogs.inputAnswers = {std::nullopt};
 }
 
 } // namespace
@@ -336,7 +370,8 @@ private slots:
 
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 2 перемещений!"));
+        QCOMPARE(dialogs.messages[0].text.split(QLatin1Char('\r')).first(),
+                 QStringLiteral("Картинка собрана за 2 перемещений!"));
         QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
         QCOMPARE(dialogs.inputs.size(), 1);
         QCOMPARE(dialogs.inputs[0].caption, QStringLiteral("Кромбель"));
@@ -385,9 +420,17 @@ private slots:
             QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, AboveColumn(form, 1));
         }
 
-        QCOMPARE(dialogs.messages.size(), 2);
-        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Unable to write to ") + path + QLatin1Char('.'));
-        QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+        // On a full disk the statistics are refused as well; the results file's
+        // refusal is told once whatever else is.
+        const QString refusal = QStringLiteral("Unable to write to ") + path + QLatin1Char('.');
+        const auto told = std::find_if(dialogs.messages.begin(), dialogs.messages.end(),
+                                       [&](const auto& message) { return message.text == refusal; });
+        QVERIFY(told != dialogs.messages.end());
+        QCOMPARE(told->icon, MsgIcon::Error);
+        QCOMPARE(std::count_if(dialogs.messages.begin(), dialogs.messages.end(),
+                               [&](const auto& message) { return message.text == refusal; }),
+                 1);
+        const qsizetype shown = dialogs.messages.size();
         QCOMPARE(ReadFile(path), kept);
         QVERIFY(QFileInfo::exists(WindowsFolder() + QStringLiteral("pelmora.ini")) == false);
         QVERIFY(!form.State().InGame);
@@ -396,9 +439,150 @@ private slots:
         QVERIFY(form.State().InGame);
         QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, BelowColumn(form, 1));
         QCOMPARE(form.State().MoveCount, 1);
-        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages.size(), shown);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(path);
+    }
+
+    void clockRunsFromTheFirstCountedMoveToTheSolve()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QCOMPARE(form.Clock->text(), QString());
+        // Outside a game presses start nothing.
+        Press(form, AboveColumn(form, 0));
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+
+        StartSolvedShuffle(form);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+        clock.Advance(form, 7'000);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+
+        Press(form, BelowColumn(form, 1));
+        QVERIFY(form.Clock->IsRunning());
+        clock.Advance(form, 59'999);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:59"));
+        clock.Advance(form, 1);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:00"));
+        clock.Advance(form, 3'600'000 + 5'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
+
+        EndOfGameAnswers(dialogs);
+        Press(form, AboveColumn(form, 1));
+        QVERIFY(!form.State().InGame);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 1:01:05"));
+        // The solved game's time stays shown until the next game.
+        clock.Advance(form, 10'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
+        StartSolvedShuffle(form);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void clockFollowsItsTimeByItself()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        // One millisecond before the second changes: the next tick is due at once.
+        clock.Advance(form, 1'999);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:01"));
+        clock.now += 1;
+        QTRY_COMPARE_WITH_TIMEOUT(form.Clock->text(), QStringLiteral("Время: 0:02"), 500);
+    }
+
+    void leavingAGameClearsTheClock_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("stop") << 0;
+        QTest::newRow("level") << 1;
+        QTest::newRow("picture") << 2;
+    }
+
+    void leavingAGameClearsTheClock()
+    {
+        QFETCH(int, command);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        clock.Advance(form, 2'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        switch (command) {
+        case 0: form.N3->trigger(); break;
+        case 1: form.N441->trigger(); break;
+        default: form.N21->trigger(); break;
+        }
+        QVERIFY(!form.State().InGame);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+        // A later press outside a game leaves it blank.
+        Press(form, AboveColumn(form, 0));
+        clock.Advance(form, 2'000);
+        QCOMPARE(form.Clock->text(), QString());
+    }
+
+    void gamesAreRecordedInTheStatistics()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QCOMPARE(form.StatisticsItem->text(), QStringLiteral("Статистика"));
+        QCOMPARE(form.StatisticsItem->parentWidget(), form.N1);
+
+        // A start declined is no start.
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        dialogs.messageAnswers = {MsgResult::No};
+        form.N2->trigger();
+        QCOMPARE(LoadStats(StatsFilePath()).records, (StatsRecords{{3, SizeRecord{1, {}}}}));
+
+        clock.Advance(form, 83'400);
+        EndOfGameAnswers(dialogs);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        Press(form, AboveColumn(form, 1));
+        const StatsRecords records = LoadStats(StatsFilePath()).records;
+        QCOMPARE(records.size(), size_t(1));
+        const SizeRecord& three = records.at(3);
+        QCOMPARE(three.started, 1);
+        QCOMPARE(three.games.size(), 1);
+        QCOMPARE(three.games[0].moves, 2);
+        QCOMPARE(three.games[0].seconds, std::int64_t(83));
+        QVERIFY(!three.games[0].hint);
+        QVERIFY(three.games[0].solvedAt >= before);
+        QVERIFY(three.games[0].solvedAt <= QDateTime::currentDateTimeUtc());
+
+        // "Статистика" shows that record, the board's size selected.
+        form.N551->trigger();
+        StartSolvedShuffle(form);
+        QString table;
+        int selected = 0;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& window = dynamic_cast<StatsWindow&>(dialog);
+            table = window.TableText();
+            selected = window.SelectedSize();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.modalCount, 2);
+        QCOMPARE(selected, 5);
+        QVERIFY2(table.contains(QStringLiteral("3 х 3\t1\t1\t0\t2\t2\t1:23\t1:23")), qPrintable(table));
+        QVERIFY2(table.contains(QStringLiteral("5 х 5\t1\t0\t0\t")), qPrintable(table));
+        // The game goes on untouched.
+        QVERIFY(form.State().InGame);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }
 
     void questionsDuringAGame_data()
