@@ -1,9 +1,11 @@
 #include "app/Form1.h"
 
 #include "app/PictureDialog.h"
+#include "app/PlayInput.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
+#include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
 #include "platform/DataFolders.h"
@@ -81,6 +83,7 @@ TForm1::TForm1(QWidget* parent)
 
     BuildMenu();
     CreateBanner(client);
+    Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
     FormCreate();
 }
 
@@ -101,6 +104,8 @@ void TForm1::BuildMenu()
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
+    N1->addSeparator();
+    AnimationItem = AddItem(N1, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
     N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -265,6 +270,7 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
 
 void TForm1::MakeMove(const Move& move)
 {
+    Play->BeforeMove(move);
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
@@ -272,6 +278,7 @@ void TForm1::MakeMove(const Move& move)
         }
         MyPaintBoxChange(move.kind, move.line, move.line);
     }
+    Play->AfterMove(move);
     if (state_.InGame)
         GameOver();
 }
@@ -323,6 +330,7 @@ void TForm1::N2Click()
     ReDraw();
     Putanica();
     state_.InGame = true;
+    Play->GameStarted();
 }
 
 void TForm1::N3Click()

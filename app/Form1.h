@@ -9,6 +9,7 @@
 #include <memory>
 
 class BoardView;
+class PlayInput;
 class QAction;
 class QLabel;
 class QMenu;
@@ -71,6 +72,7 @@ public:
     QAction* N881 = nullptr;
     QAction* N991 = nullptr;
     QAction* N6 = nullptr;
+    QAction* AnimationItem = nullptr;
     QMenu* N7 = nullptr;
     QAction* N19 = nullptr;
     QAction* N21 = nullptr;
@@ -91,6 +93,9 @@ public:
     QTimer* Timer1 = nullptr;
     TGifAnimator* RxGIFAnimator1 = nullptr;
     TtdBanner* tdBanner1 = nullptr;
+
+    // Keyboard and drag play and the slides of the moves.
+    PlayInput* Play = nullptr;
 
 protected:
     bool event(QEvent* event) override;
