@@ -90,8 +90,6 @@ bool PlayInput::GameKey(int key, Qt::KeyboardModifiers modifiers)
     if (!action)
         return false;
     const int n = view_.BoardSize();
-    // A level changed since the last key may have left the cursor off the board.
-    cursor_.Step(0, 0, n);
     if (!cursor_.visible) {
         // The first key only shows where the keys act.
         cursor_.visible = true;
@@ -203,6 +201,6 @@ void PlayInput::ShowCursor()
 void PlayInput::NewBoard()
 {
     drag_.reset();
-    cursor_.Step(0, 0, view_.BoardSize());
+    cursor_.StayOnBoard(view_.BoardSize());
     ShowCursor();
 }

@@ -1,5 +1,6 @@
 #include "board/KeyboardCursor.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -16,6 +17,12 @@ void KeyboardCursor::Step(int dx, int dy, int boardSize)
 {
     col = Wrapped(col + dx, boardSize);
     row = Wrapped(row + dy, boardSize);
+}
+
+void KeyboardCursor::StayOnBoard(int boardSize)
+{
+    col = std::clamp(col, 0, boardSize - 1);
+    row = std::clamp(row, 0, boardSize - 1);
 }
 
 void KeyboardCursor::Follow(const Move& move, int boardSize)

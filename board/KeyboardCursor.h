@@ -13,6 +13,8 @@ struct KeyboardCursor {
     int Cell(int boardSize) const { return row * boardSize + col; }
     // One step per unit of dx and dy, wrapping round at the edges of the board.
     void Step(int dx, int dy, int boardSize);
+    // Keeps its place on a board that has become smaller, or moves to its nearest edge.
+    void StayOnBoard(int boardSize);
     // Stays on its tile when `move` shifts it, by the rule that shifts the board.
     void Follow(const Move& move, int boardSize);
 };

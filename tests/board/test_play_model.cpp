@@ -212,7 +212,6 @@ private slots:
         QTest::newRow("off the left edge") << 4 << QPoint(0, 2) << QPoint(-1, 0) << QPoint(3, 2);
         QTest::newRow("off the top") << 5 << QPoint(3, 0) << QPoint(0, -1) << QPoint(3, 4);
         QTest::newRow("off the bottom") << 9 << QPoint(8, 8) << QPoint(0, 1) << QPoint(8, 0);
-        QTest::newRow("left over from a larger board") << 3 << QPoint(7, 5) << QPoint(0, 0) << QPoint(1, 2);
     }
 
     void cursorStepsWrapRound()
@@ -226,6 +225,17 @@ private slots:
         cursor.row = from.y();
         cursor.Step(step.x(), step.y(), n);
         QCOMPARE(QPoint(cursor.col, cursor.row), to);
+    }
+
+    void cursorStaysOnASmallerBoard()
+    {
+        KeyboardCursor cursor;
+        cursor.col = 7;
+        cursor.row = 2;
+        cursor.StayOnBoard(3);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(2, 2));
+        cursor.StayOnBoard(9);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(2, 2));
     }
 
     void cursorFollowsItsTile_data()
