@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <array>
+
 namespace {
 
 const QColor WindowGreen(0, 128, 0);
@@ -52,6 +54,7 @@ void BoardView::Rebuild(int boardSize)
     CheckBoardSize(boardSize);
     movedLine_.reset();
     cursorCell_.reset();
+    ring_ = QImage();
     const int n = boardSize;
     boardSize_ = n;
     geometry_ = ComputeGeometry(picture_.width(), picture_.height(), n);
@@ -85,6 +88,7 @@ void BoardView::Rebuild(int boardSize)
 void BoardView::ShiftTiles(int kind, int col, int row)
 {
     ShiftCells(tiles_, boardSize_, kind, col, row);
+    ring_ = QImage();
     if (!movedLine_ || kind < ColumnUp || kind > RowRight)
         return;
     const ShiftKind shift = ShiftKind(kind);
@@ -119,8 +123,10 @@ void BoardView::SetLineOffset(LineAxis axis, int line, int offset)
 {
     if (line < 0 || line >= boardSize_)
         return;
-    if (movedLine_ && (movedLine_->axis != axis || movedLine_->line != line))
+    if (movedLine_ && (movedLine_->axis != axis || movedLine_->line != line)) {
         update(LineRect(movedLine_->axis, movedLine_->line));
+        ring_ = QImage();
+    }
     movedLine_ = LineOffset{axis, line, offset};
     update(LineRect(axis, line));
 }
@@ -131,6 +137,7 @@ void BoardView::ClearLineOffset()
         return;
     update(LineRect(movedLine_->axis, movedLine_->line));
     movedLine_.reset();
+    ring_ = QImage();
 }
 
 void BoardView::SetCursorCell(std::optional<int> cell)
@@ -141,6 +148,7 @@ void BoardView::SetCursorCell(std::optional<int> cell)
         return;
     UpdateCell(cursorCell_);
     cursorCell_ = cell;
+    ring_ = QImage();
     UpdateCell(cursorCell_);
 }
 
@@ -166,6 +174,12 @@ void BoardView::Paint(QPainter& painter) const
 
 void BoardView::Paint(QPainter& painter, const QRect& area) const
 {
+    // A slide's frame or a drag's step asks only for the moving line, which
+    // covers every pixel of its rectangle.
+    if (movedLine_ && LineRect(movedLine_->axis, movedLine_->line).contains(area)) {
+        PaintMovedLine(painter);
+        return;
+    }
     for (const QRect& r : greenRects_)
         FillWithin(painter, r, area, WindowGreen);
 
@@ -194,25 +208,35 @@ void BoardView::Paint(QPainter& painter, const QRect& area) const
             painter.drawImage(cellCorners_[c], tiles_[c]);
     }
 
-    if (movedLine_) {
-        const QRect band = LineRect(movedLine_->axis, movedLine_->line);
-        if (band.intersects(area)) {
-            const bool row = movedLine_->axis == LineAxis::Row;
-            const int n = boardSize_;
-            QList<const QImage*> line;
-            std::optional<int> framed;
-            for (int j = 0; j < n; ++j) {
-                const int cell = row ? movedLine_->line * n + j : j * n + movedLine_->line;
-                line.append(&tiles_[cell]);
-                if (cursorCell_ == cell)
-                    framed = j;
-            }
-            PaintWrappedLine(painter, {band, row, CellPitch(geometry_, movedLine_->axis), movedLine_->offset},
-                             line, framed, WindowGreen);
-        }
-    }
+    if (movedLine_ && LineRect(movedLine_->axis, movedLine_->line).intersects(area))
+        PaintMovedLine(painter);
     if (cursorCell_ && !InMovedLine(*cursorCell_))
         PaintCursorFrame(painter, CellRect(*cursorCell_), area);
+}
+
+void BoardView::PaintMovedLine(QPainter& painter) const
+{
+    const bool row = movedLine_->axis == LineAxis::Row;
+    const int pitch = CellPitch(geometry_, movedLine_->axis);
+    const int length = boardSize_ * pitch;
+    if (ring_.isNull()) {
+        // The line's tiles and gaps drawn once as a ring; each frame of a slide or
+        // step of a drag is then two copies out of it.
+        const int n = boardSize_;
+        std::array<const QImage*, MaxBoardSize> line{};
+        std::optional<int> framed;
+        for (int j = 0; j < n; ++j) {
+            const int cell = row ? movedLine_->line * n + j : j * n + movedLine_->line;
+            line[j] = &tiles_[cell];
+            if (cursorCell_ == cell)
+                framed = j;
+        }
+        const QRect whole = row ? QRect(0, 0, length, geometry_.TileHeight) : QRect(0, 0, geometry_.TileWidth, length);
+        ring_ = QImage(whole.size(), QImage::Format_RGB32);
+        QPainter ringPainter(&ring_);
+        PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(line.data(), size_t(n)), framed, WindowGreen);
+    }
+    PaintRing(painter, ring_, LineRect(movedLine_->axis, movedLine_->line), row, movedLine_->offset);
 }
 
 void BoardView::paintEvent(QPaintEvent* event)

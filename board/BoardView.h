@@ -81,8 +81,11 @@ private:
     QList<QRect> greenRects_;
     std::optional<LineOffset> movedLine_;
     std::optional<int> cursorCell_;
+    // The moved line drawn as one ring (PaintWrappedLine), until its tiles or the cursor change.
+    mutable QImage ring_;
 
     QRect CellRect(int cell) const;
     bool InMovedLine(int cell) const;
     void UpdateCell(std::optional<int> cell);
+    void PaintMovedLine(QPainter& painter) const;
 };

@@ -1,7 +1,6 @@
 #include "board/KeyboardCursor.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -27,14 +26,13 @@ void KeyboardCursor::StayOnBoard(int boardSize)
 
 void KeyboardCursor::Follow(const Move& move, int boardSize)
 {
-    // The cursor's cell is marked and shifted with the board's own rule, so the
-    // cursor can never part from its tile.
-    std::array<bool, BoardCells> marks{};
-    marks[Cell(boardSize)] = true;
-    for (int i = 0; i < move.cells; ++i)
-        ShiftCells(marks, boardSize, move.kind, move.line, move.line);
-    for (int c = 0; c < boardSize * boardSize; ++c) {
-        if (marks[c]) {
+    // A solved board makes the same move, so the cursor can never part from its tile.
+    BoardState board;
+    board.Reset(boardSize);
+    ApplyMove(board, move);
+    const int tile = Cell(boardSize);
+    for (int c = 0; c <= board.LastCell; ++c) {
+        if (board.Board[c] == tile) {
             col = c % boardSize;
             row = c / boardSize;
             return;

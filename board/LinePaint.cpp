@@ -43,7 +43,7 @@ void PaintCursorFrame(QPainter& painter, const QRect& tile, const QRect& clip)
     FillRing(painter, tile, OutlineWidth, BandWidth, clip, BandColour);
 }
 
-void PaintWrappedLine(QPainter& painter, const WrappedLine& line, const QList<const QImage*>& tiles,
+void PaintWrappedLine(QPainter& painter, const WrappedLine& line, std::span<const QImage* const> tiles,
                       std::optional<int> framedTile, const QColor& gapColour)
 {
     const QRect& band = line.band;
@@ -54,7 +54,7 @@ void PaintWrappedLine(QPainter& painter, const WrappedLine& line, const QList<co
         return line.horizontal ? QRect(band.left() + start, band.top(), size, band.height())
                                : QRect(band.left(), band.top() + start, band.width(), size);
     };
-    for (qsizetype j = 0; j < tiles.size(); ++j) {
+    for (size_t j = 0; j < tiles.size(); ++j) {
         const QImage& tile = *tiles[j];
         const int size = line.horizontal ? tile.width() : tile.height();
         const int start = Wrapped(int(j) * line.pitch + line.offset, length);
@@ -66,14 +66,37 @@ void PaintWrappedLine(QPainter& painter, const WrappedLine& line, const QList<co
             if (from >= to)
                 continue;
             const QRect target = across(from, to - from);
-            const QRect source = line.horizontal ? QRect(from - at, 0, to - from, tile.height())
-                                                 : QRect(0, from - at, tile.width(), to - from);
-            painter.drawImage(target.topLeft(), tile, source);
-            if (framedTile == j)
+            if (to - from == size) {
+                painter.drawImage(target.topLeft(), tile);
+            } else {
+                const QRect source = line.horizontal ? QRect(from - at, 0, to - from, tile.height())
+                                                     : QRect(0, from - at, tile.width(), to - from);
+                painter.drawImage(target.topLeft(), tile, source);
+            }
+            if (framedTile == int(j))
                 PaintCursorFrame(painter, across(at, size), band);
         }
         const int gap = Wrapped(int(j) * line.pitch + size + line.offset, length);
         if (gap < shown)
             painter.fillRect(across(gap, line.pitch - size), gapColour);
     }
+}
+
+void PaintRing(QPainter& painter, const QImage& ring, const QRect& band, bool horizontal, int offset)
+{
+    const int length = horizontal ? ring.width() : ring.height();
+    const int shown = horizontal ? band.width() : band.height();
+    const int start = Wrapped(offset, length);
+    // The ring from its beginning where the offset puts it, then its end, come
+    // round to the band's beginning.
+    auto copy = [&](int to, int from, int size) {
+        if (size <= 0)
+            return;
+        if (horizontal)
+            painter.drawImage(QPoint(band.left() + to, band.top()), ring, QRect(from, 0, size, ring.height()));
+        else
+            painter.drawImage(QPoint(band.left(), band.top() + to), ring, QRect(0, from, ring.width(), size));
+    };
+    copy(start, 0, std::min(length, shown - start));
+    copy(0, length - start, std::min(start, shown));
 }

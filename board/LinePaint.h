@@ -2,10 +2,10 @@
 
 #include <QColor>
 #include <QImage>
-#include <QList>
 #include <QRect>
 
 #include <optional>
+#include <span>
 
 class QPainter;
 
@@ -23,8 +23,12 @@ struct WrappedLine {
 
 // Draws the line's tiles (in their order along it) and its gaps, only within
 // `band`; the tile at `framedTile`, if any, gets the keyboard cursor's frame.
-void PaintWrappedLine(QPainter& painter, const WrappedLine& line, const QList<const QImage*>& tiles,
+void PaintWrappedLine(QPainter& painter, const WrappedLine& line, std::span<const QImage* const> tiles,
                       std::optional<int> framedTile, const QColor& gapColour);
+
+// Draws `ring`, a line's tiles and gaps painted by PaintWrappedLine at offset 0
+// over its whole length, into `band` moved `offset` pixels along it.
+void PaintRing(QPainter& painter, const QImage& ring, const QRect& band, bool horizontal, int offset);
 
 // The keyboard cursor's frame: a dark outline with a bright band inside it, all
 // within the tile's own rectangle, drawn only where it meets `clip`.
