@@ -148,7 +148,7 @@ private:
         XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
-    // "Игра", then "Анимация", the tenth item down past "Старт", "Стоп" and the levels.
+    // "Игра", then "Анимация", the item above "Выход" at the bottom of the menu.
     void SwitchAnimation()
     {
         const QRect frame = XSession::WindowGeometry(window_);
@@ -157,8 +157,8 @@ private:
         XSession::Focus(window_);
         XSession::Click({frame.left() + 20, (frame.top() + client.y()) / 2});
         QVERIFY2(!XSession::WaitForProgramWindow(Program, {window_}).isEmpty(), "the menu \"Игра\" did not open");
-        for (int i = 0; i < 10; ++i)
-            XSession::Key(QStringLiteral("Down"));
+        XSession::Key(QStringLiteral("Up"));
+        XSession::Key(QStringLiteral("Up"));
         XSession::Key(QStringLiteral("Return"));
         XSession::Focus(window_);
     }
