@@ -1,3 +1,4 @@
+#include "bench/BusyPicture.h"
 #include "board/BoardView.h"
 #include "board/LineDrag.h"
 #include "board/PictureLoader.h"
@@ -12,21 +13,6 @@
 
 namespace {
 
-// A picture with detail everywhere, like a photograph, so nothing is cheaper than
-// it would be in play.
-QImage BusyPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5 + x / 3) & 0xFF, (x ^ y) & 0xFF);
-    }
-    return picture;
-}
-
-// The full-HD desktop less a panel: where the 4000×3000 file must fit.
-const QSize AvailableScreen(1920, 1040);
 constexpr int Rounds = 40;
 constexpr int PerRound = 50;
 
@@ -68,6 +54,21 @@ std::function<void(int)> BareLineTiles(const BoardView& view, LineAxis axis, int
     };
 }
 
+// A 9 × 9 board of `picture`, with the image its paint area is drawn into and
+// the rectangle of its middle row.
+struct MiddleRow {
+    explicit MiddleRow(const QImage& picture)
+    {
+        view.SetPicture(picture);
+        view.Rebuild(9);
+        target = QImage(view.size(), QImage::Format_RGB32);
+        band = view.LineRect(LineAxis::Row, 4);
+    }
+    BoardView view;
+    QImage target;
+    QRect band;
+};
+
 void Report(const char* what, std::pair<double, double> times)
 {
     qInfo("%s: floor %.1f us, step %.1f us: %.2f times the floor", what, times.first, times.second,
@@ -100,6 +101,14 @@ private slots:
             QImage target(view.size(), QImage::Format_RGB32);
             const QRect band = view.LineRect(axis, 4);
             const int pitch = CellPitch(view.Geometry(), axis);
+            // The move as the game makes it: the line held, its tiles shifted, the
+            // board redrawn; then the slide's frames.
+            view.SetLineOffset(axis, 4, 0);
+            view.ShiftTiles(axis == LineAxis::Row ? RowRight : ColumnDown, 4, 4);
+            {
+                QPainter painter(&target);
+                view.Paint(painter);
+            }
             const auto times = BestOfInTurns(BareLineTiles(view, axis, 4, target), [&](int i) {
                 view.SetLineOffset(axis, 4, -pitch + (i * 7) % pitch);
                 QPainter painter(&target);
@@ -110,41 +119,36 @@ private slots:
         }
     }
 
-    // The first frame of a slide, which draws the line's ring afresh after the
-    // move has shifted its tiles; the frames after it copy from the ring.
-    void firstSlideFrame()
+    // The first step of a drag after its axis locks, once per drag: it draws the
+    // line's ring, which the steps after it copy from. (A slide's ring is drawn by
+    // the move's own redraw of the board, before its first frame.)
+    void firstDragStep()
     {
-        BoardView view;
-        view.SetPicture(BusyPicture(1000, 1000));
-        view.Rebuild(9);
-        QImage target(view.size(), QImage::Format_RGB32);
-        const QRect band = view.LineRect(LineAxis::Row, 4);
-        view.SetLineOffset(LineAxis::Row, 4, 0);
-        const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, target), [&](int) {
-            view.ShiftTiles(RowRight, 0, 4);
-            QPainter painter(&target);
-            view.Paint(painter, band);
+        MiddleRow row(large_);
+        BoardView& view = row.view;
+        const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, row.target), [&](int i) {
+            view.ClearLineOffset();
+            view.SetLineOffset(LineAxis::Row, 4, 4 + i % 7);
+            QPainter painter(&row.target);
+            view.Paint(painter, row.band);
         });
-        Report("first slide frame, 9x9 row of 1000x1000", times);
+        Report("first drag step, 9x9 row of 4000x3000 scaled", times);
     }
 
     // One pointer move of a drag at 9 × 9 with the 4000 × 3000 picture scaled to
     // the screen: the drag follows the pointer, and the line is drawn again.
     void dragStep()
     {
-        BoardView view;
-        view.SetPicture(large_);
-        view.Rebuild(9);
-        QImage target(view.size(), QImage::Format_RGB32);
+        MiddleRow row(large_);
+        BoardView& view = row.view;
         const BoardGeometry& g = view.Geometry();
         const QPoint press(CellLeft(g, 9, 40) + 10, CellTop(g, 9, 40) + 10);
         LineDrag drag(TileHit{4, 4}, press.x(), press.y());
-        const QRect band = view.LineRect(LineAxis::Row, 4);
-        const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, target), [&](int i) {
+        const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, row.target), [&](int i) {
             drag.PointerAt(press.x() + 5 + (i * 13) % 600, press.y() + i % 3);
             view.SetLineOffset(drag.Axis(), drag.Line(), drag.Offset());
-            QPainter painter(&target);
-            view.Paint(painter, band);
+            QPainter painter(&row.target);
+            view.Paint(painter, row.band);
         });
         Report("drag step, 9x9 row of 4000x3000 scaled", times);
     }
@@ -153,14 +157,11 @@ private slots:
     // machinery round it, for comparison.
     void dragStepThroughTheWidget()
     {
-        BoardView view;
-        view.SetPicture(large_);
-        view.Rebuild(9);
-        QImage target(view.size(), QImage::Format_RGB32);
-        const QRect band = view.LineRect(LineAxis::Row, 4);
-        const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, target), [&](int i) {
+        MiddleRow row(large_);
+        BoardView& view = row.view;
+        const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, row.target), [&](int i) {
             view.SetLineOffset(LineAxis::Row, 4, 5 + (i * 13) % 600);
-            view.render(&target, band.topLeft(), QRegion(band));
+            view.render(&row.target, row.band.topLeft(), QRegion(row.band));
         });
         Report("drag step through QWidget::render", times);
     }

@@ -1,25 +1,23 @@
+#include "tests/e2e/GameScreen.h"
 #include "tests/e2e/XSession.h"
 
 #include "board/BoardModel.h"
 #include "scores/ResultsFile.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <vector>
+
+using namespace GameScreen;
 
 namespace {
 
 const QString MainTitle = QStringLiteral("Пельмора");
 // The class of every window of the program; its menus have no title.
 const QString Program = QStringLiteral("pelmora");
-const QString NameBoxTitle = QStringLiteral("Кромбель");
-const QString ResultsTitle = QStringLiteral("BestUser");
 // The seed of the shuffle, for the game and for this test alike.
 const QByteArray Seed = QByteArrayLiteral("20240917");
 const QString PlayerName = QStringLiteral("Tessa Player");
@@ -49,72 +47,6 @@ QPoint PressPoint(const BoardGeometry& g, int boardSize, const Shift& shift)
     case RowLeft: return {Margin / 2, rowMiddle};
     default: return {(g.Ex + g.PaintWidth) / 2, rowMiddle};
     }
-}
-
-QImage BuiltinPicture(int id)
-{
-    return QImage(QFINDTESTDATA(QStringLiteral("../../resources/pictures/%1.bmp").arg(id)))
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// The screen's top-left pixel of the board's paint area, or (-1, -1).
-QPoint FindPaintArea(const QImage& screen)
-{
-    const QPoint green = XSession::FindGreenArea(screen);
-    return green.x() < 0 ? green : green + QPoint(5, 5);
-}
-
-// What differs between the screen and `board` laid out in tiles of `picture`, or
-// "" when the screen shows exactly that: a paint area of the board's size, framed
-// and with the green client area round it, and every cell showing its tile.
-QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board)
-{
-    const QPoint paint = FindPaintArea(screen);
-    if (paint.x() < 0)
-        return QStringLiteral("no green client area on the screen");
-    const int n = board.BoardSize;
-    const BoardGeometry g = ComputeGeometry(picture.width(), picture.height(), n);
-    const QRect area(paint, QSize(g.PaintWidth, g.PaintHeight));
-    if (!screen.rect().contains(area.adjusted(-1, -1, 1, 1)))
-        return QStringLiteral("the paint area leaves the screen");
-
-    // The frame leaves the top-right and bottom-left corner pixels to the green.
-    const QRgb green = qRgb(0, 128, 0);
-    for (int x = area.left() + 1; x < area.right(); ++x) {
-        if (screen.pixel(x, area.top()) == green || screen.pixel(x, area.bottom()) == green
-            || screen.pixel(x, area.top() - 1) != green || screen.pixel(x, area.bottom() + 1) != green)
-            return QStringLiteral("the frame is not %1 pixels wide").arg(g.PaintWidth);
-    }
-    for (int y = area.top() + 1; y < area.bottom(); ++y) {
-        if (screen.pixel(area.left(), y) == green || screen.pixel(area.right(), y) == green
-            || screen.pixel(area.left() - 1, y) != green || screen.pixel(area.right() + 1, y) != green)
-            return QStringLiteral("the frame is not %1 pixels high").arg(g.PaintHeight);
-    }
-
-    for (int c = 0; c <= board.LastCell; ++c) {
-        const int home = board.Board[c];
-        const QImage tile = picture.copy(g.TileWidth * (home % n), g.TileHeight * (home / n),
-                                         g.TileWidth, g.TileHeight);
-        const QPoint corner = paint + QPoint(CellLeft(g, n, c), CellTop(g, n, c));
-        if (screen.copy(QRect(corner, tile.size())) != tile)
-            return QStringLiteral("cell %1 does not show tile %2").arg(c).arg(home);
-    }
-    return {};
-}
-
-// Polls the screen until it shows `board`; returns the last difference seen.
-QString WaitForBoard(const QImage& picture, const BoardState& board)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QString mismatch;
-    while (clock.elapsed() < WaitMs) {
-        mismatch = BoardMismatch(XSession::Grab(), picture, board);
-        if (mismatch.isEmpty())
-            return {};
-        QThread::msleep(100);
-    }
-    return mismatch;
 }
 
 BoardState SolvedBoard(int boardSize)
@@ -166,32 +98,10 @@ private:
         QCOMPARE(game_.exitCode(), 0);
     }
 
-    // Opens the "Игра" menu with a click on its title, the first in the menu bar;
-    // returns the menu's window.
-    QString OpenGameMenu()
-    {
-        const QRect frame = XSession::WindowGeometry(window_);
-        const QPoint client = XSession::FindGreenArea(XSession::Grab());
-        if (frame.isEmpty() || client.y() <= frame.top())
-            return {};
-        XSession::Focus(window_);
-        XSession::Click({frame.left() + 20, (frame.top() + client.y()) / 2});
-        return XSession::WaitForProgramWindow(Program, {window_});
-    }
-
     static void Press(const QString& key, int times)
     {
         for (int i = 0; i < times; ++i)
             XSession::Key(key);
-    }
-
-    // Waits for a box and gives it the keyboard; returns its window or "".
-    static QString TakeBox(const QString& title, const QStringList& except = {})
-    {
-        const QString box = XSession::WaitForWindow(title, WaitMs, except);
-        if (!box.isEmpty())
-            XSession::Focus(box);
-        return box;
     }
 
 private slots:
@@ -201,11 +111,8 @@ private slots:
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
         QVERIFY(home_.isValid() && programDir_.isValid());
-        // The program keeps its best results beside itself; a copy of its own
-        // gives this test a results file that no one else writes.
-        program_ = programDir_.filePath(QStringLiteral("pelmora"));
-        QVERIFY(QFile::copy(QStringLiteral(PELMORA_BINARY), program_));
-        QVERIFY(QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner));
+        program_ = CopyOfTheGame(QStringLiteral(PELMORA_BINARY), programDir_.path());
+        QVERIFY(!program_.isEmpty());
         QVERIFY(!BuiltinPicture(3).isNull() && !BuiltinPicture(4).isNull());
     }
 
@@ -221,7 +128,7 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first start: ") + mismatch));
 
         // "Игра", then the fourth item down, past "Старт", "Стоп" and "3 х 3".
-        QString menu = OpenGameMenu();
+        QString menu = OpenGameMenu(window_);
         QVERIFY2(!menu.isEmpty(), "the menu \"Игра\" did not open");
         Press(QStringLiteral("Down"), 4);
         XSession::Key(QStringLiteral("Return"));
@@ -229,7 +136,7 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after \"4 х 4\": ") + mismatch));
 
         // "Рисунок", the next menu: it opens on "Клубничка"; "Кошка" is three further down.
-        menu = OpenGameMenu();
+        menu = OpenGameMenu(window_);
         QVERIFY2(!menu.isEmpty(), "the menu \"Игра\" did not open");
         XSession::Key(QStringLiteral("Right"));
         QVERIFY2(!XSession::WaitForProgramWindow(Program, {window_, menu}).isEmpty(),
@@ -283,24 +190,8 @@ private slots:
         QVERIFY(board.IsSolved());
         const QString dayPlayed = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
-        // "Картинка собрана за N перемещений!" shares its title with the main window.
-        const QString solvedBox = TakeBox(MainTitle, {window_});
-        QVERIFY2(!solvedBox.isEmpty(), "no message box after the solving move");
-        XSession::Key(QStringLiteral("Return"));
-        QVERIFY2(XSession::WaitUntilHidden(MainTitle, solvedBox), "the message box did not close");
-
-        const QString nameBox = TakeBox(NameBoxTitle);
-        QVERIFY2(!nameBox.isEmpty(), "no name box \"Кромбель\"");
-        XSession::Key(QStringLiteral("ctrl+a"));
-        XSession::Type(PlayerName);
-        XSession::Key(QStringLiteral("Return"));
-        QVERIFY2(XSession::WaitUntilHidden(NameBoxTitle, nameBox), "the name box did not close");
-
-        // The table's button "Закрыть" has the keyboard.
-        const QString table = TakeBox(ResultsTitle);
-        QVERIFY2(!table.isEmpty(), "no best-results table");
-        XSession::Key(QStringLiteral("Return"));
-        QVERIFY2(XSession::WaitUntilHidden(ResultsTitle, table), "\"Закрыть\" did not close the table");
+        const QString endOfGame = PassEndOfGame(window_, PlayerName);
+        QVERIFY2(endOfGame.isEmpty(), qPrintable(endOfGame));
         const QString dayClosed = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 
         ExitGame();

@@ -1,3 +1,4 @@
+#include "tests/e2e/GameScreen.h"
 #include "tests/e2e/XSession.h"
 
 #include "board/BoardModel.h"
@@ -5,21 +6,18 @@
 #include "board/Move.h"
 #include "scores/ResultsFile.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <vector>
+
+using namespace GameScreen;
 
 namespace {
 
 const QString MainTitle = QStringLiteral("Пельмора");
-const QString Program = QStringLiteral("pelmora");
-const QString NameBoxTitle = QStringLiteral("Кромбель");
-const QString ResultsTitle = QStringLiteral("BestUser");
 // The seed of the shuffle, for the game and for this test alike.
 const QByteArray Seed = QByteArrayLiteral("20261215");
 const QString PlayerName = QStringLiteral("Kira Keys");
@@ -27,53 +25,8 @@ const QString PlayerName = QStringLiteral("Kira Keys");
 constexpr int Level = 3;
 constexpr int PictureId = 3;
 constexpr int WaitMs = 20000;
-
-QImage MousePicture()
-{
-    return QImage(QFINDTESTDATA(QStringLiteral("../../resources/pictures/%1.bmp").arg(PictureId)))
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-QPoint FindPaintArea(const QImage& screen)
-{
-    const QPoint green = XSession::FindGreenArea(screen);
-    return green.x() < 0 ? green : green + QPoint(5, 5);
-}
-
-// The first cell whose tile on the screen is not the one `board` puts there, or
-// "" when every cell shows its tile.
-QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board)
-{
-    const QPoint paint = FindPaintArea(screen);
-    if (paint.x() < 0)
-        return QStringLiteral("no green client area on the screen");
-    const int n = board.BoardSize;
-    const BoardGeometry g = ComputeGeometry(picture.width(), picture.height(), n);
-    for (int c = 0; c <= board.LastCell; ++c) {
-        const int home = board.Board[c];
-        const QImage tile = picture.copy(g.TileWidth * (home % n), g.TileHeight * (home / n), g.TileWidth, g.TileHeight);
-        // The keyboard cursor's frame lies in the outer three pixels of its tile.
-        const QRect inner = tile.rect().adjusted(3, 3, -3, -3);
-        const QPoint corner = paint + QPoint(CellLeft(g, n, c), CellTop(g, n, c));
-        if (screen.copy(inner.translated(corner)) != tile.copy(inner))
-            return QStringLiteral("cell %1 does not show tile %2").arg(c).arg(home);
-    }
-    return {};
-}
-
-QString WaitForBoard(const QImage& picture, const BoardState& board)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QString mismatch;
-    while (clock.elapsed() < WaitMs) {
-        mismatch = BoardMismatch(XSession::Grab(), picture, board);
-        if (mismatch.isEmpty())
-            return {};
-        QThread::msleep(100);
-    }
-    return mismatch;
-}
+// The keyboard cursor's frame lies in the outer pixels of its tile.
+constexpr int CursorFrameWidth = 3;
 
 // Consecutive shifts of one line the same way, as one move of several cells.
 std::vector<Move> Merged(const std::vector<Move>& shifts)
@@ -151,24 +104,11 @@ private:
     // "Игра", then "Анимация", the item above "Выход" at the bottom of the menu.
     void SwitchAnimation()
     {
-        const QRect frame = XSession::WindowGeometry(window_);
-        const QPoint client = XSession::FindGreenArea(XSession::Grab());
-        QVERIFY(!frame.isEmpty() && client.y() > frame.top());
-        XSession::Focus(window_);
-        XSession::Click({frame.left() + 20, (frame.top() + client.y()) / 2});
-        QVERIFY2(!XSession::WaitForProgramWindow(Program, {window_}).isEmpty(), "the menu \"Игра\" did not open");
+        QVERIFY2(!OpenGameMenu(window_).isEmpty(), "the menu \"Игра\" did not open");
         XSession::Key(QStringLiteral("Up"));
         XSession::Key(QStringLiteral("Up"));
         XSession::Key(QStringLiteral("Return"));
         XSession::Focus(window_);
-    }
-
-    static QString TakeBox(const QString& title, const QStringList& except = {})
-    {
-        const QString box = XSession::WaitForWindow(title, WaitMs, except);
-        if (!box.isEmpty())
-            XSession::Focus(box);
-        return box;
     }
 
 private slots:
@@ -178,16 +118,14 @@ private slots:
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
         QVERIFY(home_.isValid() && programDir_.isValid());
-        // A copy of its own keeps this test's best results apart.
-        program_ = programDir_.filePath(QStringLiteral("pelmora"));
-        QVERIFY(QFile::copy(QStringLiteral(PELMORA_BINARY), program_));
-        QVERIFY(QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner));
-        QVERIFY(!MousePicture().isNull());
+        program_ = CopyOfTheGame(QStringLiteral(PELMORA_BINARY), programDir_.path());
+        QVERIFY(!program_.isEmpty());
+        QVERIFY(!BuiltinPicture(PictureId).isNull());
     }
 
     void playsByKeysAndDrags()
     {
-        const QImage mouse = MousePicture();
+        const QImage mouse = BuiltinPicture(PictureId);
         QProcessEnvironment env = XSession::FreshPlayer(home_.path());
         env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
         game_.setProcessEnvironment(env);
@@ -199,7 +137,7 @@ private slots:
 
         BoardState board;
         board.Reset(Level);
-        QString mismatch = WaitForBoard(mouse, board);
+        QString mismatch = WaitForBoard(mouse, board, CursorFrameWidth);
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first start: ") + mismatch));
         paint_ = FindPaintArea(XSession::Grab());
         geometry_ = ComputeGeometry(mouse.width(), mouse.height(), Level);
@@ -219,7 +157,7 @@ private slots:
             undo = {{RowLeft, 0, 1}, {RowRight, 0, 1}};
         XSession::Focus(window_);
         XSession::Key(QStringLiteral("F2"));
-        mismatch = WaitForBoard(mouse, board);
+        mismatch = WaitForBoard(mouse, board, CursorFrameWidth);
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after Start: ") + mismatch));
 
         // The first key only shows the cursor on the top-left tile.
@@ -258,27 +196,15 @@ private slots:
                 break;
             // The message box of a solved game would cover the board, so only the
             // moves before the last are watched on the screen.
-            mismatch = WaitForBoard(mouse, board);
+            mismatch = WaitForBoard(mouse, board, CursorFrameWidth);
             QVERIFY2(mismatch.isEmpty(),
                      qPrintable(QStringLiteral("after move %1 (%2): ").arg(i).arg(i % 2 ? "drag" : "keys") + mismatch));
         }
         QVERIFY(solved);
         qInfo("%d moves counted, made in %d turns of keys or a drag", counted, int(moves.size()));
 
-        const QString solvedBox = TakeBox(MainTitle, {window_});
-        QVERIFY2(!solvedBox.isEmpty(), "no message box after the solving move");
-        XSession::Key(QStringLiteral("Return"));
-        QVERIFY2(XSession::WaitUntilHidden(MainTitle, solvedBox), "the message box did not close");
-        const QString nameBox = TakeBox(NameBoxTitle);
-        QVERIFY2(!nameBox.isEmpty(), "no name box \"Кромбель\"");
-        XSession::Key(QStringLiteral("ctrl+a"));
-        XSession::Type(PlayerName);
-        XSession::Key(QStringLiteral("Return"));
-        QVERIFY2(XSession::WaitUntilHidden(NameBoxTitle, nameBox), "the name box did not close");
-        const QString table = TakeBox(ResultsTitle);
-        QVERIFY2(!table.isEmpty(), "no best-results table");
-        XSession::Key(QStringLiteral("Return"));
-        QVERIFY2(XSession::WaitUntilHidden(ResultsTitle, table), "\"Закрыть\" did not close the table");
+        const QString endOfGame = PassEndOfGame(window_, PlayerName);
+        QVERIFY2(endOfGame.isEmpty(), qPrintable(endOfGame));
 
         XSession::Focus(window_);
         XSession::Key(QStringLiteral("alt+F4"));
