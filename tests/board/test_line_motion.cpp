@@ -1,6 +1,7 @@
 #include "board/BoardView.h"
 #include "board/LineSlide.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +60,20 @@ QRgb MovedLinePixel(const QImage& still, const BoardView& view, LineAxis axis, i
                                  : still.pixel(band.left() + across, band.top() + from);
 }
 
+// Collects the regions that a widget is asked to paint.
+class PaintRegions : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 }  // namespace
 
 // A line drawn away from its cells, the keyboard cursor's frame and the slide
@@ -116,6 +131,33 @@ private slots:
 
         view.ClearLineOffset();
         QCOMPARE(Rendered(view), still);
+    }
+
+    void onlyWhatMovesIsPaintedAgain()
+    {
+        BoardView view;
+        view.SetPicture(NumberedPicture(288, 272));
+        view.Rebuild(3);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        PaintRegions regions;
+        view.installEventFilter(&regions);
+
+        view.SetLineOffset(LineAxis::Column, 1, 25);
+        QTRY_VERIFY(!regions.painted.isEmpty());
+        QCOMPARE(regions.painted, QRegion(view.LineRect(LineAxis::Column, 1)));
+
+        regions.painted = QRegion();
+        view.SetLineOffset(LineAxis::Column, 1, -40);
+        QTRY_VERIFY(!regions.painted.isEmpty());
+        QCOMPARE(regions.painted, QRegion(view.LineRect(LineAxis::Column, 1)));
+
+        regions.painted = QRegion();
+        view.ClearLineOffset();
+        view.SetCursorCell(0);
+        QTRY_VERIFY(!regions.painted.isEmpty());
+        QCOMPARE(regions.painted, QRegion(view.LineRect(LineAxis::Column, 1)) + QRect(22, 22, 96, 90));
     }
 
     void shiftsOfTheMovedLineLeaveTheScreen()
