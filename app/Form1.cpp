@@ -3,11 +3,13 @@
 #include "app/ClockLabel.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
+#include "app/PlayInput.h"
 #include "app/PlayerStats.h"
 #include "app/Settings.h"
 #include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
+#include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
 #include "platform/DataFolders.h"
@@ -103,6 +105,7 @@ TForm1::TForm1(QWidget* parent)
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
+    Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
     FormCreate();
 }
 
@@ -124,6 +127,7 @@ void TForm1::BuildMenu()
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
     N1->addSeparator();
+    AnimationItem = AddItem(N1, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
     StatisticsItem = AddItem(N1, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
     connect(StatisticsItem, &QAction::triggered, this, Guarded([this] { ShowStatistics(); }));
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
@@ -311,6 +315,7 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
 
 void TForm1::MakeMove(const Move& move)
 {
+    Play->BeforeMove(move);
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
@@ -319,6 +324,7 @@ void TForm1::MakeMove(const Move& move)
         }
         MyPaintBoxChange(move.kind, move.line, move.line);
     }
+    Play->AfterMove(move);
     if (state_.InGame)
         GameOver();
 }
@@ -378,6 +384,7 @@ void TForm1::N2Click()
     state_.InGame = true;
     hintUsed_ = false;
     Clock->Arm();
+    Play->GameStarted();
     RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
 }
 

@@ -10,8 +10,9 @@
 #include <memory>
 
 class BoardView;
-class PictureFileChoices;
 class ClockLabel;
+class PictureFileChoices;
+class PlayInput;
 class QAction;
 class QLabel;
 class QMenu;
@@ -80,6 +81,7 @@ public:
     QAction* N991 = nullptr;
     QAction* StatisticsItem = nullptr;
     QAction* N6 = nullptr;
+    QAction* AnimationItem = nullptr;
     QMenu* N7 = nullptr;
     QAction* N19 = nullptr;
     QAction* N21 = nullptr;
@@ -102,6 +104,9 @@ public:
     QTimer* Timer1 = nullptr;
     TGifAnimator* RxGIFAnimator1 = nullptr;
     TtdBanner* tdBanner1 = nullptr;
+
+    // Keyboard and drag play and the slides of the moves.
+    PlayInput* Play = nullptr;
 
 protected:
     bool event(QEvent* event) override;

@@ -30,7 +30,7 @@
 namespace {
 
 // The help topic about this window.
-constexpr int HelpContext = 110;
+constexpr int HelpContext = 120;
 // Distinct colours for the menu's sizes; other sizes take them round again.
 const QColor SeriesColours[] = {
     QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),

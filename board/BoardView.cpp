@@ -1,12 +1,24 @@
 #include "board/BoardView.h"
 
+#include "board/LinePaint.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <array>
 
 namespace {
 
 const QColor WindowGreen(0, 128, 0);
+
+void FillWithin(QPainter& painter, const QRect& rect, const QRect& area, const QColor& colour)
+{
+    const QRect visible = rect.intersected(area);
+    if (!visible.isEmpty())
+        painter.fillRect(visible, colour);
+}
 
 // The picture as tiles are drawn fastest: opaque 32-bit pixels, so drawing a tile
 // is a plain copy of rows onto the window's backing store.
@@ -40,6 +52,9 @@ void BoardView::SetPicture(const QImage& picture)
 void BoardView::Rebuild(int boardSize)
 {
     CheckBoardSize(boardSize);
+    movedLine_.reset();
+    cursorCell_.reset();
+    ring_ = QImage();
     const int n = boardSize;
     boardSize_ = n;
     geometry_ = ComputeGeometry(picture_.width(), picture_.height(), n);
@@ -67,11 +82,84 @@ void BoardView::Rebuild(int boardSize)
         greenRects_.append(QRect(Margin + i * (g.TileWidth + 1) - 1, Margin, 1, g.Ey - Margin));
         greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, g.Ex - Margin, 1));
     }
+    emit Rebuilt();
 }
 
 void BoardView::ShiftTiles(int kind, int col, int row)
 {
     ShiftCells(tiles_, boardSize_, kind, col, row);
+    ring_ = QImage();
+    if (!movedLine_ || kind < ColumnUp || kind > RowRight)
+        return;
+    const ShiftKind shift = ShiftKind(kind);
+    const LineAxis axis = AxisOf(shift);
+    if (axis == movedLine_->axis && movedLine_->line == (axis == LineAxis::Row ? row : col))
+        movedLine_->offset += OffsetBeforeMove(Move{shift, movedLine_->line, 1}, geometry_);
+}
+
+QRect BoardView::CellRect(int cell) const
+{
+    return QRect(cellCorners_[cell], QSize(geometry_.TileWidth, geometry_.TileHeight));
+}
+
+QRect BoardView::LineRect(LineAxis axis, int line) const
+{
+    const BoardGeometry& g = geometry_;
+    const int n = boardSize_;
+    if (axis == LineAxis::Row)
+        return QRect(Margin, CellTop(g, n, line * n), n * (g.TileWidth + 1) - 1, g.TileHeight);
+    return QRect(CellLeft(g, n, line), Margin, g.TileWidth, n * (g.TileHeight + 1) - 1);
+}
+
+bool BoardView::InMovedLine(int cell) const
+{
+    if (!movedLine_)
+        return false;
+    const int n = boardSize_;
+    return movedLine_->line == (movedLine_->axis == LineAxis::Row ? cell / n : cell % n);
+}
+
+void BoardView::SetLineOffset(LineAxis axis, int line, int offset)
+{
+    if (line < 0 || line >= boardSize_)
+        return;
+    if (movedLine_ && (movedLine_->axis != axis || movedLine_->line != line)) {
+        update(LineRect(movedLine_->axis, movedLine_->line));
+        ring_ = QImage();
+    }
+    movedLine_ = LineOffset{axis, line, offset};
+    update(LineRect(axis, line));
+}
+
+void BoardView::ClearLineOffset()
+{
+    if (!movedLine_)
+        return;
+    update(LineRect(movedLine_->axis, movedLine_->line));
+    movedLine_.reset();
+    ring_ = QImage();
+}
+
+void BoardView::SetCursorCell(std::optional<int> cell)
+{
+    if (cell && (*cell < 0 || *cell >= tiles_.size()))
+        cell.reset();
+    if (cell == cursorCell_)
+        return;
+    UpdateCell(cursorCell_);
+    cursorCell_ = cell;
+    ring_ = QImage();
+    UpdateCell(cursorCell_);
+}
+
+void BoardView::UpdateCell(std::optional<int> cell)
+{
+    if (!cell)
+        return;
+    if (InMovedLine(*cell))
+        update(LineRect(movedLine_->axis, movedLine_->line));
+    else
+        update(CellRect(*cell));
 }
 
 void BoardView::ReDraw()
@@ -81,8 +169,19 @@ void BoardView::ReDraw()
 
 void BoardView::Paint(QPainter& painter) const
 {
+    Paint(painter, rect());
+}
+
+void BoardView::Paint(QPainter& painter, const QRect& area) const
+{
+    // A slide's frame or a drag's step asks only for the moving line, which
+    // covers every pixel of its rectangle.
+    if (movedLine_ && LineRect(movedLine_->axis, movedLine_->line).contains(area)) {
+        PaintMovedLine(painter);
+        return;
+    }
     for (const QRect& r : greenRects_)
-        painter.fillRect(r, WindowGreen);
+        FillWithin(painter, r, area, WindowGreen);
 
     // The raised frame: a light outline with a dark one one pixel inside it and to
     // its lower right, in the outermost pixels of the margin. Its colours are the
@@ -94,24 +193,56 @@ void BoardView::Paint(QPainter& painter) const
         const QPalette desktop = QGuiApplication::palette();
         const QColor dark = desktop.color(QPalette::Dark);
         const QColor light = desktop.color(QPalette::Light);
-        painter.fillRect(1, 1, w - 1, 1, dark);
-        painter.fillRect(1, 1, 1, h - 1, dark);
-        painter.fillRect(1, h - 1, w - 1, 1, dark);
-        painter.fillRect(w - 1, 1, 1, h - 1, dark);
-        painter.fillRect(0, 0, w - 1, 1, light);
-        painter.fillRect(0, 0, 1, h - 1, light);
-        painter.fillRect(0, h - 2, w - 1, 1, light);
-        painter.fillRect(w - 2, 0, 1, h - 1, light);
+        FillWithin(painter, QRect(1, 1, w - 1, 1), area, dark);
+        FillWithin(painter, QRect(1, 1, 1, h - 1), area, dark);
+        FillWithin(painter, QRect(1, h - 1, w - 1, 1), area, dark);
+        FillWithin(painter, QRect(w - 1, 1, 1, h - 1), area, dark);
+        FillWithin(painter, QRect(0, 0, w - 1, 1), area, light);
+        FillWithin(painter, QRect(0, 0, 1, h - 1), area, light);
+        FillWithin(painter, QRect(0, h - 2, w - 1, 1), area, light);
+        FillWithin(painter, QRect(w - 2, 0, 1, h - 1), area, light);
     }
 
-    for (qsizetype c = 0; c < tiles_.size(); ++c)
-        painter.drawImage(cellCorners_[c], tiles_[c]);
+    for (qsizetype c = 0; c < tiles_.size(); ++c) {
+        if (!InMovedLine(int(c)) && CellRect(int(c)).intersects(area))
+            painter.drawImage(cellCorners_[c], tiles_[c]);
+    }
+
+    if (movedLine_ && LineRect(movedLine_->axis, movedLine_->line).intersects(area))
+        PaintMovedLine(painter);
+    if (cursorCell_ && !InMovedLine(*cursorCell_))
+        PaintCursorFrame(painter, CellRect(*cursorCell_), area);
 }
 
-void BoardView::paintEvent(QPaintEvent*)
+void BoardView::PaintMovedLine(QPainter& painter) const
+{
+    const bool row = movedLine_->axis == LineAxis::Row;
+    const int pitch = CellPitch(geometry_, movedLine_->axis);
+    const int length = boardSize_ * pitch;
+    if (ring_.isNull()) {
+        // The line's tiles and gaps drawn once as a ring; each frame of a slide or
+        // step of a drag is then two copies out of it.
+        const int n = boardSize_;
+        std::array<const QImage*, MaxBoardSize> line{};
+        std::optional<int> framed;
+        for (int j = 0; j < n; ++j) {
+            const int cell = row ? movedLine_->line * n + j : j * n + movedLine_->line;
+            line[j] = &tiles_[cell];
+            if (cursorCell_ == cell)
+                framed = j;
+        }
+        const QRect whole = row ? QRect(0, 0, length, geometry_.TileHeight) : QRect(0, 0, geometry_.TileWidth, length);
+        ring_ = QImage(whole.size(), QImage::Format_RGB32);
+        QPainter ringPainter(&ring_);
+        PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(line.data(), size_t(n)), framed, WindowGreen);
+    }
+    PaintRing(painter, ring_, LineRect(movedLine_->axis, movedLine_->line), row, movedLine_->offset);
+}
+
+void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    Paint(painter);
+    Paint(painter, event->rect());
 }
 
 // The second press of a double click arrives as a double-click event, whose default

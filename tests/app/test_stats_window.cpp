@@ -144,7 +144,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_F1);
         QVERIFY(CurrentHelpWindow());
-        QCOMPARE(CurrentHelpWindow()->currentPage(), HelpTopicUrl(110));
+        QCOMPARE(CurrentHelpWindow()->currentPage(), HelpTopicUrl(120));
         QuitHelp();
     }
 
