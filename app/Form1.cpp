@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/HintRunner.h"
 #include "app/PictureDialog.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
@@ -79,6 +80,15 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->addWidget(StatusText, 1);
     statusBar()->setSizeGripEnabled(false);
 
+    hints_ = new HintRunner(this);
+    connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
+        if (solution.status != SolveStatus::Solved)
+            return;
+        hintPlan_.Set(state_.Board, state_.BoardSize, solution.moves);
+        if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+            ShowHintStep(*step);
+    }));
+
     BuildMenu();
     CreateBanner(client);
     FormCreate();
@@ -92,6 +102,15 @@ void TForm1::BuildMenu()
     N2 = AddItem(N1, QStringLiteral("Старт"), QStringLiteral("Начать новую игру"));
     N2->setShortcut(Qt::Key_F2);
     N3 = AddItem(N1, QStringLiteral("Стоп"), QStringLiteral("Стоп игра, показать первоначальное состояние!"));
+    UndoItem = AddItem(N1, tr("Отменить ход"), tr("Отменить последний ход"));
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = AddItem(N1, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
+    RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    HintItem = AddItem(N1, tr("Подсказка"), tr("Показать следующий ход решения"));
+    HintItem->setShortcut(QKeySequence(Qt::Key_H));
+    connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
+    connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
+    connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
     N1->addSeparator();
     const QString levelHint = QStringLiteral("Выбор количества ячеек");
     QAction** levels[] = {&N331, &N441, &N551, &N661, &N771, &N881, &N991};
@@ -211,6 +230,10 @@ void TForm1::CheckPictureItem(int choice)
 
 void TForm1::Massiv()
 {
+    history_.Clear();
+    EnableUndoItems();
+    hints_->BoardChanged();
+    PaintBox->ShowHint(std::nullopt);
     state_.Reset(state_.BoardSize);
     PaintBox->Rebuild(state_.BoardSize);
     PaintBox->move(5, 5);
@@ -237,6 +260,8 @@ void TForm1::ReDraw()
 
 void TForm1::MyPaintBoxChange(int kind, int col, int row)
 {
+    hints_->BoardChanged();
+    PaintBox->ShowHint(std::nullopt);
     state_.Shift(kind, col, row);
     PaintBox->ShiftTiles(kind, col, row);
     ReDraw();
@@ -265,6 +290,59 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
 
 void TForm1::MakeMove(const Move& move)
 {
+    history_.Record(move);
+    EnableUndoItems();
+    MakeCountedMove(move);
+}
+
+void TForm1::UndoMove()
+{
+    if (!history_.CanUndo())
+        return;
+    const Move back = history_.Undo();
+    EnableUndoItems();
+    MakeCountedMove(back);
+}
+
+void TForm1::RedoMove()
+{
+    if (!history_.CanRedo())
+        return;
+    const Move again = history_.Redo();
+    EnableUndoItems();
+    MakeCountedMove(again);
+}
+
+void TForm1::EnableUndoItems()
+{
+    UndoItem->setEnabled(history_.CanUndo());
+    RedoItem->setEnabled(history_.CanRedo());
+}
+
+void TForm1::ShowHint()
+{
+    if (state_.IsSolved())
+        return;
+    if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+        ShowHintStep(*step);
+    else
+        hints_->Request(state_.BoardSize, state_.Board);
+}
+
+void TForm1::ShowHintStep(const Move& step)
+{
+    if (state_.InGame)
+        hintUsed_ = true;
+    PaintBox->ShowHint(step);
+}
+
+bool TForm1::HintSearching() const
+{
+    return hints_->Searching();
+}
+
+void TForm1::MakeCountedMove(const Move& move)
+{
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
@@ -286,8 +364,14 @@ void TForm1::GameOver()
 
 void TForm1::Mastermen()
 {
-    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
-                            Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+    const QString solved = QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount);
+    if (hintUsed_) {
+        AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
+                                Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        state_.MoveCount = 0;
+        return;
+    }
+    AppDialogs().MessageBox(solved, Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(QStringLiteral("Кромбель"), QStringLiteral("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
     const QString size = QString::number(state_.BoardSize);
@@ -323,6 +407,7 @@ void TForm1::N2Click()
     ReDraw();
     Putanica();
     state_.InGame = true;
+    hintUsed_ = false;
 }
 
 void TForm1::N3Click()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/HintPlan.h"
 #include "board/Move.h"
+#include "board/MoveHistory.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <memory>
 
 class BoardView;
+class HintRunner;
 class QAction;
 class QLabel;
 class QMenu;
@@ -37,6 +40,14 @@ public:
     // A player's action, whatever made it: each cell shifted counts as one move in a
     // game, exactly as that many margin presses, with one solved test at the end.
     void MakeMove(const Move& move);
+    // Take back the last action and make it again: counted like the player's own
+    // shifts, but no new action.
+    void UndoMove();
+    void RedoMove();
+    // Shows the next step of a solution from the board as it is now.
+    void ShowHint();
+    bool HintUsed() const { return hintUsed_; }
+    bool HintSearching() const;
 
     // Menu commands.
     void N2Click();
@@ -63,6 +74,9 @@ public:
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
+    QAction* HintItem = nullptr;
     QAction* N331 = nullptr;
     QAction* N441 = nullptr;
     QAction* N551 = nullptr;
@@ -109,10 +123,18 @@ private:
     void LoadFile(const QString& path);
     void ReCenter();
     void FitWindowToBoard();
+    void MakeCountedMove(const Move& move);
+    void EnableUndoItems();
+    void ShowHintStep(const Move& step);
 
     BoardState state_;
     QString playerName_;
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    MoveHistory history_;
+    HintPlan hintPlan_;
+    HintRunner* hints_ = nullptr;
+    // A hint was shown in this game: its result is not recorded.
+    bool hintUsed_ = false;
 };

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/Move.h"
 
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
+
 class QPainter;
+class QTimer;
 
 // The paint area of the main window: the picture cut into N×N tiles, drawn with a
 // 1-pixel gap between tiles and a 22-pixel margin round them on the window's green,
@@ -38,6 +42,11 @@ public:
     // painter's origin.
     void Paint(QPainter& painter) const;
 
+    // Lights the margin band where a press makes `move`, with an arrow its way,
+    // for about 1.5 s; nothing hides it at once.
+    void ShowHint(std::optional<Move> move);
+    const std::optional<Move>& Hint() const { return hint_; }
+
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
 
@@ -52,4 +61,6 @@ private:
     QList<QImage> tiles_;
     QList<QPoint> cellCorners_;
     QList<QRect> greenRects_;
+    std::optional<Move> hint_;
+    QTimer* hintTimer_ = nullptr;
 };
