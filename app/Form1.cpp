@@ -341,7 +341,7 @@ bool TForm1::HintSearching() const
     return hints_->Searching();
 }
 
-void TForm1::MakeCountedMove(const Move& move)
+void TForm1::MakeCountedMove(const Move move)
 {
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {

@@ -123,7 +123,8 @@ private:
     void LoadFile(const QString& path);
     void ReCenter();
     void FitWindowToBoard();
-    void MakeCountedMove(const Move& move);
+    // By value: the move may come from the view's hint, which the first shift hides.
+    void MakeCountedMove(Move move);
     void EnableUndoItems();
     void ShowHintStep(const Move& step);
 
