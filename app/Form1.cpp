@@ -102,15 +102,6 @@ void TForm1::BuildMenu()
     N2 = AddItem(N1, QStringLiteral("Старт"), QStringLiteral("Начать новую игру"));
     N2->setShortcut(Qt::Key_F2);
     N3 = AddItem(N1, QStringLiteral("Стоп"), QStringLiteral("Стоп игра, показать первоначальное состояние!"));
-    UndoItem = AddItem(N1, tr("Отменить ход"), tr("Отменить последний ход"));
-    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoItem = AddItem(N1, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
-    RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    HintItem = AddItem(N1, tr("Подсказка"), tr("Показать следующий ход решения"));
-    HintItem->setShortcut(QKeySequence(Qt::Key_H));
-    connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
-    connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
-    connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
     N1->addSeparator();
     const QString levelHint = QStringLiteral("Выбор количества ячеек");
     QAction** levels[] = {&N331, &N441, &N551, &N661, &N771, &N881, &N991};
@@ -120,6 +111,17 @@ void TForm1::BuildMenu()
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
+    // Below the levels, so the classic items keep their places in the menu.
+    N1->addSeparator();
+    UndoItem = AddItem(N1, tr("Отменить ход"), tr("Отменить последний ход"));
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = AddItem(N1, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
+    RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    HintItem = AddItem(N1, tr("Подсказка"), tr("Показать следующий ход решения"));
+    HintItem->setShortcut(QKeySequence(Qt::Key_H));
+    connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
+    connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
+    connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
     N6 = AddItem(N1, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
