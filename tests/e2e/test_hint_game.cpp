@@ -49,10 +49,29 @@ std::optional<QRect> WaitForHint(const QRect& paintArea, bool shown)
     return std::nullopt;
 }
 
+// Waits until the move just made has hidden the hint; returns the message box
+// that a solved board brings, or "".
+QString WaitForMoveMade(const QString& window, const QRect& paintArea)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < WaitMs) {
+        for (const QString& box : XSession::VisibleWindows(MainTitle)) {
+            if (box != window)
+                return box;
+        }
+        if (HintOnScreen(XSession::Grab(), paintArea).isEmpty())
+            return {};
+        QThread::msleep(20);
+    }
+    return {};
+}
+
 }  // namespace
 
 // A shuffled game in the real window, played to the end by pressing H and then
-// the band it lights: the band is where a press makes the hinted move. A game
+// the band it lights: the band is where a press makes the hinted move. The first
+// move is undone and redone by the keyboard on the way. A game
 // won with hints ends with the message only, and the results file is not written.
 class TestHintGame : public QObject {
     Q_OBJECT
@@ -108,18 +127,21 @@ void TestHintGame::hintsPlayTheGameToTheEnd()
         const std::optional<MarginHit> hit = HitTest(g, press.x() - paint.x(), press.y() - paint.y());
         QVERIFY2(hit, "the lit band is not a margin band");
         XSession::Click(press);
-        // The move hides the hint; a solved board brings the message box.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WaitMs) {
-            const QStringList boxes = XSession::VisibleWindows(MainTitle);
-            for (const QString& box : boxes) {
-                if (box != window)
-                    solvedBox = box;
-            }
-            if (!solvedBox.isEmpty() || HintOnScreen(XSession::Grab(), paintArea).isEmpty())
-                break;
-            QThread::msleep(20);
+        solvedBox = WaitForMoveMade(window, paintArea);
+        if (moves == 0 && solvedBox.isEmpty()) {
+            // Ctrl+Z takes the move back: the same hint again. Ctrl+Y makes it again:
+            // the following one (a shortest way never makes a 3 × 3 shift twice).
+            XSession::Key(QStringLiteral("ctrl+z"));
+            XSession::Key(QStringLiteral("h"));
+            const std::optional<QRect> again = WaitForHint(paintArea, true);
+            QVERIFY2(again, "no hint after Ctrl+Z");
+            QCOMPARE(*again, *band);
+            XSession::Key(QStringLiteral("ctrl+y"));
+            QVERIFY2(WaitForHint(paintArea, false), "the hint stayed after Ctrl+Y");
+            XSession::Key(QStringLiteral("h"));
+            const std::optional<QRect> following = WaitForHint(paintArea, true);
+            QVERIFY2(following, "no hint after Ctrl+Y");
+            QVERIFY2(*following != *band, "Ctrl+Y did not make the move again");
         }
     }
     QVERIFY2(!solvedBox.isEmpty(), "the hints did not solve the board");
