@@ -293,26 +293,19 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
 void TForm1::MakeMove(const Move& move)
 {
     history_.Record(move);
-    EnableUndoItems();
     MakeCountedMove(move);
 }
 
 void TForm1::UndoMove()
 {
-    if (!history_.CanUndo())
-        return;
-    const Move back = history_.Undo();
-    EnableUndoItems();
-    MakeCountedMove(back);
+    if (history_.CanUndo())
+        MakeCountedMove(history_.Undo());
 }
 
 void TForm1::RedoMove()
 {
-    if (!history_.CanRedo())
-        return;
-    const Move again = history_.Redo();
-    EnableUndoItems();
-    MakeCountedMove(again);
+    if (history_.CanRedo())
+        MakeCountedMove(history_.Redo());
 }
 
 void TForm1::EnableUndoItems()
@@ -345,6 +338,7 @@ bool TForm1::HintSearching() const
 
 void TForm1::MakeCountedMove(const Move move)
 {
+    EnableUndoItems();
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;

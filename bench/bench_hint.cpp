@@ -3,6 +3,7 @@
 // time from "Подсказка" to the lit band, a fresh search every time (the worst
 // case: later presses along the same solution need none).
 #include "app/Form1.h"
+#include "bench/SeededShuffle.h"
 #include "board/BoardView.h"
 
 #include <QAction>
@@ -10,33 +11,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
-namespace {
-
 constexpr int BoardsPerSize = 100;
-
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(unsigned seed) : seed_(seed) {}
-    void Reseed() override { engine_.seed(seed_); }
-    int Below(int bound) override { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
-
-private:
-    unsigned seed_;
-    std::mt19937 engine_;
-};
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -2,42 +2,17 @@
 // 200 boards (seeds 1..200), median and 95th percentile of the solve time and of
 // the solution's length in one-cell shifts, the length also against the
 // shuffle's own 10×N shifts.
+#include "bench/SeededShuffle.h"
 #include "board/BoardModel.h"
 #include "board/Move.h"
 #include "board/Solver.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
-namespace {
-
 constexpr int BoardsPerSize = 200;
-
-// The shuffle's numbers from a fixed seed, so every run sees the same boards.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(unsigned seed) : seed_(seed) {}
-    void Reseed() override { engine_.seed(seed_); }
-    int Below(int bound) override { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
-
-private:
-    unsigned seed_;
-    std::mt19937 engine_;
-};
-
-template <typename T>
-T Percentile(std::vector<T> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    return values[at];
-}
-
-}  // namespace
 
 int main()
 {
