@@ -2,28 +2,32 @@
 //
 // 3×3: the 9!/2 = 181 440 boards the shifts reach are few enough for a table of
 // their distances from the solved board, built once by a breadth-first search
-// (about 20 ms, then shared by every thread); a solve walks downhill through the
-// table and is optimal in one-cell shifts, in microseconds.
+// (under 0.2 s, in the background from the window's start, then shared by every
+// thread); a solve walks downhill through the table and is optimal in one-cell
+// shifts, in microseconds.
 //
 // 4×4 to 9×9: far too many boards for any table, and a board shuffled by "Старт"
-// is scrambled for real (10×N shifts of whole lines), so no bounded search finds
-// its way back in time. The solver reduces the board row by row instead, and
-// only the last row needs group theory:
-//   - rows 0..N-2, tile by tile: a tile goes home by "column down d, row shift,
-//     column up d", which leaves the rows above it intact; a row is first built
-//     turned by whichever offset is cheapest, tiles taken cheapest first, and then
-//     turned home;
-//   - the last row: pure 3-cycles of its cells, each the commutator
+// is scrambled for real (10×N shifts of whole lines, every draw moves a line), so
+// no bounded search finds its way back in time. The solver reduces the board row
+// by row instead, and only the last row needs group theory:
+//   - all rows but one, tile by tile: a tile goes home by "column down d, row
+//     shift, column up d", which passes the rows already home round the tile's
+//     row and so leaves them intact; a row is built turned by whichever offset
+//     costs least, tiles taken cheapest first, and then turned home. The rows
+//     home form a band that grows by the cheaper of the two rows next to it;
+//   - the row left over: pure 3-cycles of its cells, each the commutator
 //     "column x, row k, column x back, row m-k, column x, row -m, column x back"
 //     (4 + |k| + |m-k| + |m| shifts, nothing else moves), chosen greedily by tiles
-//     put home per shift, after the turn of the last row that costs least; for
-//     even N that turn also fixes the parity, since one shift is then odd.
-// This never fails on a solvable board. It is cheap (well under a millisecond),
-// so it is run from all 2N frames of the torus (each row as the first, rows or
-// columns) and the shortest answer is kept; runs of row turns and of column turns
-// are merged before counting, since moves of parallel lines commute.
-// Most shifts go into the rows 1..N-2: each tile there costs the column out and
-// back on top of the row shift.
+//     put home per shift, after the turn of the row that costs least; for even N
+//     that turn also fixes the parity, since one shift is then odd.
+// This never fails on a solvable board. It is cheap (a few milliseconds at 9×9),
+// so it is run from all 2N first rows and columns and the shortest answer is
+// kept; runs of row turns and of column turns are merged before counting, since
+// moves of parallel lines commute. A plain greedy choice of the next row anywhere
+// on the board, or a look-ahead of one tile, gained little or lost.
+// Most shifts go into the rows after the first: each tile there costs the column
+// out and back on top of the row shift (at 9×9 about 5 shifts a tile, against 3
+// in the first row and in the last).
 #include "board/Solver.h"
 
 #include "util/AppError.h"
@@ -100,42 +104,56 @@ struct Work {
     int ColumnOf(int tile) const { return where[tile] % n; }
 };
 
+// Where a row is being built: row r, whether any other row is home yet (before
+// the first one is, a column may turn freely), and how far (either way round) the
+// free row nearest to r lies, through which a tile lying in row r in the wrong
+// cell is taken out.
+struct RowTask {
+    int r = 0;
+    bool first = true;
+    int spare = 1;
+};
+
 // Shifts that putting `tile` into row r at column c costs (see Insert).
-int InsertCost(const Work& w, int r, int tile, int c)
+int InsertCost(const Work& w, const RowTask& task, int tile, int c)
 {
     const int n = w.n;
+    const int r = task.r;
     const int i = w.RowOf(tile);
     const int j = w.ColumnOf(tile);
     if (i == r)
-        return (r == 0 ? 2 : 4) + Cost(c - j, n);
-    if (r == 0)
-        return Cost(c - j, n) + Cost(i, n);
+        return (task.first ? 2 : 4 * Cost(task.spare, n)) + Cost(c - j, n);
+    if (task.first)
+        return Cost(c - j, n) + Cost(r - i, n);
     return 2 * Cost(i - r, n) + (j == c ? 2 : Cost(c - j, n));
 }
 
-// Puts `tile` into cell (r, c), leaving rows 0..r-1 and every other cell of row r
-// where they are. Those rows lie in column c only above the tile's row, so they
-// are carried down and back up round it.
-void Insert(Work& w, int r, int tile, int c)
+// Puts `tile` into cell (r, c), leaving the rows home and every other cell of
+// row r where they are. Column c is turned to bring the cell (r, c) to the
+// tile's row and back: the rows home in it pass round the tile's row, since only
+// the cell (r, c) of the column lands there.
+void Insert(Work& w, const RowTask& task, int tile, int c)
 {
     const int n = w.n;
+    const int r = task.r;
     const int i = w.RowOf(tile);
     int j = w.ColumnOf(tile);
-    if (i == r && r == 0) {
+    if (i == r && task.first) {
+        const int below = Wrap(r + 1, n);
         w.Column(j, 1);
-        w.Row(1, c - j);
+        w.Row(below, c - j);
         w.Column(c, -1);
     } else if (i == r) {
-        // Out of its row into the next, across, and up into column c in one go:
-        // the row below holds nothing placed while it turns.
-        w.Column(j, 1);
-        w.Column(c, 1);
-        w.Row(r + 1, c - j);
-        w.Column(c, -1);
-        w.Column(j, -1);
-    } else if (r == 0) {
+        // Out of its row into the spare row, across, and into column c in one go:
+        // the spare row holds nothing placed while it turns.
+        w.Column(j, task.spare);
+        w.Column(c, task.spare);
+        w.Row(Wrap(r + task.spare, n), c - j);
+        w.Column(c, -task.spare);
+        w.Column(j, -task.spare);
+    } else if (task.first) {
         w.Row(i, c - j);
-        w.Column(c, -i);
+        w.Column(c, r - i);
     } else {
         if (j == c) {
             w.Row(i, 1);
@@ -148,9 +166,10 @@ void Insert(Work& w, int r, int tile, int c)
 }
 
 // Builds row r turned by `offset` cells, cheapest tile first, then turns it home.
-void BuildRow(Work& w, int r, int offset)
+void BuildRow(Work& w, const RowTask& task, int offset)
 {
     const int n = w.n;
+    const int r = task.r;
     auto target = [&](int tile) { return Wrap(tile % n + offset, n); };
     std::vector<int> pending;
     for (int tile = r * n; tile < (r + 1) * n; ++tile) {
@@ -159,33 +178,56 @@ void BuildRow(Work& w, int r, int offset)
     }
     while (!pending.empty()) {
         auto best = pending.begin();
-        int bestCost = InsertCost(w, r, *best, target(*best));
+        int bestCost = InsertCost(w, task, *best, target(*best));
         for (auto it = pending.begin() + 1; it != pending.end(); ++it) {
-            const int cost = InsertCost(w, r, *it, target(*it));
+            const int cost = InsertCost(w, task, *it, target(*it));
             if (cost < bestCost) {
                 best = it;
                 bestCost = cost;
             }
         }
-        Insert(w, r, *best, target(*best));
+        Insert(w, task, *best, target(*best));
         pending.erase(best);
     }
     w.Row(r, -offset);
 }
 
-void SolveRow(Work& w, int r)
+// Puts all rows but one home, each time the row (and the turn it is built at)
+// that costs least now; returns the row left over.
+int SolveRows(Work& w, int start)
 {
-    int bestOffset = 0;
-    int bestLength = -1;
-    for (int offset = 0; offset < w.n; ++offset) {
-        Work trial(w.n, w.cell);
-        BuildRow(trial, r, offset);
-        if (bestLength < 0 || trial.length < bestLength) {
-            bestLength = trial.length;
-            bestOffset = offset;
+    const int n = w.n;
+    std::array<bool, LargestSize> home{};
+    for (int done = 0; done + 1 < n; ++done) {
+        RowTask best;
+        int bestOffset = 0;
+        int bestLength = -1;
+        for (int r = 0; r < n; ++r) {
+            if (home[r] || (done == 0 && r != start))
+                continue;
+            if (done > 0 && !home[Wrap(r + 1, n)] && !home[Wrap(r - 1, n)])
+                continue;
+            RowTask task{r, done == 0, 0};
+            for (int step = 1; step <= n / 2 && task.spare == 0; ++step) {
+                if (!home[Wrap(r + step, n)])
+                    task.spare = step;
+                else if (!home[Wrap(r - step, n)])
+                    task.spare = -step;
+            }
+            for (int offset = 0; offset < n; ++offset) {
+                Work trial(n, w.cell);
+                BuildRow(trial, task, offset);
+                if (bestLength < 0 || trial.length < bestLength) {
+                    bestLength = trial.length;
+                    best = task;
+                    bestOffset = offset;
+                }
+            }
         }
+        BuildRow(w, best, bestOffset);
+        home[best.r] = true;
     }
-    BuildRow(w, r, bestOffset);
+    return int(std::find(home.begin(), home.begin() + n, false) - home.begin());
 }
 
 // A 3-cycle of the last row's cells that moves nothing else.
@@ -406,26 +448,28 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
 {
     std::vector<Turn> best;
     int bestLength = -1;
-    for (bool transposed : {false, true}) {
-        for (int start = 0; start < n; ++start) {
-            if (cancel.load(std::memory_order_relaxed)) {
-                cancelled = true;
-                return {};
-            }
-            const Frame frame{n, transposed, start};
-            Work w(n, frame.Into(board));
-            for (int r = 0; r + 1 < n; ++r)
-                SolveRow(w, r);
-            SolveLastRow(w);
-            std::vector<Turn> turns;
-            for (const Turn& t : w.turns)
-                turns.push_back(frame.Back(t));
-            turns = Merged(turns, n);
-            const int length = Length(turns, n);
-            if (bestLength < 0 || length < bestLength) {
-                best = std::move(turns);
-                bestLength = length;
-            }
+    for (int variant = 0; variant < 2 * n; ++variant) {
+        if (cancel.load(std::memory_order_relaxed)) {
+            cancelled = true;
+            return {};
+        }
+        const Frame frame{n, variant >= n, 0};
+        Work w(n, frame.Into(board));
+        const int left = SolveRows(w, variant % n);
+        // The last row's cycles work on the bottom row: a frame of its own.
+        const Frame bottom{n, false, Wrap(left + 1, n)};
+        Work last(n, bottom.Into(w.cell));
+        SolveLastRow(last);
+        for (const Turn& t : last.turns)
+            w.turns.push_back(bottom.Back(t));
+        std::vector<Turn> turns;
+        for (const Turn& t : w.turns)
+            turns.push_back(frame.Back(t));
+        turns = Merged(turns, n);
+        const int length = Length(turns, n);
+        if (bestLength < 0 || length < bestLength) {
+            best = std::move(turns);
+            bestLength = length;
         }
     }
     return best;
