@@ -14,7 +14,7 @@
 namespace {
 
 // Draws only kind ColumnUp on column `line`: the shuffle's 10×N shifts of that
-// one column leave a 3×3 or 5×5 board solved, so the boards below are known.
+// one column turn it round ten times and leave the board solved.
 class OneColumnShuffle final : public RandomSource {
 public:
     explicit OneColumnShuffle(int line) : line_(line) {}
