@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/ClockLabel.h"
+#include "app/HintRunner.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
 #include "app/PlayInput.h"
@@ -100,6 +101,15 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->addPermanentWidget(Clock);
     statusBar()->setSizeGripEnabled(false);
 
+    hints_ = new HintRunner(this);
+    connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
+        if (solution.status != SolveStatus::Solved)
+            return;
+        hintPlan_.Set(state_.Board, state_.BoardSize, solution.moves);
+        if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+            ShowHintStep(*step);
+    }));
+
     BuildMenu();
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
@@ -126,6 +136,17 @@ void TForm1::BuildMenu()
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
+    // Below the levels, so the classic items keep their places in the menu.
+    N1->addSeparator();
+    UndoItem = AddItem(N1, tr("Отменить ход"), tr("Отменить последний ход"));
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = AddItem(N1, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
+    RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    HintItem = AddItem(N1, tr("Подсказка"), tr("Показать следующий ход решения"));
+    HintItem->setShortcut(QKeySequence(Qt::Key_H));
+    connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
+    connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
+    connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
     N1->addSeparator();
     AnimationItem = AddItem(N1, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
     StatisticsItem = AddItem(N1, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
@@ -256,6 +277,10 @@ void TForm1::CheckPictureItem(int choice)
 
 void TForm1::Massiv()
 {
+    history_.Clear();
+    EnableUndoItems();
+    hints_->BoardChanged();
+    PaintBox->ShowHint(std::nullopt);
     state_.Reset(state_.BoardSize);
     PaintBox->Rebuild(state_.BoardSize);
     PaintBox->move(5, 5);
@@ -287,6 +312,8 @@ void TForm1::ReDraw()
 
 void TForm1::MyPaintBoxChange(int kind, int col, int row)
 {
+    hints_->BoardChanged();
+    PaintBox->ShowHint(std::nullopt);
     state_.Shift(kind, col, row);
     PaintBox->ShiftTiles(kind, col, row);
     ReDraw();
@@ -315,6 +342,53 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
 
 void TForm1::MakeMove(const Move& move)
 {
+    history_.Record(move);
+    MakeCountedMove(move);
+}
+
+void TForm1::UndoMove()
+{
+    if (history_.CanUndo())
+        MakeCountedMove(history_.Undo());
+}
+
+void TForm1::RedoMove()
+{
+    if (history_.CanRedo())
+        MakeCountedMove(history_.Redo());
+}
+
+void TForm1::EnableUndoItems()
+{
+    UndoItem->setEnabled(history_.CanUndo());
+    RedoItem->setEnabled(history_.CanRedo());
+}
+
+void TForm1::ShowHint()
+{
+    if (state_.IsSolved())
+        return;
+    if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+        ShowHintStep(*step);
+    else
+        hints_->Request(state_.BoardSize, state_.Board);
+}
+
+void TForm1::ShowHintStep(const Move& step)
+{
+    if (state_.InGame)
+        hintUsed_ = true;
+    PaintBox->ShowHint(step);
+}
+
+bool TForm1::HintSearching() const
+{
+    return hints_->Searching();
+}
+
+void TForm1::MakeCountedMove(const Move move)
+{
+    EnableUndoItems();
     Play->BeforeMove(move);
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
@@ -344,9 +418,15 @@ void TForm1::GameOver()
 
 void TForm1::Mastermen()
 {
-    AppDialogs().MessageBox(QStringLiteral("Картинка собрана за %1 перемещений!\r").arg(state_.MoveCount)
-                                + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds())),
-                            Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+    const QString solved = QStringLiteral("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
+        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
+    if (hintUsed_) {
+        AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
+                                Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        state_.MoveCount = 0;
+        return;
+    }
+    AppDialogs().MessageBox(solved, Caption, MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(QStringLiteral("Кромбель"), QStringLiteral("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
     const QString size = QString::number(state_.BoardSize);

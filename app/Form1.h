@@ -1,7 +1,9 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/HintPlan.h"
 #include "board/Move.h"
+#include "board/MoveHistory.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -13,6 +15,7 @@ class BoardView;
 class ClockLabel;
 class PictureFileChoices;
 class PlayInput;
+class HintRunner;
 class QAction;
 class QLabel;
 class QMenu;
@@ -41,6 +44,14 @@ public:
     // A player's action, whatever made it: each cell shifted counts as one move in a
     // game, exactly as that many margin presses, with one solved test at the end.
     void MakeMove(const Move& move);
+    // Take back the last action and make it again: counted like the player's own
+    // shifts, but no new action.
+    void UndoMove();
+    void RedoMove();
+    // Shows the next step of a solution from the board as it is now.
+    void ShowHint();
+    bool HintUsed() const { return hintUsed_; }
+    bool HintSearching() const;
 
     // Menu commands.
     void N2Click();
@@ -72,6 +83,9 @@ public:
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
+    QAction* HintItem = nullptr;
     QAction* N331 = nullptr;
     QAction* N441 = nullptr;
     QAction* N551 = nullptr;
@@ -130,6 +144,10 @@ private:
     void ChangePicture(int choice, const QString& file);
     void ReCenter();
     void FitWindowToBoard();
+    // By value: the move may come from the view's hint, which the first shift hides.
+    void MakeCountedMove(Move move);
+    void EnableUndoItems();
+    void ShowHintStep(const Move& step);
 
     BoardState state_;
     QString playerName_;
@@ -138,5 +156,9 @@ private:
     bool centredOnce_ = false;
     PictureFileChoices* pictureFiles_ = nullptr;
     // A hint was shown in this game: its result is recorded as helped.
+    MoveHistory history_;
+    HintPlan hintPlan_;
+    HintRunner* hints_ = nullptr;
+    // A hint was shown in this game: its result is not recorded.
     bool hintUsed_ = false;
 };

@@ -6,12 +6,53 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygon>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <array>
 
 namespace {
 
 const QColor WindowGreen(0, 128, 0);
+const QColor HintBand(255, 215, 0);
+constexpr int HintMilliseconds = 1500;
+
+// The band a press in makes `move`, two pixels inside the margin on each side,
+// so the raised frame and the tiles stay as they are.
+QRect HintRect(const BoardGeometry& g, int n, const Move& move)
+{
+    const int inset = 2;
+    const int depth = Margin - 2 * inset;
+    switch (move.kind) {
+    case ColumnUp:
+        return QRect(CellLeft(g, n, move.line), inset, g.TileWidth, depth);
+    case ColumnDown:
+        return QRect(CellLeft(g, n, move.line), g.Ey + inset, g.TileWidth, depth);
+    case RowLeft:
+        return QRect(inset, CellTop(g, n, move.line * n), depth, g.TileHeight);
+    default:
+        return QRect(g.Ex + inset, CellTop(g, n, move.line * n), depth, g.TileHeight);
+    }
+}
+
+// A triangle inside `band` pointing the way the line moves.
+QPolygon HintArrow(const QRect& band, ShiftKind kind)
+{
+    const QPoint c = band.center();
+    const int h = std::max(3, std::min(band.width(), band.height()) / 2 - 2);
+    switch (kind) {
+    case ColumnUp:
+        return QPolygon({QPoint(c.x(), c.y() - h), QPoint(c.x() - h, c.y() + h), QPoint(c.x() + h, c.y() + h)});
+    case ColumnDown:
+        return QPolygon({QPoint(c.x(), c.y() + h), QPoint(c.x() - h, c.y() - h), QPoint(c.x() + h, c.y() - h)});
+    case RowLeft:
+        return QPolygon({QPoint(c.x() - h, c.y()), QPoint(c.x() + h, c.y() - h), QPoint(c.x() + h, c.y() + h)});
+    default:
+        return QPolygon({QPoint(c.x() + h, c.y()), QPoint(c.x() - h, c.y() - h), QPoint(c.x() - h, c.y() + h)});
+    }
+}
 
 void FillWithin(QPainter& painter, const QRect& rect, const QRect& area, const QColor& colour)
 {
@@ -42,6 +83,22 @@ BoardView::BoardView(QWidget* parent)
 {
     // The view paints every one of its pixels itself; Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    hintTimer_ = new QTimer(this);
+    hintTimer_->setSingleShot(true);
+    hintTimer_->setInterval(HintMilliseconds);
+    connect(hintTimer_, &QTimer::timeout, this, [this] { ShowHint(std::nullopt); });
+}
+
+void BoardView::ShowHint(std::optional<Move> move)
+{
+    if (!move && !hint_)
+        return;
+    hint_ = move;
+    if (hint_)
+        hintTimer_->start();
+    else
+        hintTimer_->stop();
+    update();
 }
 
 void BoardView::SetPicture(const QImage& picture)
@@ -212,6 +269,17 @@ void BoardView::Paint(QPainter& painter, const QRect& area) const
         PaintMovedLine(painter);
     if (cursorCell_ && !InMovedLine(*cursorCell_))
         PaintCursorFrame(painter, CellRect(*cursorCell_), area);
+
+    const QRect band = hint_ && hint_->line >= 0 && hint_->line < boardSize_
+        ? HintRect(geometry_, boardSize_, *hint_) : QRect();
+    if (band.intersects(area)) {
+        painter.save();
+        painter.fillRect(band, HintBand);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(HintArrow(band, hint_->kind));
+        painter.restore();
+    }
 }
 
 void BoardView::PaintMovedLine(QPainter& painter) const

@@ -2,6 +2,7 @@
 
 #include "board/BoardModel.h"
 #include "board/LineDrag.h"
+#include "board/Move.h"
 
 #include <QImage>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QPainter;
+class QTimer;
 
 // The paint area of the main window: the picture cut into N×N tiles, drawn with a
 // 1-pixel gap between tiles and a 22-pixel margin round them on the window's green,
@@ -63,6 +65,11 @@ public:
     void SetCursorCell(std::optional<int> cell);
     std::optional<int> CursorCell() const { return cursorCell_; }
 
+    // Lights the margin band where a press makes `move`, with an arrow its way,
+    // for about 1.5 s; nothing hides it at once.
+    void ShowHint(std::optional<Move> move);
+    const std::optional<Move>& Hint() const { return hint_; }
+
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
     // The tiles were cut again: no line is moved and no cursor shown.
@@ -88,4 +95,6 @@ private:
     bool InMovedLine(int cell) const;
     void UpdateCell(std::optional<int> cell);
     void PaintMovedLine(QPainter& painter) const;
+    std::optional<Move> hint_;
+    QTimer* hintTimer_ = nullptr;
 };
