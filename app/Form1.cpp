@@ -1,11 +1,18 @@
 #include "app/Form1.h"
 
+#include "app/ClockLabel.h"
+#include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
 #include "app/PictureDialog.h"
+#include "app/PictureFileChoices.h"
+#include "app/PlayInput.h"
+#include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
+#include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
 #include "platform/DataFolders.h"
@@ -19,7 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -56,6 +65,16 @@ void SetTexts(QAction* item, const QString& caption, const QString& hint)
     item->setStatusTip(hint);
 }
 
+QList<QAction*> CheckedItems(const QList<QAction*>& items)
+{
+    QList<QAction*> checked;
+    for (QAction* item : items) {
+        if (item->isChecked())
+            checked.append(item);
+    }
+    return checked;
+}
+
 // A checkable item flips its own mark when chosen; the commands set the marks
 // themselves, and a command the player declines must leave them as they were.
 void UndoToggle(QAction* item)
@@ -82,11 +101,27 @@ TForm1::TForm1(QWidget* parent)
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
+    // Permanent, so that a menu item's hint in the status bar never hides the time.
+    Clock = new ClockLabel(this);
+    statusBar()->addPermanentWidget(Clock);
     statusBar()->setSizeGripEnabled(false);
+
+    hints_ = new HintRunner(this);
+    connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
+        if (solution.status != SolveStatus::Solved)
+            return;
+        hintPlan_.Set(state_.Board, state_.BoardSize, solution.moves);
+        if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+            ShowHintStep(*step);
+    }));
 
     BuildMenu();
     RetranslateUi();
+    // Before the first settings read, the banner's.
+    RunShowingErrors([this] { SetAsideDamagedSettings(); });
+    pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
+    Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
     FormCreate();
 }
 
@@ -106,6 +141,21 @@ void TForm1::BuildMenu()
         *levels[level - 3] = item;
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
     }
+    // Below the levels, so the classic items keep their places in the menu.
+    N1->addSeparator();
+    UndoItem = AddItem(N1);
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = AddItem(N1);
+    RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    HintItem = AddItem(N1);
+    HintItem->setShortcut(QKeySequence(Qt::Key_H));
+    connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
+    connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
+    connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
+    N1->addSeparator();
+    AnimationItem = AddItem(N1);
+    StatisticsItem = AddItem(N1);
+    connect(StatisticsItem, &QAction::triggered, this, Guarded([this] { ShowStatistics(); }));
     N1->addSeparator()->setStatusTip(QStringLiteral("-"));
     N6 = AddItem(N1);
     N6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -150,6 +200,11 @@ void TForm1::RetranslateUi()
     SetTexts(N3, tr("Стоп"), tr("Стоп игра, показать первоначальное состояние!"));
     for (QAction* item : LevelItems())
         SetTexts(item, tr("%1 х %1").arg(item->data().toInt()), tr("Выбор количества ячеек"));
+    SetTexts(UndoItem, tr("Отменить ход"), tr("Отменить последний ход"));
+    SetTexts(RedoItem, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
+    SetTexts(HintItem, tr("Подсказка"), tr("Показать следующий ход решения"));
+    SetTexts(AnimationItem, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
+    SetTexts(StatisticsItem, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
     SetTexts(N6, tr("Выход"), tr("Выход из программы"));
 
     N7->setTitle(tr("Рисунок"));
@@ -225,6 +280,17 @@ void TForm1::FormCreate()
     ReDraw();
 }
 
+void TForm1::SetAsideDamagedSettings()
+{
+    const std::optional<SetAsideSettings> setAside = SetAsideUnreadableSettings();
+    if (!setAside)
+        return;
+    AppDialogs().MessageBox(tr("Файл настроек %1 поврежден, и игра не может его прочитать. Он сохранен "
+                               "под именем %2; игра начинает с настройками по умолчанию.")
+                                .arg(setAside->file, setAside->movedTo),
+                            GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+}
+
 void TForm1::LoadBuiltin(int choice)
 {
     PaintBox->SetPicture(LoadBuiltinPicture(choice));
@@ -232,9 +298,14 @@ void TForm1::LoadBuiltin(int choice)
 
 void TForm1::LoadFile(const QString& path)
 {
+    PaintBox->SetPicture(PictureFromFile(path));
+}
+
+QImage TForm1::PictureFromFile(const QString& path) const
+{
     // Any level the window may come to show must still fit on the screen.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    PaintBox->SetPicture(LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard)));
+    return LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard));
 }
 
 void TForm1::CheckLevelItem(int level)
@@ -251,6 +322,10 @@ void TForm1::CheckPictureItem(int choice)
 
 void TForm1::Massiv()
 {
+    history_.Clear();
+    EnableUndoItems();
+    hints_->BoardChanged();
+    PaintBox->ShowHint(std::nullopt);
     state_.Reset(state_.BoardSize);
     PaintBox->Rebuild(state_.BoardSize);
     PaintBox->move(5, 5);
@@ -266,7 +341,12 @@ void TForm1::FitWindowToBoard()
     const BoardGeometry& g = PaintBox->Geometry();
     const int clientWidth = g.WindowWidth - 2 * 4;
     const int clientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
-    centralWidget()->setMinimumSize(g.PaintWidth + 10, g.PaintHeight + 10);
+    // The board with its 5-pixel frame of green, as far as the classic size
+    // leaves room for it (a 3 × 3 board is one pixel short on the right).
+    centralWidget()->setMinimumSize(std::min(g.PaintWidth + 10, clientWidth), g.PaintHeight + 10);
+    // The window's own minimum follows the new board only once its layout has
+    // been recomputed; until then it would hold the window at the old board's size.
+    layout()->activate();
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
@@ -277,6 +357,8 @@ void TForm1::ReDraw()
 
 void TForm1::MyPaintBoxChange(int kind, int col, int row)
 {
+    hints_->BoardChanged();
+    PaintBox->ShowHint(std::nullopt);
     state_.Shift(kind, col, row);
     PaintBox->ShiftTiles(kind, col, row);
     ReDraw();
@@ -305,13 +387,63 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
 
 void TForm1::MakeMove(const Move& move)
 {
+    history_.Record(move);
+    MakeCountedMove(move);
+}
+
+void TForm1::UndoMove()
+{
+    if (history_.CanUndo())
+        MakeCountedMove(history_.Undo());
+}
+
+void TForm1::RedoMove()
+{
+    if (history_.CanRedo())
+        MakeCountedMove(history_.Redo());
+}
+
+void TForm1::EnableUndoItems()
+{
+    UndoItem->setEnabled(history_.CanUndo());
+    RedoItem->setEnabled(history_.CanRedo());
+}
+
+void TForm1::ShowHint()
+{
+    if (state_.IsSolved())
+        return;
+    if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+        ShowHintStep(*step);
+    else
+        hints_->Request(state_.BoardSize, state_.Board);
+}
+
+void TForm1::ShowHintStep(const Move& step)
+{
+    if (state_.InGame)
+        hintUsed_ = true;
+    PaintBox->ShowHint(step);
+}
+
+bool TForm1::HintSearching() const
+{
+    return hints_->Searching();
+}
+
+void TForm1::MakeCountedMove(const Move move)
+{
+    EnableUndoItems();
+    Play->BeforeMove(move);
     for (int cell = 0; cell < move.cells; ++cell) {
         if (state_.InGame) {
             ++state_.MoveCount;
+            Clock->Run();
             ShowMoveCount(state_.MoveCount);
         }
         MyPaintBoxChange(move.kind, move.line, move.line);
     }
+    Play->AfterMove(move);
     if (state_.InGame)
         GameOver();
 }
@@ -321,13 +453,25 @@ void TForm1::GameOver()
     if (!state_.IsSolved())
         return;
     state_.InGame = false;
+    Clock->Stop();
+    RunShowingErrors([this] {
+        RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
+                                            Clock->ElapsedSeconds(), hintUsed_});
+    });
     Mastermen();
 }
 
 void TForm1::Mastermen()
 {
-    AppDialogs().MessageBox(tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount),
-                            GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+    const QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
+        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
+    if (hintUsed_) {
+        AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        state_.MoveCount = 0;
+        return;
+    }
+    AppDialogs().MessageBox(solved, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
     WarnOfUnstorableLetters(playerName_);
@@ -365,6 +509,10 @@ void TForm1::N2Click()
     ReDraw();
     Putanica();
     state_.InGame = true;
+    hintUsed_ = false;
+    Clock->Arm();
+    Play->GameStarted();
+    RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
 }
 
 void TForm1::N3Click()
@@ -372,6 +520,7 @@ void TForm1::N3Click()
     if (!ConfirmIfInGame(tr("Вы хотите прервать игру ?")))
         return;
     state_.InGame = false;
+    Clock->Clear();
     Massiv();
     ReDraw();
 }
@@ -380,9 +529,11 @@ void TForm1::N331Click(QAction* sender)
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать другую игру ?")))
         return;
+    // Stored first: a refused write leaves the game as it was.
+    RegWriteInteger(Section, LevelValue, sender->data().toInt());
     state_.InGame = false;
+    Clock->Clear();
     state_.BoardSize = sender->data().toInt();
-    RegWriteInteger(Section, LevelValue, state_.BoardSize);
     CheckLevelItem(state_.BoardSize);
     Massiv();
     ReDraw();
@@ -393,29 +544,59 @@ void TForm1::N19Click(QAction* sender)
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
         return;
-    CheckPictureItem(sender->data().toInt());
-    int choice = sender->data().toInt();
-    state_.InGame = false;
-    if (choice == FileChoice) {
-        const QString startFolder =
-            PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
-        const QString file = AppDialogs().OpenPicture(tr("Загрузить рисунок"), startFolder,
-                                                      PictureDialogFilter());
-        if (!file.isEmpty()) {
-            LoadFile(file);
-            RegWriteString(Section, FileValue, file);
-        } else {
-            choice = 4;
-            CheckPictureItem(choice);
-            LoadBuiltin(choice);
-        }
-    } else {
-        LoadBuiltin(choice);
+    const int choice = sender->data().toInt();
+    if (choice != FileChoice) {
+        ChangePicture(choice, QString());
+        return;
     }
+    const QString startFolder =
+        PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
+    const QString file = AppDialogs().OpenPicture(tr("Загрузить рисунок"), startFolder,
+                                                  PictureDialogFilter());
+    // A cancelled dialog gives the cat.
+    ChangePicture(file.isEmpty() ? 4 : FileChoice, file);
+}
+
+void TForm1::ChangePicture(int choice, const QString& file)
+{
+    const QList<QAction*> marked = CheckedItems(PictureItems());
+    const bool wasInGame = state_.InGame;
+    // A picture that does not load ends the game and leaves the mark on the
+    // chosen item, with the old picture on the board.
+    CheckPictureItem(choice);
+    state_.InGame = false;
+    QImage picture;
+    try {
+        picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
+    } catch (...) {
+        if (choice == FileChoice)
+            pictureFiles_->Forget(file);
+        throw;
+    }
+    // Stored before the board changes: a refused write leaves the game as it was.
+    try {
+        if (choice == FileChoice)
+            RegWriteString(Section, FileValue, file);
+        RegWriteInteger(Section, PictureValue, choice);
+    } catch (...) {
+        for (QAction* item : PictureItems())
+            item->setChecked(marked.contains(item));
+        state_.InGame = wasInGame;
+        throw;
+    }
+    Clock->Clear();
+    PaintBox->SetPicture(picture);
     Massiv();
     ReDraw();
     ReCenter();
-    RegWriteInteger(Section, PictureValue, choice);
+    if (choice == FileChoice)
+        pictureFiles_->Remember(file);
+}
+
+void TForm1::OpenPictureFile(const QString& file)
+{
+    if (ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
+        ChangePicture(FileChoice, file);
 }
 
 void TForm1::N11Click()
@@ -431,6 +612,12 @@ void TForm1::N17Click()
 void TForm1::N18Click()
 {
     OpenDocument(AuthorMailLink());
+}
+
+void TForm1::ShowStatistics()
+{
+    StatsWindow window(ReadPlayerStats(), state_.BoardSize, this);
+    AppDialogs().ShowModal(window);
 }
 
 void TForm1::N6Click()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/HintPlan.h"
 #include "board/Move.h"
+#include "board/MoveHistory.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
@@ -10,6 +13,10 @@
 #include <optional>
 
 class BoardView;
+class ClockLabel;
+class PictureFileChoices;
+class PlayInput;
+class HintRunner;
 class QAction;
 class QLabel;
 class QMenu;
@@ -38,6 +45,14 @@ public:
     // A player's action, whatever made it: each cell shifted counts as one move in a
     // game, exactly as that many margin presses, with one solved test at the end.
     void MakeMove(const Move& move);
+    // Take back the last action and make it again: counted like the player's own
+    // shifts, but no new action.
+    void UndoMove();
+    void RedoMove();
+    // Shows the next step of a solution from the board as it is now.
+    void ShowHint();
+    bool HintUsed() const { return hintUsed_; }
+    bool HintSearching() const;
 
     // Menu commands.
     void N2Click();
@@ -48,6 +63,10 @@ public:
     void N11Click();
     void N17Click();
     void N18Click();
+    // A picture file dropped on the window or chosen from the recent files: as
+    // the file chosen in the dialog, with the same question during a game.
+    void OpenPictureFile(const QString& file);
+    void ShowStatistics();
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
@@ -65,9 +84,13 @@ public:
 
     BoardView* PaintBox = nullptr;
     QLabel* StatusText = nullptr;
+    ClockLabel* Clock = nullptr;
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
+    QAction* HintItem = nullptr;
     QAction* N331 = nullptr;
     QAction* N441 = nullptr;
     QAction* N551 = nullptr;
@@ -75,7 +98,9 @@ public:
     QAction* N771 = nullptr;
     QAction* N881 = nullptr;
     QAction* N991 = nullptr;
+    QAction* StatisticsItem = nullptr;
     QAction* N6 = nullptr;
+    QAction* AnimationItem = nullptr;
     QMenu* N7 = nullptr;
     QAction* N19 = nullptr;
     QAction* N21 = nullptr;
@@ -87,6 +112,8 @@ public:
     QAction* N17 = nullptr;
     QAction* N18 = nullptr;
 
+    PictureFileChoices* PictureFiles() const { return pictureFiles_; }
+
     QList<QAction*> LevelItems() const;
     QList<QAction*> PictureItems() const;
 
@@ -96,6 +123,9 @@ public:
     QTimer* Timer1 = nullptr;
     TGifAnimator* RxGIFAnimator1 = nullptr;
     TtdBanner* tdBanner1 = nullptr;
+
+    // Keyboard and drag play and the slides of the moves.
+    PlayInput* Play = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -107,14 +137,23 @@ private:
     void BuildMenu();
     void CreateBanner(QWidget* client);
     void FormCreate();
+    void SetAsideDamagedSettings();
     void ShowMoveCount(int moves);
     bool ConfirmIfInGame(const QString& secondLine);
     void CheckLevelItem(int level);
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
+    QImage PictureFromFile(const QString& path) const;
+    // Picture `choice` (a built-in number, or the file choice with `file`) on a
+    // fresh board, stored in the settings.
+    void ChangePicture(int choice, const QString& file);
     void ReCenter();
     void FitWindowToBoard();
+    // By value: the move may come from the view's hint, which the first shift hides.
+    void MakeCountedMove(Move move);
+    void EnableUndoItems();
+    void ShowHintStep(const Move& step);
 
     BoardState state_;
     QString playerName_;
@@ -123,4 +162,11 @@ private:
     bool centredOnce_ = false;
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
+    PictureFileChoices* pictureFiles_ = nullptr;
+    // A hint was shown in this game: its result is recorded as helped.
+    MoveHistory history_;
+    HintPlan hintPlan_;
+    HintRunner* hints_ = nullptr;
+    // A hint was shown in this game: its result is not recorded.
+    bool hintUsed_ = false;
 };

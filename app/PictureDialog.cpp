@@ -27,3 +27,13 @@ QString PictureDialogFilter()
 {
     return QCoreApplication::translate("PictureDialog", "Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)");
 }
+
+QString DroppedPictureFile(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1 || !urls[0].isLocalFile())
+        return {};
+    const QString file = urls[0].toLocalFile();
+    static const QStringList suffixes = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("jpg"),
+                                         QStringLiteral("jpeg")};
+    return suffixes.contains(QFileInfo(file).suffix(), Qt::CaseInsensitive) ? file : QString();
+}

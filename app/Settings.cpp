@@ -1,10 +1,10 @@
 #include "app/Settings.h"
 
+#include "platform/AppError.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolders.h"
 #include "platform/OwnerName.h"
 #include "platform/RegistryStore.h"
-#include "util/AppError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -207,6 +207,22 @@ int RegReadInteger(const QString& section, const QString& name, int defaultValue
 {
     const std::optional<QString> text = ReadSetting(section, name, keyPath);
     return text ? TextToInt(*text, defaultValue) : defaultValue;
+}
+
+std::optional<SetAsideSettings> SetAsideUnreadableSettings()
+{
+    const QString file = StoreFile();
+    try {
+        LoadStore(file);
+        return std::nullopt;
+    } catch (const AppError&) {
+        QString movedTo = file + QStringLiteral(".bad");
+        for (int number = 1; QFileInfo::exists(movedTo) || QFileInfo(movedTo).isSymLink(); ++number)
+            movedTo = file + QStringLiteral(".bad.") + QString::number(number);
+        if (!QFile::rename(file, movedTo))
+            throw;
+        return SetAsideSettings{file, movedTo};
+    }
 }
 
 QString RegReadValueText(RegistryRoot root, const QString& keyPath, const QString& valueName)

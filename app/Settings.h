@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The game's per-user settings: HKEY_CURRENT_USER\<keyPath>\<section>, one value a
 // name. Each call opens the store, does one read or write and closes it again.
 inline const QString SettingsKeyPath = QStringLiteral("SoftWare\\Tandrel");
@@ -20,3 +22,16 @@ enum class RegistryRoot { CurrentUser, LocalMachine };
 // One value as text; never throws: "!Ошибка" when the key cannot be opened, "?"
 // when the value cannot be read.
 QString RegReadValueText(RegistryRoot root, const QString& keyPath, const QString& valueName);
+
+// A settings file that cannot be read, moved aside so that the game starts with
+// the defaults and writes a fresh file on its next change.
+struct SetAsideSettings {
+    QString file;    // where the settings are kept
+    QString movedTo; // the damaged file's new name
+};
+
+// At start: moves a settings file that exists but cannot be read to
+// "<file>.bad", or "<file>.bad.1", ".2", ... when that name is taken; nothing is
+// ever deleted. Nothing when the file is missing or reads well. Throws the
+// reading error when the file cannot be moved either.
+std::optional<SetAsideSettings> SetAsideUnreadableSettings();

@@ -4,7 +4,8 @@
 
 // The addresses the game points at. Each comes from the build (a packager's
 // choice) unless the settings store, section "Pelmora", holds a value of its
-// own; a stored blank value counts as none.
+// own; a stored value that is blank or not a plain host name, mail address or
+// web address (util/PlainAddress.h) counts as none.
 
 // Value names in the settings store.
 inline const QString HomeHostValue = QStringLiteral("HomeHost");

@@ -6,7 +6,7 @@
 #include <QIcon>
 
 #ifdef PELMORA_TEST_HOOKS
-#include "bench/QuitAfterFirstPaint.h"
+#include "app/QuitAfterFirstPaint.h"
 #endif
 
 int main(int argc, char* argv[])

@@ -1,6 +1,6 @@
 #include "banner/GifAnimator.h"
 
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "bench/BusyPicture.h"
 #include "board/BoardModel.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
@@ -8,26 +9,6 @@
 #include <QTest>
 
 #include <algorithm>
-
-namespace {
-
-// A picture with detail everywhere, like a photograph, so nothing is cheaper than
-// it would be in play.
-QImage BusyPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5 + x / 3) & 0xFF, (x ^ y) & 0xFF);
-    }
-    return picture;
-}
-
-// The full-HD desktop less a panel: where the 4000×3000 file must fit.
-const QSize AvailableScreen(1920, 1040);
-
-}  // namespace
 
 class BenchBoard : public QObject {
     Q_OBJECT

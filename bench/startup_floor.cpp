@@ -2,7 +2,7 @@
 // does before its first frame — a main window with a menu bar, a status bar and
 // a 3 × 3 board cut from a picture compiled into the program, painted once.
 
-#include "bench/QuitAfterFirstPaint.h"
+#include "app/QuitAfterFirstPaint.h"
 
 #include <QApplication>
 #include <QImage>

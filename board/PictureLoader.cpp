@@ -1,7 +1,7 @@
 #include "board/PictureLoader.h"
 
 #include "board/BoardModel.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/ErrorBox.h"
 
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
-#include "util/AppError.h"
 
 #include <QCoreApplication>
 

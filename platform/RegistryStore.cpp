@@ -1,6 +1,6 @@
 #include "platform/RegistryStore.h"
 
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #include "scores/ResultsFile.h"
 
+#include "platform/AppError.h"
 #include "platform/ProfileIni.h"
-#include "util/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 #include "util/TextUtils.h"

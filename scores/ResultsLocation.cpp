@@ -22,11 +22,13 @@ QString ChooseBestResultsPath(const QString& programFolder, const QString& dataF
                               const std::function<bool(const QString& path)>& isWritable)
 {
     const QString besideProgram = programFolder + fileName;
-    // The file is replaced by a rename, so its folder must be writable too.
-    if (isWritable(programFolder)
-        && (!QFileInfo::exists(besideProgram) || isWritable(besideProgram)))
+    const QString inDataFolder = dataFolder + fileName;
+    if (QFileInfo::exists(besideProgram))
         return besideProgram;
-    return dataFolder + fileName;
+    if (QFileInfo::exists(inDataFolder))
+        return inDataFolder;
+    // A new file is made by a rename into its folder.
+    return isWritable(programFolder) ? besideProgram : inDataFolder;
 }
 
 QString BestResultsPath(const QString& fileName)

@@ -4,14 +4,18 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
 # qt6-tools-dev brings Qt's CMake translation functions, qt6-l10n-tools lupdate and
 # lrelease, qt6-translations-l10n Qt's own Russian texts (the dialogs' buttons).
-$SUDO apt-get update
+# The statistics window's charts: Qt Charts' CMake package needs Qt OpenGL's,
+# which Debian 12's qt6-charts-dev does not pull in.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
+  qt6-charts-dev libqt6opengl6-dev \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
   desktop-file-utils appstream \
+  dpkg-dev file lintian \
   fonts-dejavu-core

@@ -1,6 +1,6 @@
 #include "util/TextUtils.h"
 
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,28 +1,43 @@
+#include "app/ClockLabel.h"
 #include "app/Form1.h"
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
+#include "app/PictureFileChoices.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "platform/ShellLaunch.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
+#include "scores/ResultsFile.h"
 #include "scores/ResultsLocation.h"
+#include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "util/AppError.h"
+#include "tests/support/TestFiles.h"
+#include "tests/util/RefusedWrites.h"
+#include "util/TextUtils.h"
+#include "platform/AppError.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLabel>
+
+#include <algorithm>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +99,78 @@ QPoint BelowColumn(const TForm1& form, int col)
     return {Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2};
 }
 
+// Starts a game on a known shuffle and makes one counted move in it.
+void StartGameWithOneMove(TForm1& form)
+{
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
+    form.N2Click();
+    const QPoint press = AboveColumn(form, 2);
+    form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+}
+
+// A one-colour picture file of that size and format in `folder`.
+QString SavePicture(const QTemporaryDir& folder, const QString& name, QSize size, const char* format)
+{
+    const QString path = folder.filePath(name);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    if (!image.save(path, format))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Drags `urls` onto the window and drops them there, as a file manager does.
+// Returns whether the window accepted the drag and the drop.
+bool DropOn(TForm1& form, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF middle = QRectF(form.rect()).center();
+    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+QStringList RecentTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QAction* item : form.PictureFiles()->Items())
+        texts.append(item->text());
+    return texts;
+}
+
+void Press(TForm1& form, QPoint at)
+{
+    form.PaintBox1MouseDown(Qt::LeftButton, at.x(), at.y());
+}
+
+// A game whose shuffle leaves the board solved (every step shifts column 1 up,
+// thirty times): a press below column 1 is its first move, one above it solves.
+void StartSolvedShuffle(TForm1& form)
+{
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+    form.N2Click();
+}
+
+// The game's clock on a time source the test moves by hand.
+struct HandClock {
+    std::int64_t now = 1'000'000;
+    explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
+    void Advance(TForm1& form, std::int64_t ms)
+    {
+        now += ms;
+        form.Clock->Refresh();
+    }
+};
+
+// The best-results table closes at once; the name box keeps the name.
+void EndOfGameAnswers(ScriptedDialogs& dialogs)
+{
+    dialogs.inputAnswers = {std::nullopt};
+}
+
 } // namespace
 
 class TestForm1 : public QObject {
@@ -110,6 +197,10 @@ private slots:
         // Picture 3 is 288 × 272: the paint area of the 3 × 3 board.
         QCOMPARE(form.PaintBox->size(), QSize(335, 319));
         QCOMPARE(form.PaintBox->pos(), QPoint(5, 5));
+        // The classic window of this board leaves a client area 344 wide.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.width(), 344);
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -279,7 +370,8 @@ private slots:
 
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 2 перемещений!"));
+        QCOMPARE(dialogs.messages[0].text.split(QLatin1Char('\r')).first(),
+                 QStringLiteral("Картинка собрана за 2 перемещений!"));
         QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
         QCOMPARE(dialogs.inputs.size(), 1);
         QCOMPARE(dialogs.inputs[0].caption, QStringLiteral("Кромбель"));
@@ -299,6 +391,200 @@ private slots:
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }
 
+    // A read-only results file beside the program stays the file of the player's
+    // results: the refused write is reported, the file is left as it was and the
+    // game goes on.
+    void readOnlyResultsFileIsReported()
+    {
+        const QString path = BestResultsPath(QStringLiteral("pelmora.ini"));
+        QCOMPARE(path, ProgramFolder() + QStringLiteral("pelmora.ini"));
+        QList<ResultPlace> ten;
+        for (int place = 0; place < 10; ++place)
+            ten.append(NewResultPlace(QString::number(10 + place), QStringLiteral("Игрок %1").arg(place),
+                                      QDate(2026, 1, 1 + place)));
+        WriteResultPlaces(path, "3", ten);
+        const QByteArray kept = ReadFile(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+        form.N2Click();
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, BelowColumn(form, 1));
+        dialogs.inputAnswers = {QStringLiteral("Аня")};
+        {
+            // Root may write whatever the file's mode; a full disk refuses it instead.
+            std::optional<RefusedWrites> refused;
+            if (::geteuid() == 0)
+                refused.emplace(QDir(ProgramFolder()).absolutePath());
+            QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, AboveColumn(form, 1));
+        }
+
+        // On a full disk the statistics are refused as well; the results file's
+        // refusal is told once whatever else is.
+        const QString refusal = QStringLiteral("Unable to write to ") + path + QLatin1Char('.');
+        const auto told = std::find_if(dialogs.messages.begin(), dialogs.messages.end(),
+                                       [&](const auto& message) { return message.text == refusal; });
+        QVERIFY(told != dialogs.messages.end());
+        QCOMPARE(told->icon, MsgIcon::Error);
+        QCOMPARE(std::count_if(dialogs.messages.begin(), dialogs.messages.end(),
+                               [&](const auto& message) { return message.text == refusal; }),
+                 1);
+        const qsizetype shown = dialogs.messages.size();
+        QCOMPARE(ReadFile(path), kept);
+        QVERIFY(QFileInfo::exists(WindowsFolder() + QStringLiteral("pelmora.ini")) == false);
+        QVERIFY(!form.State().InGame);
+
+        form.N2Click();
+        QVERIFY(form.State().InGame);
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, BelowColumn(form, 1));
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(dialogs.messages.size(), shown);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(path);
+    }
+
+    void clockRunsFromTheFirstCountedMoveToTheSolve()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QCOMPARE(form.Clock->text(), QString());
+        // Outside a game presses start nothing.
+        Press(form, AboveColumn(form, 0));
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+
+        StartSolvedShuffle(form);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+        clock.Advance(form, 7'000);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+
+        Press(form, BelowColumn(form, 1));
+        QVERIFY(form.Clock->IsRunning());
+        clock.Advance(form, 59'999);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:59"));
+        clock.Advance(form, 1);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:00"));
+        clock.Advance(form, 3'600'000 + 5'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
+
+        EndOfGameAnswers(dialogs);
+        Press(form, AboveColumn(form, 1));
+        QVERIFY(!form.State().InGame);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 1:01:05"));
+        // The solved game's time stays shown until the next game.
+        clock.Advance(form, 10'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
+        StartSolvedShuffle(form);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void clockFollowsItsTimeByItself()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        // One millisecond before the second changes: the next tick is due at once.
+        clock.Advance(form, 1'999);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:01"));
+        clock.now += 1;
+        QTRY_COMPARE_WITH_TIMEOUT(form.Clock->text(), QStringLiteral("Время: 0:02"), 500);
+    }
+
+    void leavingAGameClearsTheClock_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("stop") << 0;
+        QTest::newRow("level") << 1;
+        QTest::newRow("picture") << 2;
+    }
+
+    void leavingAGameClearsTheClock()
+    {
+        QFETCH(int, command);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        clock.Advance(form, 2'000);
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        switch (command) {
+        case 0: form.N3->trigger(); break;
+        case 1: form.N441->trigger(); break;
+        default: form.N21->trigger(); break;
+        }
+        QVERIFY(!form.State().InGame);
+        QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+        // A later press outside a game leaves it blank.
+        Press(form, AboveColumn(form, 0));
+        clock.Advance(form, 2'000);
+        QCOMPARE(form.Clock->text(), QString());
+    }
+
+    void gamesAreRecordedInTheStatistics()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QCOMPARE(form.StatisticsItem->text(), QStringLiteral("Статистика"));
+        QCOMPARE(form.StatisticsItem->parentWidget(), form.N1);
+
+        // A start declined is no start.
+        StartSolvedShuffle(form);
+        Press(form, BelowColumn(form, 1));
+        dialogs.messageAnswers = {MsgResult::No};
+        form.N2->trigger();
+        QCOMPARE(LoadStats(StatsFilePath()).records, (StatsRecords{{3, SizeRecord{1, {}}}}));
+
+        clock.Advance(form, 83'400);
+        EndOfGameAnswers(dialogs);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        Press(form, AboveColumn(form, 1));
+        const StatsRecords records = LoadStats(StatsFilePath()).records;
+        QCOMPARE(records.size(), size_t(1));
+        const SizeRecord& three = records.at(3);
+        QCOMPARE(three.started, 1);
+        QCOMPARE(three.games.size(), 1);
+        QCOMPARE(three.games[0].moves, 2);
+        QCOMPARE(three.games[0].seconds, std::int64_t(83));
+        QVERIFY(!three.games[0].hint);
+        QVERIFY(three.games[0].solvedAt >= before);
+        QVERIFY(three.games[0].solvedAt <= QDateTime::currentDateTimeUtc());
+
+        // "Статистика" shows that record, the board's size selected.
+        form.N551->trigger();
+        StartSolvedShuffle(form);
+        QString table;
+        int selected = 0;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& window = dynamic_cast<StatsWindow&>(dialog);
+            table = window.TableText();
+            selected = window.SelectedSize();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.modalCount, 2);
+        QCOMPARE(selected, 5);
+        QVERIFY2(table.contains(QStringLiteral("3 х 3\t1\t1\t0\t2\t2\t1:23\t1:23")), qPrintable(table));
+        QVERIFY2(table.contains(QStringLiteral("5 х 5\t1\t0\t0\t")), qPrintable(table));
+        // The game goes on untouched.
+        QVERIFY(form.State().InGame);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
     void questionsDuringAGame_data()
     {
         QTest::addColumn<int>("command");
@@ -315,10 +601,7 @@ private slots:
         QFETCH(QString, secondLine);
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
-        form.N2Click();
-        const QPoint press = AboveColumn(form, 2);
-        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        StartGameWithOneMove(form);
         const auto board = form.State().Board;
         const QString status = form.SimpleText();
 
@@ -372,6 +655,147 @@ private slots:
         QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N441});
     }
 
+    // After a level or picture change the window has the size a fresh start with
+    // that board gives it, whether the board grew or shrank on either axis.
+    void windowFollowsTheBoard_data()
+    {
+        QTest::addColumn<int>("fromPicture");
+        QTest::addColumn<int>("fromLevel");
+        QTest::addColumn<int>("toPicture");
+        QTest::addColumn<int>("toLevel");
+        QTest::newRow("strawberry to shark: wider, lower") << 1 << 3 << 2 << 3;
+        QTest::newRow("shark to strawberry: narrower, higher") << 2 << 3 << 1 << 3;
+        QTest::newRow("8 x 8 to 4 x 4: smaller") << 3 << 8 << 3 << 4;
+        QTest::newRow("4 x 4 to 8 x 8: bigger") << 3 << 4 << 3 << 8;
+        QTest::newRow("cat 9 x 9 to strawberry 3 x 3") << 4 << 9 << 1 << 3;
+        QTest::newRow("strawberry 3 x 3 to cat 9 x 9") << 1 << 3 << 4 << 9;
+    }
+
+    void windowFollowsTheBoard()
+    {
+        QFETCH(int, fromPicture);
+        QFETCH(int, fromLevel);
+        QFETCH(int, toPicture);
+        QFETCH(int, toLevel);
+        ScriptedDialogs dialogs;
+        const auto startWith = [](int picture, int level) {
+            QDir(SettingsFolder()).removeRecursively();
+            RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), picture);
+            RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), level);
+        };
+        // Shown, as the window's own minimum size comes from its layout.
+        const auto shownSize = [](TForm1& form) {
+            form.show();
+            return QTest::qWaitForWindowExposed(&form) ? form.size() : QSize();
+        };
+        startWith(toPicture, toLevel);
+        TForm1 freshForm;
+        const QSize fresh = shownSize(freshForm);
+        freshForm.close();
+
+        startWith(fromPicture, fromLevel);
+        TForm1 form;
+        const QSize before = shownSize(form);
+        form.PictureItems()[toPicture - 1]->trigger();
+        form.LevelItems()[toLevel - 3]->trigger();
+        QCOMPARE(form.size(), fresh);
+        QVERIFY(form.size() != before);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A settings file that cannot be read is moved aside once, beside any earlier
+    // damaged copies, and the game starts afresh with the defaults.
+    void damagedSettingsAreSetAside_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("movedTo");
+        QTest::newRow("first damage") << QStringList() << "registry.reg.bad";
+        QTest::newRow("an earlier copy") << QStringList{"registry.reg.bad"} << "registry.reg.bad.1";
+        QTest::newRow("two earlier copies") << QStringList{"registry.reg.bad", "registry.reg.bad.1"}
+                                            << "registry.reg.bad.2";
+    }
+
+    void damagedSettingsAreSetAside()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, movedTo);
+        const QByteArray damaged("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n"
+                                 "\"\xc3\xd0\xf3\xed\xea\"=\"7\"\r\n");
+        WriteStore(QByteArray());
+        WriteFile(StorePath(), damaged);
+        for (const QString& name : earlier)
+            WriteFile(SettingsFolder() + name, name.toUtf8());
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(dialogs.messages.size(), 1);
+        const auto& message = dialogs.messages[0];
+        QVERIFY(message.text.contains(StorePath() + QLatin1Char(' ')));
+        QVERIFY(message.text.contains(SettingsFolder() + movedTo + QLatin1Char(';')));
+        QVERIFY(message.text.contains(QStringLiteral("поврежден")));
+        QCOMPARE(message.caption, QStringLiteral("Пельмора"));
+        QCOMPARE(message.icon, MsgIcon::Warning);
+        QCOMPARE(ReadFile(SettingsFolder() + movedTo), damaged);
+        for (const QString& name : earlier)
+            QCOMPARE(ReadFile(SettingsFolder() + name), name.toUtf8());
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N331});
+        QCOMPARE(form.State().BoardSize, 3);
+
+        form.N551->trigger();
+        form.N21->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), 0), 5);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 2);
+    }
+
+    // A level or picture command whose settings write is refused leaves the game
+    // as it was: board, size, picture, marks and the game under way.
+    void refusedSettingsWriteChangesNothing_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("level") << 0;
+        QTest::newRow("built-in picture") << 1;
+        QTest::newRow("picture file") << 2;
+    }
+
+    void refusedSettingsWriteChangesNothing()
+    {
+        QFETCH(int, command);
+        QTemporaryDir dir;
+        const QString picture = SavePicture(dir, QStringLiteral("p.png"), QSize(90, 60), "PNG");
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        StartGameWithOneMove(form);
+        const auto board = form.State().Board;
+        const QSize window = form.size();
+        const QByteArray stored = ReadFile(StorePath());
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        dialogs.pictureAnswers = {picture};
+        {
+            const RefusedWrites refused(QDir(SettingsFolder()).absolutePath());
+            QAction* item = command == 0 ? form.N551 : command == 1 ? form.N21 : form.N8;
+            QTimer::singleShot(0, &form, [item] { item->trigger(); });
+            QTRY_COMPARE(dialogs.messages.size(), 2);
+        }
+        QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(form.State().BoardSize, 3);
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+        QCOMPARE(form.size(), window);
+        QCOMPARE(Checked(form.LevelItems()), QList<QAction*>{form.N331});
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QCOMPARE(ReadFile(StorePath()), stored);
+
+        // The next Start builds the board the window and the menu show.
+        dialogs.messageAnswers = {MsgResult::Yes};
+        form.N2Click();
+        QCOMPARE(form.State().LastCell, 8);
+    }
+
     void pictureChoices()
     {
         QTemporaryDir dir;
@@ -402,6 +826,157 @@ private slots:
         QCOMPARE(form.PaintBox->Picture().size(), QSize(275, 289));
         QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 4);
         QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), picture);
+    }
+
+    // A picture file dropped on the window loads as the dialog's choice does;
+    // anything else is refused at the drag.
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format"); // of the file's contents; "" for no picture
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("png") << "p.png" << QByteArray("PNG") << "" << true << false;
+        QTest::newRow("bitmap, capital suffix") << "p.BMP" << QByteArray("BMP") << "" << true << false;
+        QTest::newRow("jpeg") << "p.jpeg" << QByteArray("JPEG") << "" << true << false;
+        QTest::newRow("damaged picture") << "broken.png" << QByteArray() << "" << true << true;
+        QTest::newRow("text file") << "notes.txt" << QByteArray() << "" << false << false;
+        QTest::newRow("web address") << "" << QByteArray() << "http://example.net/p.png" << false << false;
+        QTest::newRow("two files") << "p.png" << QByteArray("PNG") << "two" << false << false;
+        QTest::newRow("no address") << "" << QByteArray() << "" << false << false;
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QFETCH(bool, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QList<QUrl> urls;
+        if (!name.isEmpty()) {
+            if (format.isEmpty())
+                WriteFile(path, "no picture");
+            else
+                SavePicture(dir, name, QSize(90, 60), format.constData());
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        if (url == QLatin1String("two"))
+            urls.append(QUrl::fromLocalFile(SavePicture(dir, QStringLiteral("q.png"), QSize(30, 30), "PNG")));
+        else if (!url.isEmpty())
+            urls.append(QUrl(url));
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(DropOn(form, urls), accepted);
+        QCoreApplication::processEvents();
+        if (!accepted || error) {
+            QCOMPARE(dialogs.messages.size(), error ? 1 : 0);
+            if (error)
+                QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+            QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+            QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), -1), -1);
+            QVERIFY(form.PictureFiles()->Files().isEmpty());
+            return;
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.pictureTitles.isEmpty());
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(90, 60));
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 99);
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), path);
+        QCOMPARE(form.PictureFiles()->Files(), QStringList{path});
+    }
+
+    void dropDuringAGameAsks()
+    {
+        QTemporaryDir dir;
+        const QString picture = SavePicture(dir, QStringLiteral("p.png"), QSize(90, 60), "PNG");
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        StartGameWithOneMove(form);
+        const auto board = form.State().Board;
+
+        dialogs.messageAnswers = {MsgResult::No};
+        QVERIFY(DropOn(form, {QUrl::fromLocalFile(picture)}));
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Игра не закончена,\rВы хотите начать игру с другим рисунком?"));
+        QCOMPARE(dialogs.messages[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs.messages[0].defaultButton, MsgResult::No);
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N31});
+        QVERIFY(form.PictureFiles()->Files().isEmpty());
+
+        dialogs.messageAnswers = {MsgResult::Yes};
+        QVERIFY(DropOn(form, {QUrl::fromLocalFile(picture)}));
+        QTRY_COMPARE(dialogs.messages.size(), 2);
+        QTRY_COMPARE(form.PaintBox->Picture().size(), QSize(90, 60));
+        QVERIFY(!form.State().InGame);
+        QVERIFY(BoardIsSolved(form));
+        QCOMPARE(form.PictureFiles()->Files(), QStringList{picture});
+    }
+
+    // The last five files chosen, by the dialog or a drop, most recent first,
+    // kept over a restart; a file gone since gives the usual error and leaves
+    // the list.
+    void recentPictures()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 1; i <= 6; ++i)
+            files.append(SavePicture(dir, QStringLiteral("%1.png").arg(i), QSize(60 + i, 50), "PNG"));
+        {
+            ScriptedDialogs dialogs;
+            TForm1 form;
+            QVERIFY(form.PictureFiles()->Items().isEmpty());
+            dialogs.pictureAnswers = {files[0], files[1], files[2]};
+            for (int i = 0; i < 3; ++i)
+                form.N8->trigger();
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(files[3])}));
+            QTRY_COMPARE(form.PictureFiles()->Files().size(), 4);
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(files[4])}));
+            QTRY_COMPARE(form.PictureFiles()->Files().size(), 5);
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(files[5])}));
+            QTRY_COMPARE(form.PictureFiles()->Files().first(), files[5]);
+            QCOMPARE(RecentTexts(form), (QStringList{"&1 6.png", "&2 5.png", "&3 4.png", "&4 3.png", "&5 2.png"}));
+            QCOMPARE(form.PictureFiles()->Items()[0]->statusTip(), files[5]);
+            // The list follows "Загрузить из файла" below a separator.
+            const QList<QAction*> menu = form.N7->actions();
+            const qsizetype fileItem = menu.indexOf(form.N8);
+            QVERIFY(menu[fileItem + 1]->isSeparator());
+            QCOMPARE(menu[fileItem + 2], form.PictureFiles()->Items()[0]);
+            QVERIFY(dialogs.messages.isEmpty());
+        }
+        for (int place = 0; place < 5; ++place)
+            QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний%1").arg(place + 1), QString()),
+                     files[5 - place]);
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(66, 50));
+        QCOMPARE(form.PictureFiles()->Files(), (QStringList{files[5], files[4], files[3], files[2], files[1]}));
+        // Choosing one loads it and moves it to the front.
+        form.PictureFiles()->Items()[2]->trigger();
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(64, 50));
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QString()), files[3]);
+        QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 0), 99);
+        QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 5.png", "&4 3.png", "&5 2.png"}));
+
+        // A file gone since: the error the dialog's choice gives, and off the list.
+        QVERIFY(QFile::remove(files[4]));
+        QTimer::singleShot(0, &form, [&form] { form.PictureFiles()->Items()[2]->trigger(); });
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QVERIFY(dialogs.messages[0].text.contains(files[4]));
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(64, 50));
+        QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 3.png", "&4 2.png"}));
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний5"), QStringLiteral("none")),
+                 QString());
     }
 
     void unreadablePictureStopsTheCommand()

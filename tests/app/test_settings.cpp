@@ -1,8 +1,8 @@
 #include "app/Settings.h"
+#include "platform/AppError.h"
 #include "platform/DataFolders.h"
 #include "platform/OwnerName.h"
 #include "platform/RegistryStore.h"
-#include "util/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -74,6 +74,56 @@ private slots:
         QCOMPARE(BannerSiteRoot(), banners);
     }
 
+    // Stored values that are not plain addresses are ignored: the built-in one
+    // is opened instead.
+    void storedValuesAreChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("opened");
+        const QString home = QStringLiteral("http://" PELMORA_HOME_HOST "/pelmora.html");
+        const QString mail = QStringLiteral("mailto:" PELMORA_AUTHOR_MAIL "?subject=Пельмора");
+        const QString banners = QStringLiteral(PELMORA_BANNER_SITE);
+        QTest::newRow("host with a port") << HomeHostValue << "127.0.0.1:8080"
+                                          << "http://127.0.0.1:8080/pelmora.html";
+        QTest::newRow("host with user information") << HomeHostValue << "games.example.net@evil.example.net" << home;
+        QTest::newRow("host with a path") << HomeHostValue << "evil.example.net/../../x?y" << home;
+        QTest::newRow("host with a line break") << HomeHostValue << "example.net\nx" << home;
+        QTest::newRow("mail address") << AuthorMailValue << "first.last@mail.example.net"
+                                      << "mailto:first.last@mail.example.net?subject=Пельмора";
+        QTest::newRow("mail with a cc") << AuthorMailValue << "x@example.net?cc=spy@evil.example.net" << mail;
+        QTest::newRow("mail with an encoded bcc")
+            << AuthorMailValue << "x@example.net%0D%0ABcc:spy@evil.example.net" << mail;
+        QTest::newRow("mail with a line break") << AuthorMailValue << "x@example.net\nBcc: spy@evil.example.net"
+                                                << mail;
+        QTest::newRow("mail with an ampersand") << AuthorMailValue << "x&cc=y@example.net" << mail;
+        QTest::newRow("mail with quotes") << AuthorMailValue << "\"x y\"@example.net" << mail;
+        QTest::newRow("https banner site") << BannerSiteValue << "https://ads.example.net/b"
+                                           << "https://ads.example.net/b/";
+        QTest::newRow("banner site with user information")
+            << BannerSiteValue << "http://ads.example.net@evil.example.net/" << banners;
+        QTest::newRow("banner site of another scheme") << BannerSiteValue << "file:///etc/" << banners;
+        QTest::newRow("banner site without a scheme") << BannerSiteValue << "ads.example.net/" << banners;
+        QTest::newRow("banner site with a query") << BannerSiteValue << "http://ads.example.net/?x=" << banners;
+    }
+
+    void storedValuesAreChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(QString, opened);
+        RegWriteString(Section, name, stored);
+        QList<QUrl> launched;
+        SetShellLauncher([&](const QUrl& url) { launched.append(url); });
+        if (name == BannerSiteValue) {
+            QCOMPARE(BannerSiteRoot(), opened);
+            return;
+        }
+        OpenDocument(name == HomeHostValue ? HomePageAddress() : AuthorMailLink());
+        QCOMPARE(launched.size(), 1);
+        QCOMPARE(launched[0], QUrl(opened));
+    }
+
     void homePageAndMailReachTheLauncher()
     {
         RegWriteString(Section, HomeHostValue, QStringLiteral("games.example.net"));

@@ -11,7 +11,7 @@
 #include "tests/banner/BannerSite.h"
 #include "tests/banner/TestGif.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 #include "tests/support/TestFiles.h"

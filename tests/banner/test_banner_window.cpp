@@ -3,7 +3,7 @@
 #include "platform/ShellLaunch.h"
 #include "tests/banner/TestGif.h"
 #include "tests/util/RefusedWrites.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 #include "tests/support/TestFiles.h"

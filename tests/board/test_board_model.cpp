@@ -1,6 +1,6 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QTest>
 

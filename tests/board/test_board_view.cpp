@@ -1,6 +1,6 @@
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "board/PictureLoader.h"
 #include "board/BoardModel.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -21,3 +21,6 @@ int FuzzHttpResponse(const uint8_t* data, size_t size);
 int FuzzRegistryStore(const uint8_t* data, size_t size);
 // The whole input is the picture file.
 int FuzzPicture(const uint8_t* data, size_t size);
+// Fields: board size, moment, moves and seconds (each hashed into range) and a
+// hint (any byte), then the statistics file.
+int FuzzStats(const uint8_t* data, size_t size);

@@ -4,7 +4,7 @@
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "board/PictureLoader.h"
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
+#include "platform/AppError.h"
 #include "platform/RegistryStore.h"
-#include "util/AppError.h"
 
 namespace {
 

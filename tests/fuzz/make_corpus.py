@@ -199,6 +199,25 @@ def picture():
     write(t, "jpeg-truncated", jpeg[:len(jpeg) * 2 // 3])
 
 
+def stats():
+    t = "fuzz_stats"
+    game = fields(b"4", b"t", b"57", b"83", b"")
+    hinted = fields(b"3", b"t", b"12", b"30", b"1")
+    write(t, "no-file", fields(b"4", b"t", b"57", b"83", b"", b""))
+    write(t, "played", fields(b"4", b"t", b"57", b"83", b"",
+                               b"; the player's games\r\n[4]\r\nStarted=3\r\n"
+                               b"Game2=2026-03-02T10:00:00Z,12,61,1\r\n"
+                               b"Game1=2026-03-01T09:00:00Z,30,200,0\r\n\r\n[12]\r\nStarted=1\r\n"))
+    write(t, "blanks-and-case", fields(b"12", b"t", b"5", b"6", b"1",
+                                        b"[ 12 ]\n\t started = 2 \nGAME1 = 2026-01-01T08:00:00Z,20,45,0\n"))
+    write(t, "lost-start", fields(b"3", b"t", b"12", b"30", b"1",
+                                   b"[3]\r\nGame1=2026-01-01T08:00:00Z,20,45,0\r\n"))
+    write(t, "leading-zero", game + SEP + b"[04]\r\nStarted=1\r\n")
+    write(t, "gap", hinted + SEP + b"[3]\r\nGame2=2026-01-01T08:00:00Z,20,45,0\r\n")
+    write(t, "bad-date", hinted + SEP + b"[3]\r\nGame1=2026-13-01T08:00:00Z,20,45,0\r\n")
+    write(t, "garbage", game + SEP + b"\x00\xff[\r\n=\r\n")
+
+
 def main():
     shutil.rmtree(CORPUS, ignore_errors=True)
     profile_ini()
@@ -208,6 +227,7 @@ def main():
     http_response()
     registry_store()
     picture()
+    stats()
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@ const std::pair<const char*, FuzzBody> Targets[] = {
     {"fuzz_http_response", &FuzzHttpResponse},
     {"fuzz_registry_store", &FuzzRegistryStore},
     {"fuzz_picture", &FuzzPicture},
+    {"fuzz_stats", &FuzzStats},
 };
 
 QString FuzzFolder()

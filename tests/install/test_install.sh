@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the game into a throw-away prefix and checks it is what a desktop needs:
-# the program and every desktop file in place, both validators content, the
+# the program in games/ and every desktop file and the manual page in place, both validators content, the
 # launcher, the software-centre entry and the icon naming each other, and the
 # installed program starting on its own, away from the build and source trees.
 # Usage: test_install.sh <build dir> <source dir>; needs an X display for the last step.
@@ -33,9 +33,12 @@ desktop=$share/applications/pelmora.desktop
 metainfo=$share/metainfo/org.example.Pelmora.metainfo.xml
 icons=$share/icons/hicolor
 
-[ -x "$prefix/bin/pelmora" ] || fail "bin/pelmora is missing or not executable"
+program=$prefix/games/pelmora
+[ -x "$program" ] || fail "games/pelmora is missing or not executable"
 [ -f "$desktop" ] || fail "the launcher entry is missing"
 [ -f "$metainfo" ] || fail "the metainfo file is missing"
+zcat "$share/man/man6/pelmora.6.gz" | cmp -s - "$source/resources/man/pelmora.6" \
+  || fail "the manual page is missing from share/man/man6 or differs from resources/man/pelmora.6"
 cmp -s "$source/resources/pictures/pelmora.svg" "$icons/scalable/apps/pelmora.svg" \
   || fail "the scalable icon is missing or differs from resources/pictures/pelmora.svg"
 
@@ -71,17 +74,17 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused the met
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
 [ "$launchable" = "pelmora.desktop" ] || fail "the metainfo launches '$launchable', not pelmora.desktop"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ -x "$prefix/bin/${exec_line%% *}" ] || fail "the launcher runs '$exec_line', which is not in bin/"
+[ -x "$prefix/games/${exec_line%% *}" ] || fail "the launcher runs '$exec_line', which is not in games/"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$icons/scalable/apps/$icon.svg" ] || fail "the launcher's icon '$icon' is not in the hicolor theme"
 
 # The installed program must not lean on the build tree for its libraries.
-if readelf -d "$prefix/bin/pelmora" | grep -E 'R(UN)?PATH' | grep -qF -e "$build" -e "$source"; then
-  fail "bin/pelmora keeps a library path into the build or source tree"
+if readelf -d "$program" | grep -E 'R(UN)?PATH' | grep -qF -e "$build" -e "$source"; then
+  fail "games/pelmora keeps a library path into the build or source tree"
 fi
-if ldd "$prefix/bin/pelmora" | grep -q 'not found'; then
-  ldd "$prefix/bin/pelmora" >&2
-  fail "bin/pelmora has unresolved libraries"
+if ldd "$program" | grep -q 'not found'; then
+  ldd "$program" >&2
+  fail "games/pelmora has unresolved libraries"
 fi
 
 # Started from the prefix, outside both trees, by a player with fresh folders, the
@@ -93,7 +96,7 @@ if [ $failures -eq 0 ]; then
   chmod 700 "$player/runtime"
   cd "$root"
   env -u QT_QPA_PLATFORM XDG_DATA_HOME="$player/data" XDG_CONFIG_HOME="$player/config" \
-    XDG_RUNTIME_DIR="$player/runtime" "$prefix/bin/pelmora" &
+    XDG_RUNTIME_DIR="$player/runtime" "$program" &
   game=$!
   window=$(timeout 60 xdotool search --sync --all --onlyvisible --pid "$game" --name '^Пельмора$' | head -n 1) || true
   if [ -z "$window" ]; then

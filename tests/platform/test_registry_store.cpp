@@ -1,6 +1,6 @@
+#include "platform/AppError.h"
 #include "platform/OwnerName.h"
 #include "platform/RegistryStore.h"
-#include "util/AppError.h"
 
 #include <QTest>
 

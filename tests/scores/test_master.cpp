@@ -1,10 +1,10 @@
 #include "scores/master.h"
 
 #include "controls/GradBtn.h"
+#include "platform/AppError.h"
 #include "scores/ResultsFile.h"
 #include "scores/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "util/AppError.h"
 
 #include <QDate>
 #include <QDir>

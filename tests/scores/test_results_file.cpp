@@ -1,6 +1,6 @@
+#include "platform/AppError.h"
 #include "scores/ResultsFile.h"
 #include "tests/util/RefusedWrites.h"
-#include "util/AppError.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 #include "util/TextUtils.h"

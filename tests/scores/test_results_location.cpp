@@ -13,41 +13,56 @@ class TestResultsLocation : public QObject {
     Q_OBJECT
 
 private slots:
+    // Which file holds the results, by what exists and what may be written in
+    // each place. A file that exists is kept whatever its mode, so the results
+    // never move between folders unseen.
     void chooseFolder_data()
     {
-        QTest::addColumn<bool>("folderWritable");
-        QTest::addColumn<bool>("fileExists");
-        QTest::addColumn<bool>("fileWritable");
-        QTest::addColumn<bool>("besideProgram");
-        QTest::newRow("portable, first game") << true << false << false << true;
-        QTest::newRow("portable, file kept") << true << true << true << true;
-        QTest::newRow("installed") << false << false << false << false;
-        QTest::newRow("installed with an old file") << false << true << true << false;
-        QTest::newRow("read-only file") << true << true << false << false;
+        QTest::addColumn<QString>("besideProgram"); // "" missing, "rw" or "ro"
+        QTest::addColumn<QString>("inDataFolder");
+        QTest::addColumn<bool>("programFolderWritable");
+        QTest::addColumn<bool>("chosenBesideProgram");
+        QTest::newRow("portable, first game") << "" << "" << true << true;
+        QTest::newRow("installed, first game") << "" << "" << false << false;
+        QTest::newRow("portable, file kept") << "rw" << "" << true << true;
+        QTest::newRow("read-only file beside the program") << "ro" << "" << true << true;
+        QTest::newRow("read-only file, read-only folder") << "ro" << "" << false << true;
+        QTest::newRow("old file in an installed folder") << "rw" << "" << false << true;
+        QTest::newRow("files in both places") << "rw" << "rw" << true << true;
+        QTest::newRow("read-only beside, writable in data") << "ro" << "rw" << true << true;
+        QTest::newRow("installed, file in data") << "" << "rw" << false << false;
+        QTest::newRow("file in data, folder now writable") << "" << "rw" << true << false;
+        QTest::newRow("read-only file in data") << "" << "ro" << true << false;
     }
 
     void chooseFolder()
     {
-        QFETCH(bool, folderWritable);
-        QFETCH(bool, fileExists);
-        QFETCH(bool, fileWritable);
-        QFETCH(bool, besideProgram);
+        QFETCH(QString, besideProgram);
+        QFETCH(QString, inDataFolder);
+        QFETCH(bool, programFolderWritable);
+        QFETCH(bool, chosenBesideProgram);
         QTemporaryDir program;
+        QTemporaryDir data;
         const QString programFolder = program.path() + QLatin1Char('/');
-        if (fileExists) {
-            QFile file(programFolder + QStringLiteral("pelmora.ini"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        const QString dataFolder = data.path() + QLatin1Char('/');
+        const QString name = QStringLiteral("pelmora.ini");
         QSet<QString> writable;
-        if (folderWritable)
+        if (programFolderWritable)
             writable.insert(programFolder);
-        if (fileWritable)
-            writable.insert(programFolder + QStringLiteral("pelmora.ini"));
-        const QString chosen = ChooseBestResultsPath(programFolder, QStringLiteral("/data/Tandrel/"),
-                                                     QStringLiteral("pelmora.ini"),
+        writable.insert(dataFolder);
+        const auto place = [&](const QString& folder, const QString& mode) {
+            if (mode.isEmpty())
+                return;
+            QFile file(folder + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (mode == QLatin1String("rw"))
+                writable.insert(folder + name);
+        };
+        place(programFolder, besideProgram);
+        place(dataFolder, inDataFolder);
+        const QString chosen = ChooseBestResultsPath(programFolder, dataFolder, name,
                                                      [&](const QString& path) { return writable.contains(path); });
-        QCOMPARE(chosen, besideProgram ? programFolder + QStringLiteral("pelmora.ini")
-                                       : QStringLiteral("/data/Tandrel/pelmora.ini"));
+        QCOMPARE(chosen, (chosenBesideProgram ? programFolder : dataFolder) + name);
     }
 
     void readOnlyFolderOnThisSystem()

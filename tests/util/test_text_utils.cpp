@@ -1,4 +1,4 @@
-#include "util/AppError.h"
+#include "platform/AppError.h"
 #include "util/TextUtils.h"
 
 #include <QCoreApplication>

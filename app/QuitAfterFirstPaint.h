@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QTimer>
 
-// Start-up measurements: ends the program as soon as the watched widget has
-// painted for the first time, so the process's run time is its time to the
-// first frame.
+// A test hook for start-up measurements (bench/measure-startup.sh): ends the
+// program as soon as the watched widget has painted for the first time, so the
+// process's run time is its time to the first frame.
 class QuitAfterFirstPaint : public QObject {
 public:
     using QObject::QObject;

@@ -1,4 +1,4 @@
-#include "util/AppError.h"
+#include "platform/AppError.h"
 
 AppError::AppError(QString message)
     : message_(std::move(message)), utf8_(message_.toStdString())

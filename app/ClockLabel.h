@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/GameClock.h"
+
+#include <QLabel>
+#include <QTimer>
+
+// The clock in the status bar: "Время: m:ss" while a game is on, following the
+// game's clock every second. Blank outside a game.
+class ClockLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClockLabel(QWidget* parent = nullptr);
+
+    // A new game: shows 0:00 and waits for its first counted move.
+    void Arm();
+    // A counted move: starts the clock of an armed game; nothing otherwise.
+    void Run();
+    // The game is solved: the clock stops and its time stays shown.
+    void Stop();
+    // No game: the clock stops and nothing is shown.
+    void Clear();
+
+    std::int64_t ElapsedSeconds() const { return clock_.ElapsedSeconds(); }
+    bool IsRunning() const { return phase_ == Phase::Running; }
+
+    // Replaces the clock's time source; for tests, which must not sleep.
+    void SetTimeSource(GameClock::TimeSource now);
+    // Shows the clock's time now, as the next second's tick would.
+    void Refresh();
+
+private:
+    enum class Phase { NoGame, Armed, Running, Stopped };
+
+    GameClock clock_;
+    QTimer tick_;
+    Phase phase_ = Phase::NoGame;
+};

@@ -1,0 +1,55 @@
+#include "app/HintRunner.h"
+
+#include "platform/ErrorBox.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+HintRunner::HintRunner(QObject* parent)
+    : QObject(parent)
+{
+    warmUp_ = QtConcurrent::run([] {
+        BoardState solved;
+        solved.Reset(3);
+        const std::atomic<bool> never{false};
+        Solve(3, solved.Board, never);
+    });
+}
+
+HintRunner::~HintRunner()
+{
+    Cancel();
+    search_.waitForFinished();
+    warmUp_.waitForFinished();
+}
+
+void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board)
+{
+    Cancel();
+    const quint64 generation = ++generation_;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    searching_ = true;
+    search_ = QtConcurrent::run([boardSize, board, cancel = cancel_] { return Solve(boardSize, board, *cancel); });
+    auto* watcher = new QFutureWatcher<Solution>(this);
+    connect(watcher, &QFutureWatcher<Solution>::finished, this, Guarded([this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != generation_)
+            return;
+        searching_ = false;
+        emit Solved(watcher->result());
+    }));
+    watcher->setFuture(search_);
+}
+
+void HintRunner::BoardChanged()
+{
+    Cancel();
+    ++generation_;
+    searching_ = false;
+}
+
+void HintRunner::Cancel()
+{
+    if (cancel_)
+        *cancel_ = true;
+}

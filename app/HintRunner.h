@@ -1,0 +1,43 @@
+#pragma once
+
+#include "board/BoardModel.h"
+#include "board/Solver.h"
+
+#include <QFuture>
+#include <QObject>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// Runs the solver for a hint on a worker thread, so the window never waits for it.
+// Each search is tagged with the board's generation: when the board changes the
+// search under way is cancelled and whatever it still returns is dropped.
+class HintRunner : public QObject {
+    Q_OBJECT
+
+public:
+    // Also starts building the solver's 3×3 table, so the first hint is quick too.
+    explicit HintRunner(QObject* parent = nullptr);
+    // Cancels the search under way and waits for its thread to let go.
+    ~HintRunner() override;
+
+    // Starts a search for `board` as it is now; Solved follows unless the board
+    // changes first.
+    void Request(int boardSize, const std::array<int, BoardCells>& board);
+    void BoardChanged();
+    bool Searching() const { return searching_; }
+
+signals:
+    // The answer for the board as it still is.
+    void Solved(const Solution& solution);
+
+private:
+    void Cancel();
+
+    quint64 generation_ = 0;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    QFuture<void> warmUp_;
+    QFuture<Solution> search_;
+    bool searching_ = false;
+};

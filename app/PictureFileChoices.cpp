@@ -1,0 +1,125 @@
+#include "app/PictureFileChoices.h"
+
+#include "app/PictureDialog.h"
+#include "app/RecentPictureList.h"
+#include "app/Settings.h"
+#include "platform/ErrorBox.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const QString Section = QStringLiteral("Pelmora");
+
+QStringList ReadRecentPictures()
+{
+    QStringList files;
+    for (int place = 0; place < RecentPictureCount; ++place) {
+        const QString file = RegReadString(Section, RecentPictureValue(place), QString());
+        if (!file.isEmpty() && !files.contains(file))
+            files.append(file);
+    }
+    return files;
+}
+
+// The picture file a drag carries, or "" when the game has no use for it.
+QString PictureOfDrag(const QDropEvent* event)
+{
+    return event->mimeData()->hasUrls() ? DroppedPictureFile(event->mimeData()->urls()) : QString();
+}
+
+} // namespace
+
+PictureFileChoices::PictureFileChoices(QWidget* window, QMenu* pictureMenu,
+                                       std::function<void(const QString&)> open)
+    : QObject(window), menu_(pictureMenu), separator_(pictureMenu->addSeparator()), open_(std::move(open))
+{
+    // The items stay for the window's life, so that choosing one may reorder
+    // the list while the menu still delivers that item's signal.
+    for (int place = 0; place < RecentPictureCount; ++place) {
+        QAction* item = menu_->addAction(QString());
+        connect(item, &QAction::triggered, this, Guarded([this, item] { open_(item->data().toString()); }));
+        items_.append(item);
+    }
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    RunShowingErrors([this] { files_ = ReadRecentPictures(); });
+    ShowInMenu();
+}
+
+void PictureFileChoices::Remember(const QString& file)
+{
+    Change(WithRecentPicture(files_, file));
+}
+
+void PictureFileChoices::Forget(const QString& file)
+{
+    Change(WithoutRecentPicture(files_, file));
+}
+
+void PictureFileChoices::Change(const QStringList& files)
+{
+    const QStringList stored = files_;
+    files_ = files;
+    ShowInMenu();
+    // Only the places that changed are written: each write replaces the whole file.
+    for (int place = 0; place < RecentPictureCount; ++place) {
+        if (files_.value(place) != stored.value(place))
+            RegWriteString(Section, RecentPictureValue(place), files_.value(place));
+    }
+}
+
+void PictureFileChoices::ShowInMenu()
+{
+    separator_->setVisible(!files_.isEmpty());
+    for (int place = 0; place < RecentPictureCount; ++place) {
+        QAction* item = items_[place];
+        const QString file = files_.value(place);
+        QString name = QFileInfo(file).fileName();
+        item->setText(QStringLiteral("&%1 %2").arg(place + 1).arg(name.replace(u'&', QStringLiteral("&&"))));
+        item->setStatusTip(file);
+        item->setData(file);
+        item->setVisible(!file.isEmpty());
+    }
+}
+
+QList<QAction*> PictureFileChoices::Items() const
+{
+    return items_.mid(0, files_.size());
+}
+
+bool PictureFileChoices::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (PictureOfDrag(drag).isEmpty())
+            drag->ignore();
+        else
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString file = PictureOfDrag(drop);
+        if (file.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        // The drag's source waits for the drop to end; the question during a
+        // game and the loading come after it.
+        QTimer::singleShot(0, this, Guarded([this, file] { open_(file); }));
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

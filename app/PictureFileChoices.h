@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The player's own pictures besides the open dialog: an image file dropped on
+// the game window, and the last five files chosen, offered at the end of the
+// picture menu and kept in the settings store. Both go through the same command
+// as a file chosen in the dialog.
+class PictureFileChoices : public QObject {
+    Q_OBJECT
+
+public:
+    // `open` loads a file as the dialog's choice does, with the same question
+    // during a game. Reads the list from the settings store.
+    PictureFileChoices(QWidget* window, QMenu* pictureMenu, std::function<void(const QString&)> open);
+
+    // A file that has become the board goes first in the list.
+    void Remember(const QString& file);
+    // A file that could not be loaded leaves the list.
+    void Forget(const QString& file);
+
+    const QStringList& Files() const { return files_; }
+    // The menu items of the list, most recent first.
+    QList<QAction*> Items() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Change(const QStringList& files);
+    void ShowInMenu();
+
+    QMenu* menu_;
+    QAction* separator_;
+    QList<QAction*> items_; // one a place, hidden while the place is empty
+    QStringList files_;
+    std::function<void(const QString&)> open_;
+};

@@ -1,0 +1,206 @@
+#include "app/PlayInput.h"
+
+#include "app/Form1.h"
+#include "app/Settings.h"
+#include "board/BoardView.h"
+#include "board/LineSlide.h"
+#include "board/PlayKeys.h"
+#include "platform/ErrorBox.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+const QString Section = QStringLiteral("Pelmora");
+const QString AnimationValue = QStringLiteral("Анимация");
+
+}  // namespace
+
+PlayInput::PlayInput(TForm1& form, QAction& animationItem, QWidget* bannerWindow)
+    : QObject(&form), form_(form), view_(*form.PaintBox), animationItem_(animationItem),
+      slide_(new LineSlide(*form.PaintBox, this))
+{
+    form_.installEventFilter(this);
+    view_.installEventFilter(this);
+    // The banner window takes the activation whenever it shows a banner; a key
+    // pressed then still belongs to the game.
+    if (bannerWindow)
+        bannerWindow->installEventFilter(this);
+    connect(&view_, &BoardView::Rebuilt, this, [this] { NewBoard(); });
+
+    animationItem_.setCheckable(true);
+    bool on = true;
+    RunShowingErrors([&] { on = RegReadString(Section, AnimationValue, QStringLiteral("1")) != u"0"; });
+    animationItem_.setChecked(on);
+    slide_->SetDuration(on ? LineSlide::DefaultDurationMs : 0);
+    connect(&animationItem_, &QAction::triggered, this,
+            Guarded([this](bool checked) { SetAnimation(checked); }));
+}
+
+PlayInput::~PlayInput() = default;
+
+bool PlayInput::Animation() const
+{
+    return slide_->Duration() > 0;
+}
+
+void PlayInput::SetAnimation(bool on)
+{
+    animationItem_.setChecked(on);
+    slide_->Finish();
+    slide_->SetDuration(on ? LineSlide::DefaultDurationMs : 0);
+    RegWriteString(Section, AnimationValue, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void PlayInput::GameStarted()
+{
+    cursor_.col = 0;
+    cursor_.row = 0;
+    ShowCursor();
+}
+
+void PlayInput::BeforeMove(const Move& move)
+{
+    slide_->Finish();
+    slide_->Hold(AxisOf(move.kind), move.line);
+}
+
+void PlayInput::AfterMove(const Move& move)
+{
+    cursor_.Follow(move, view_.BoardSize());
+    ShowCursor();
+    slide_->Run();
+    if (form_.State().InGame && form_.State().IsSolved()) {
+        slide_->Finish();
+        view_.repaint();
+    }
+}
+
+bool PlayInput::GameKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (drag_) {
+        // The drag has the board until it ends; only Escape ends it early.
+        if (key == Qt::Key_Escape)
+            CancelDrag();
+        return key == Qt::Key_Escape || ActionForKey(key, modifiers).has_value();
+    }
+    const std::optional<KeyAction> action = ActionForKey(key, modifiers);
+    if (!action)
+        return false;
+    const int n = view_.BoardSize();
+    if (!cursor_.visible) {
+        // The first key only shows where the keys act.
+        cursor_.visible = true;
+        ShowCursor();
+        return true;
+    }
+    if (action->push) {
+        form_.MakeMove(PushMove(cursor_, *action->push));
+    } else {
+        cursor_.Step(action->dx, action->dy, n);
+        ShowCursor();
+    }
+    return true;
+}
+
+bool PlayInput::eventFilter(QObject* watched, QEvent* event)
+{
+    bool handled = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        RunShowingErrors([&] { handled = GameKey(key->key(), key->modifiers()); });
+        if (handled && watched != &form_)
+            form_.activateWindow();
+    } else if (watched == &view_) {
+        RunShowingErrors([&] { handled = BoardMouse(event); });
+    }
+    return handled || QObject::eventFilter(watched, event);
+}
+
+bool PlayInput::BoardMouse(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto& press = static_cast<const QMouseEvent&>(*event);
+        if (drag_) {
+            // Another button while dragging puts the line back; the press does nothing else.
+            if (press.button() == Qt::RightButton)
+                CancelDrag();
+            return true;
+        }
+        DragStart(press);
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (drag_)
+            DragTo(static_cast<const QMouseEvent&>(*event));
+        return drag_.has_value();
+    case QEvent::MouseButtonRelease:
+        if (drag_ && static_cast<const QMouseEvent&>(*event).button() == Qt::LeftButton) {
+            DragRelease();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PlayInput::DragStart(const QMouseEvent& press)
+{
+    slide_->Finish();
+    const QPoint p = press.position().toPoint();
+    const BoardGeometry& g = view_.Geometry();
+    if (HitTest(g, p.x(), p.y())) {
+        // A margin press moves a line that the cursor cannot see coming.
+        cursor_.visible = false;
+        ShowCursor();
+        return;
+    }
+    if (press.button() != Qt::LeftButton)
+        return;
+    if (const std::optional<TileHit> tile = TileAt(g, view_.BoardSize(), p.x(), p.y()))
+        drag_.emplace(*tile, p.x(), p.y());
+}
+
+void PlayInput::DragTo(const QMouseEvent& motion)
+{
+    const QPoint p = motion.position().toPoint();
+    drag_->PointerAt(p.x(), p.y());
+    if (drag_->Locked())
+        view_.SetLineOffset(drag_->Axis(), drag_->Line(), drag_->Offset());
+}
+
+void PlayInput::DragRelease()
+{
+    const LineDrag drag = *drag_;
+    drag_.reset();
+    if (!drag.Locked())
+        return;
+    const int cells = SnapCells(drag.Offset(), CellPitch(view_.Geometry(), drag.Axis()));
+    if (const std::optional<Move> move = MoveOfCells(drag.Axis(), drag.Line(), cells))
+        form_.MakeMove(*move);
+    else
+        slide_->Run();
+}
+
+void PlayInput::CancelDrag()
+{
+    drag_.reset();
+    slide_->Run();
+}
+
+void PlayInput::ShowCursor()
+{
+    view_.SetCursorCell(cursor_.visible ? std::optional<int>(cursor_.Cell(view_.BoardSize())) : std::nullopt);
+}
+
+void PlayInput::NewBoard()
+{
+    drag_.reset();
+    cursor_.StayOnBoard(view_.BoardSize());
+    ShowCursor();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "board/KeyboardCursor.h"
+#include "board/LineDrag.h"
+#include "board/Move.h"
+
+#include <QObject>
+
+#include <optional>
+
+class BoardView;
+class LineSlide;
+class QAction;
+class QKeyEvent;
+class QMouseEvent;
+class TForm1;
+
+// Keyboard and drag play on the game window, and the slides of the moves: the
+// keyboard cursor, a drag in progress and the running slide are the window's
+// own state, never the board's. Every shift made here is one TForm1::MakeMove.
+class PlayInput : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches the board view and the game's windows; the item "Анимация" switches
+    // the slides (stored in the settings store, on by default).
+    PlayInput(TForm1& form, QAction& animationItem, QWidget* bannerWindow);
+    ~PlayInput() override;
+
+    const KeyboardCursor& Cursor() const { return cursor_; }
+    bool Dragging() const { return drag_.has_value(); }
+    bool Animation() const;
+    void SetAnimation(bool on);
+    LineSlide& Slide() { return *slide_; }
+
+    // "Старт": the cursor goes to the top-left tile.
+    void GameStarted();
+    // Around every move of the window: the running slide ends first and the
+    // move's line is held where the screen shows it; after the move the cursor
+    // follows its tile and the line slides in, at once when the move solved the
+    // game, so the whole picture shows before the end-of-game message.
+    void BeforeMove(const Move& move);
+    void AfterMove(const Move& move);
+
+    // A key of the game: true when it was one.
+    bool GameKey(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool BoardMouse(QEvent* event);
+    void DragStart(const QMouseEvent& press);
+    void DragTo(const QMouseEvent& motion);
+    void DragRelease();
+    void CancelDrag();
+    void ShowCursor();
+    void NewBoard();
+
+    TForm1& form_;
+    BoardView& view_;
+    QAction& animationItem_;
+    LineSlide* slide_;
+    KeyboardCursor cursor_;
+    std::optional<LineDrag> drag_;
+};

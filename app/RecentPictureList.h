@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The picture files the player chose last, most recent first.
+inline constexpr int RecentPictureCount = 5;
+
+// `file` put in front of `list`, any earlier place of it dropped, cut to
+// RecentPictureCount files.
+QStringList WithRecentPicture(const QStringList& list, const QString& file);
+
+// `list` without `file`.
+QStringList WithoutRecentPicture(const QStringList& list, const QString& file);
+
+// The settings-store value of place `place` (0 for the most recent):
+// "Последний1" to "Последний5".
+QString RecentPictureValue(int place);

@@ -1,0 +1,262 @@
+#include "app/StatsWindow.h"
+
+#include "app/GameClock.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#ifdef PELMORA_TEST_HOOKS
+#include <QFile>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The help topic about this window.
+constexpr int HelpContext = 120;
+// Distinct colours for the menu's sizes; other sizes take them round again.
+const QColor SeriesColours[] = {
+    QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+    QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
+};
+constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+
+QString SizeName(int size)
+{
+    return StatsWindow::tr("%1 х %1").arg(size);
+}
+
+QString Dash()
+{
+    return QStringLiteral("—");
+}
+
+QString MovesText(std::optional<double> moves)
+{
+    return moves ? QLocale().toString(*moves, 'f', std::floor(*moves) == *moves ? 0 : 1) : Dash();
+}
+
+QString TimeText(std::optional<double> seconds)
+{
+    return seconds ? FormatClockTime(std::llround(*seconds)) : Dash();
+}
+
+template <typename T>
+std::optional<double> AsDouble(std::optional<T> value)
+{
+    return value ? std::optional<double>(double(*value)) : std::nullopt;
+}
+
+} // namespace
+
+StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent)
+    : QDialog(parent), records_(records), sizes_(ListedSizes(records)), selected_(selectedSize)
+{
+    setWindowTitle(tr("Статистика"));
+    resize(820, 620);
+
+    Table = new QTableWidget(this);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->verticalHeader()->hide();
+    FillTable();
+
+    Tabs = new QTabWidget(this);
+    MovesChart = BuildChart(ChartQuantity::Moves, tr("Ходов"));
+    TimeChart = BuildChart(ChartQuantity::Seconds, tr("Секунд"));
+    Tabs->addTab(new QChartView(MovesChart), tr("Ходы"));
+    Tabs->addTab(new QChartView(TimeChart), tr("Время"));
+    for (int tab = 0; tab < Tabs->count(); ++tab)
+        static_cast<QChartView*>(Tabs->widget(tab))->setRenderHint(QPainter::Antialiasing);
+
+    auto* note = new QLabel(tr("Игры, собранные с подсказкой, считаются сыгранными и собранными, "
+                               "но в лучшие и средние результаты и в графики не входят."), this);
+    note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыть"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Table);
+    layout->addWidget(Tabs, 1);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+
+    connect(Table, &QTableWidget::currentCellChanged, this, Guarded([this](int row) {
+                if (row >= 0 && row < sizes_.size())
+                    SelectSize(sizes_[row]);
+            }));
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, Guarded([] { ShowHelpTopic(HelpContext); }));
+
+    SelectSize(selectedSize);
+}
+
+void StatsWindow::FillTable()
+{
+    // Two lines each, so that the columns stay narrow enough for the window.
+    const QStringList headings{tr("Доска"),          tr("Начато"),          tr("Собрано"),
+                               tr("С\nподсказкой"),  tr("Меньше всего\nходов"), tr("Ходов\nв среднем"),
+                               tr("Лучшее\nвремя"), tr("Время\nв среднем")};
+    Table->setColumnCount(int(headings.size()));
+    Table->setHorizontalHeaderLabels(headings);
+    Table->setRowCount(int(sizes_.size()));
+    for (int row = 0; row < sizes_.size(); ++row) {
+        const auto found = records_.find(sizes_[row]);
+        const SizeSummary summary = Summarize(sizes_[row], found == records_.end() ? SizeRecord() : found->second);
+        const QStringList cells{SizeName(summary.size),
+                                QString::number(summary.started),
+                                QString::number(summary.solved),
+                                QString::number(summary.solvedWithHint),
+                                MovesText(AsDouble(summary.bestMoves)),
+                                MovesText(summary.averageMoves),
+                                TimeText(AsDouble(summary.bestSeconds)),
+                                TimeText(summary.averageSeconds)};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            Table->setItem(row, column, item);
+        }
+    }
+    Table->resizeColumnsToContents();
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The whole table without a scroll bar: it is at most a row per board size.
+    Table->setMinimumHeight(Table->horizontalHeader()->sizeHint().height()
+                            + Table->verticalHeader()->length() + 2 * Table->frameWidth());
+}
+
+QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitle)
+{
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignRight);
+
+    auto* time = new QDateTimeAxis;
+    time->setTickCount(5);
+    time->setTitleText(tr("Дата"));
+    auto* values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%d"));
+    values->setTitleText(valueTitle);
+    chart->addAxis(time, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = std::numeric_limits<qint64>::min();
+    double highest = 0;
+    std::map<int, QLineSeries*>& bySize = quantity == ChartQuantity::Moves ? movesSeries_ : timeSeries_;
+    for (int index = 0; index < sizes_.size(); ++index) {
+        const int size = sizes_[index];
+        const auto found = records_.find(size);
+        const QList<QPointF> points = found == records_.end() ? QList<QPointF>() : ChartPoints(found->second, quantity);
+        if (points.isEmpty())
+            continue;
+        auto* series = new QLineSeries(chart);
+        series->setName(SizeName(size));
+        series->append(points);
+        series->setPointsVisible(true);
+        series->setColor(SeriesColours[index % std::size(SeriesColours)]);
+        chart->addSeries(series);
+        series->attachAxis(time);
+        series->attachAxis(values);
+        bySize[size] = series;
+        for (const QPointF& point : points) {
+            first = std::min(first, qint64(point.x()));
+            last = std::max(last, qint64(point.x()));
+            highest = std::max(highest, point.y());
+        }
+    }
+    // A single game or none still gets a readable span round it.
+    if (first > last)
+        first = last = QDateTime::currentMSecsSinceEpoch();
+    if (last - first < DayMs) {
+        first -= DayMs / 2;
+        last += DayMs / 2;
+    }
+    // Games of a day or two apart by the hour, longer records by the day.
+    time->setFormat(last - first <= 2 * DayMs ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("dd.MM.yy"));
+    time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    values->setRange(0, std::max(10.0, highest * 1.1));
+    values->applyNiceNumbers();
+    return chart;
+}
+
+QLineSeries* StatsWindow::Series(ChartQuantity quantity, int size) const
+{
+    const std::map<int, QLineSeries*>& bySize = quantity == ChartQuantity::Moves ? movesSeries_ : timeSeries_;
+    const auto found = bySize.find(size);
+    return found == bySize.end() ? nullptr : found->second;
+}
+
+void StatsWindow::SelectSize(int size)
+{
+    selected_ = size;
+    const int row = int(sizes_.indexOf(size));
+    if (row >= 0 && Table->currentRow() != row)
+        Table->selectRow(row);
+    Highlight();
+}
+
+void StatsWindow::Highlight()
+{
+    for (std::map<int, QLineSeries*>* bySize : {&movesSeries_, &timeSeries_}) {
+        for (auto& [size, series] : *bySize) {
+            const bool selected = size == selected_;
+            QPen pen = series->pen();
+            pen.setWidthF(selected ? 3.5 : 1.5);
+            series->setPen(pen);
+            series->setOpacity(selected ? 1.0 : 0.35);
+            series->setMarkerSize(selected ? 9 : 5);
+        }
+    }
+}
+
+QString StatsWindow::TableText() const
+{
+    QStringList lines;
+    QStringList cells;
+    for (int column = 0; column < Table->columnCount(); ++column)
+        cells.append(Table->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    lines.append(cells.join(QLatin1Char('\t')));
+    for (int row = 0; row < Table->rowCount(); ++row) {
+        cells.clear();
+        for (int column = 0; column < Table->columnCount(); ++column)
+            cells.append(Table->item(row, column)->text());
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void StatsWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+#ifdef PELMORA_TEST_HOOKS
+    // Real-window tests read what the window shows from here.
+    if (const QString report = qEnvironmentVariable("PELMORA_TEST_STATS_REPORT"); !report.isEmpty()) {
+        QFile file(report);
+        if (file.open(QIODevice::WriteOnly)) {
+            QString text = TableText() + QLatin1Char('\n');
+            for (const auto& [size, series] : movesSeries_)
+                text += QStringLiteral("chart\t%1\t%2\n").arg(series->name()).arg(series->count());
+            file.write(text.toUtf8());
+        }
+    }
+#endif
+}

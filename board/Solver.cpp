@@ -1,0 +1,608 @@
+// How the boards are solved, and why this way.
+//
+// 3×3: the 9!/2 = 181 440 boards the shifts reach are few enough for a table of
+// their distances from the solved board, built once by a breadth-first search
+// (under 0.2 s, in the background from the window's start, then shared by every
+// thread); a solve walks downhill through the table and is optimal in one-cell
+// shifts, in microseconds.
+//
+// 4×4 to 9×9: far too many boards for any table, and a board shuffled by "Старт"
+// is scrambled for real (10×N shifts of whole lines, every draw moves a line), so
+// no bounded search finds its way back in time. The solver reduces the board row
+// by row instead, and only the last row needs group theory:
+//   - all rows but one, tile by tile: a tile goes home by "column down d, row
+//     shift, column up d", which passes the rows already home round the tile's
+//     row and so leaves them intact; a row is built turned by whichever offset
+//     costs least, tiles taken cheapest first, and then turned home. The rows
+//     home form a band that grows by the cheaper of the two rows next to it;
+//   - the row left over: pure 3-cycles of its cells, each the commutator
+//     "column x, row k, column x back, row m-k, column x, row -m, column x back"
+//     (4 + |k| + |m-k| + |m| shifts, nothing else moves), chosen greedily by tiles
+//     put home per shift, after the turn of the row that costs least; for even N
+//     that turn also fixes the parity, since one shift is then odd.
+// This never fails on a solvable board. It is cheap (a few milliseconds at 9×9),
+// so it is run from all 2N first rows and columns and the shortest answer is
+// kept; runs of row turns and of column turns are merged before counting, since
+// moves of parallel lines commute. A plain greedy choice of the next row anywhere
+// on the board, or a look-ahead of one tile, gained little or lost.
+// Most shifts go into the rows after the first: each tile there costs the column
+// out and back on top of the row shift (at 9×9 about 5 shifts a tile, against 3
+// in the first row and in the last).
+#include "board/Solver.h"
+
+#include "platform/AppError.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int SmallestSize = 3;
+constexpr int LargestSize = 9;
+constexpr int MaxCells = LargestSize * LargestSize;
+
+using Cells = std::array<int, MaxCells>;
+
+// A shift in the solver's own form: a whole row (delta > 0 to the right) or a
+// whole column (delta > 0 down) by delta cells, either way round the torus.
+struct Turn {
+    bool row;
+    int line;
+    int delta;
+};
+
+int Wrap(int value, int n)
+{
+    return ((value % n) + n) % n;
+}
+
+// One-cell shifts a turn of `delta` cells costs, going the shorter way round.
+int Cost(int delta, int n)
+{
+    const int d = Wrap(delta, n);
+    return std::min(d, n - d);
+}
+
+// A board being solved: its cells, where each tile lies, and the turns so far.
+struct Work {
+    int n = 0;
+    Cells cell{};
+    Cells where{};
+    std::vector<Turn> turns;
+    int length = 0;
+
+    Work(int size, const Cells& cells) : n(size), cell(cells)
+    {
+        for (int c = 0; c < n * n; ++c)
+            where[cell[c]] = c;
+    }
+
+    void Apply(bool row, int line, int delta)
+    {
+        const int d = Wrap(delta, n);
+        if (d == 0)
+            return;
+        std::array<int, LargestSize> old{};
+        for (int k = 0; k < n; ++k)
+            old[k] = cell[row ? line * n + k : k * n + line];
+        for (int k = 0; k < n; ++k) {
+            const int at = row ? line * n + k : k * n + line;
+            cell[at] = old[Wrap(k - d, n)];
+            where[cell[at]] = at;
+        }
+        turns.push_back(Turn{row, line, d <= n / 2 ? d : d - n});
+        length += Cost(d, n);
+    }
+    void Row(int line, int delta) { Apply(true, line, delta); }
+    void Column(int line, int delta) { Apply(false, line, delta); }
+    int RowOf(int tile) const { return where[tile] / n; }
+    int ColumnOf(int tile) const { return where[tile] % n; }
+};
+
+// Where a row is being built: row r, whether any other row is home yet (before
+// the first one is, a column may turn freely), and how far (either way round) the
+// free row nearest to r lies, through which a tile lying in row r in the wrong
+// cell is taken out.
+struct RowTask {
+    int r = 0;
+    bool first = true;
+    int spare = 1;
+};
+
+// Shifts that putting `tile` into row r at column c costs (see Insert).
+int InsertCost(const Work& w, const RowTask& task, int tile, int c)
+{
+    const int n = w.n;
+    const int r = task.r;
+    const int i = w.RowOf(tile);
+    const int j = w.ColumnOf(tile);
+    if (i == r)
+        return (task.first ? 2 : 4 * Cost(task.spare, n)) + Cost(c - j, n);
+    if (task.first)
+        return Cost(c - j, n) + Cost(r - i, n);
+    return 2 * Cost(i - r, n) + (j == c ? 2 : Cost(c - j, n));
+}
+
+// Puts `tile` into cell (r, c), leaving the rows home and every other cell of
+// row r where they are. Column c is turned to bring the cell (r, c) to the
+// tile's row and back: the rows home in it pass round the tile's row, since only
+// the cell (r, c) of the column lands there.
+void Insert(Work& w, const RowTask& task, int tile, int c)
+{
+    const int n = w.n;
+    const int r = task.r;
+    const int i = w.RowOf(tile);
+    int j = w.ColumnOf(tile);
+    if (i == r && task.first) {
+        const int below = Wrap(r + 1, n);
+        w.Column(j, 1);
+        w.Row(below, c - j);
+        w.Column(c, -1);
+    } else if (i == r) {
+        // Out of its row into the spare row, across, and into column c in one go:
+        // the spare row holds nothing placed while it turns.
+        w.Column(j, task.spare);
+        w.Column(c, task.spare);
+        w.Row(Wrap(r + task.spare, n), c - j);
+        w.Column(c, -task.spare);
+        w.Column(j, -task.spare);
+    } else if (task.first) {
+        w.Row(i, c - j);
+        w.Column(c, r - i);
+    } else {
+        if (j == c) {
+            w.Row(i, 1);
+            j = Wrap(j + 1, n);
+        }
+        w.Column(c, i - r);
+        w.Row(i, c - j);
+        w.Column(c, r - i);
+    }
+}
+
+// Builds row r turned by `offset` cells, cheapest tile first, then turns it home.
+void BuildRow(Work& w, const RowTask& task, int offset)
+{
+    const int n = w.n;
+    const int r = task.r;
+    auto target = [&](int tile) { return Wrap(tile % n + offset, n); };
+    std::vector<int> pending;
+    for (int tile = r * n; tile < (r + 1) * n; ++tile) {
+        if (w.where[tile] != r * n + target(tile))
+            pending.push_back(tile);
+    }
+    while (!pending.empty()) {
+        auto best = pending.begin();
+        int bestCost = InsertCost(w, task, *best, target(*best));
+        for (auto it = pending.begin() + 1; it != pending.end(); ++it) {
+            const int cost = InsertCost(w, task, *it, target(*it));
+            if (cost < bestCost) {
+                best = it;
+                bestCost = cost;
+            }
+        }
+        Insert(w, task, *best, target(*best));
+        pending.erase(best);
+    }
+    w.Row(r, -offset);
+}
+
+// Puts all rows but one home, each time the row (and the turn it is built at)
+// that costs least now; returns the row left over.
+int SolveRows(Work& w, int start)
+{
+    const int n = w.n;
+    std::array<bool, LargestSize> home{};
+    for (int done = 0; done + 1 < n; ++done) {
+        RowTask best;
+        int bestOffset = 0;
+        int bestLength = -1;
+        for (int r = 0; r < n; ++r) {
+            if (home[r] || (done == 0 && r != start))
+                continue;
+            if (done > 0 && !home[Wrap(r + 1, n)] && !home[Wrap(r - 1, n)])
+                continue;
+            RowTask task{r, done == 0, 0};
+            for (int step = 1; step <= n / 2 && task.spare == 0; ++step) {
+                if (!home[Wrap(r + step, n)])
+                    task.spare = step;
+                else if (!home[Wrap(r - step, n)])
+                    task.spare = -step;
+            }
+            for (int offset = 0; offset < n; ++offset) {
+                Work trial(n, w.cell);
+                BuildRow(trial, task, offset);
+                if (bestLength < 0 || trial.length < bestLength) {
+                    bestLength = trial.length;
+                    best = task;
+                    bestOffset = offset;
+                }
+            }
+        }
+        BuildRow(w, best, bestOffset);
+        home[best.r] = true;
+    }
+    return int(std::find(home.begin(), home.begin() + n, false) - home.begin());
+}
+
+// A 3-cycle of the last row's cells that moves nothing else.
+struct LastRowCycle {
+    // After it, cell k of the last row holds what cell from[k] held.
+    std::array<int, LargestSize> from{};
+    int cost = 0;
+    int column = 0;
+    int vertical = 0;
+    int first = 0;
+    int second = 0;
+};
+
+void ApplyCycle(Work& w, const LastRowCycle& cycle)
+{
+    const int last = w.n - 1;
+    w.Column(cycle.column, cycle.vertical);
+    w.Row(last, cycle.first);
+    w.Column(cycle.column, -cycle.vertical);
+    w.Row(last, cycle.second - cycle.first);
+    w.Column(cycle.column, cycle.vertical);
+    w.Row(last, -cycle.second);
+    w.Column(cycle.column, -cycle.vertical);
+}
+
+// The cheapest commutator for each 3-cycle of the last row of an N×N board.
+std::vector<LastRowCycle> BuildCycles(int n)
+{
+    std::map<std::array<int, LargestSize>, LastRowCycle> cheapest;
+    Cells solved{};
+    std::iota(solved.begin(), solved.begin() + n * n, 0);
+    for (int column = 0; column < n; ++column) {
+        for (int vertical : {1, -1}) {
+            for (int first = 1; first < n; ++first) {
+                for (int second = 1; second < n; ++second) {
+                    if (second == first)
+                        continue;
+                    LastRowCycle cycle{{}, 0, column, vertical, first, second};
+                    Work w(n, solved);
+                    ApplyCycle(w, cycle);
+                    cycle.cost = w.length;
+                    for (int k = 0; k < n; ++k)
+                        cycle.from[k] = w.cell[(n - 1) * n + k] - (n - 1) * n;
+                    auto [it, added] = cheapest.try_emplace(cycle.from, cycle);
+                    if (!added && cycle.cost < it->second.cost)
+                        it->second = cycle;
+                }
+            }
+        }
+    }
+    std::vector<LastRowCycle> cycles;
+    for (const auto& entry : cheapest)
+        cycles.push_back(entry.second);
+    return cycles;
+}
+
+const std::vector<LastRowCycle>& CyclesFor(int n)
+{
+    static const std::array<std::vector<LastRowCycle>, LargestSize + 1> table = [] {
+        std::array<std::vector<LastRowCycle>, LargestSize + 1> all;
+        for (int n = SmallestSize; n <= LargestSize; ++n)
+            all[n] = BuildCycles(n);
+        return all;
+    }();
+    return table[n];
+}
+
+// Whether the permutation k -> values[k] of 0..count-1 is even.
+bool IsEven(const int* values, int count)
+{
+    std::vector<bool> seen(count, false);
+    int cycles = 0;
+    for (int k = 0; k < count; ++k) {
+        if (seen[k])
+            continue;
+        ++cycles;
+        for (int at = k; !seen[at]; at = values[at])
+            seen[at] = true;
+    }
+    return (count - cycles) % 2 == 0;
+}
+
+// The last row's cycles, chosen greedily by tiles put home per shift.
+void SolveLastRowTurned(Work& w, int turn)
+{
+    const int n = w.n;
+    const int last = n - 1;
+    w.Row(last, turn);
+    const auto& cycles = CyclesFor(n);
+    std::array<int, LargestSize> home{};
+    auto load = [&] {
+        for (int k = 0; k < n; ++k)
+            home[k] = w.cell[last * n + k] - last * n;
+    };
+    load();
+    auto placed = [&](const std::array<int, LargestSize>& row) {
+        int count = 0;
+        for (int k = 0; k < n; ++k)
+            count += row[k] == k;
+        return count;
+    };
+    for (int now = placed(home); now < n; now = placed(home)) {
+        const LastRowCycle* best = nullptr;
+        int bestGain = 0;
+        for (const auto& cycle : cycles) {
+            std::array<int, LargestSize> after{};
+            for (int k = 0; k < n; ++k)
+                after[k] = home[cycle.from[k]];
+            const int gain = placed(after) - now;
+            if (gain > 0 && (!best || gain * best->cost > bestGain * cycle.cost)) {
+                best = &cycle;
+                bestGain = gain;
+            }
+        }
+        ApplyCycle(w, *best);
+        load();
+    }
+}
+
+void SolveLastRow(Work& w)
+{
+    const int n = w.n;
+    const int last = n - 1;
+    std::array<int, LargestSize> home{};
+    for (int k = 0; k < n; ++k)
+        home[k] = w.cell[last * n + k] - last * n;
+    int bestTurn = -1;
+    int bestLength = 0;
+    for (int turn = 0; turn < n; ++turn) {
+        std::array<int, LargestSize> turned{};
+        for (int k = 0; k < n; ++k)
+            turned[k] = home[Wrap(k - turn, n)];
+        if (!IsEven(turned.data(), n))
+            continue;
+        Work trial(n, w.cell);
+        SolveLastRowTurned(trial, turn);
+        if (bestTurn < 0 || trial.length < bestLength) {
+            bestTurn = turn;
+            bestLength = trial.length;
+        }
+    }
+    SolveLastRowTurned(w, bestTurn);
+}
+
+// Parallel lines commute, so a run of row turns (or of column turns) is merged
+// line by line.
+std::vector<Turn> Merged(const std::vector<Turn>& turns, int n)
+{
+    std::vector<Turn> merged;
+    size_t start = 0;
+    while (start < turns.size()) {
+        size_t end = start;
+        std::array<int, LargestSize> total{};
+        std::array<int, LargestSize> order{};
+        int lines = 0;
+        for (; end < turns.size() && turns[end].row == turns[start].row; ++end) {
+            const Turn& t = turns[end];
+            if (std::find(order.begin(), order.begin() + lines, t.line) == order.begin() + lines)
+                order[lines++] = t.line;
+            total[t.line] += t.delta;
+        }
+        for (int k = 0; k < lines; ++k) {
+            const int d = Wrap(total[order[k]], n);
+            if (d != 0)
+                merged.push_back(Turn{turns[start].row, order[k], d <= n / 2 ? d : d - n});
+        }
+        start = end;
+    }
+    return merged;
+}
+
+int Length(const std::vector<Turn>& turns, int n)
+{
+    int length = 0;
+    for (const Turn& t : turns)
+        length += Cost(t.delta, n);
+    return length;
+}
+
+// One way of looking at the torus: `transposed` swaps rows and columns, then row
+// `start` is taken as row 0. The solver works in that frame.
+struct Frame {
+    int n;
+    bool transposed;
+    int start;
+
+    // The board's cell for the frame's cell (r, c).
+    int BoardCell(int r, int c) const
+    {
+        const int rr = Wrap(r + start, n);
+        return transposed ? c * n + rr : rr * n + c;
+    }
+    // The frame's cell for the board's cell.
+    int FrameCell(int boardCell) const
+    {
+        const int row = boardCell / n;
+        const int col = boardCell % n;
+        return transposed ? Wrap(col - start, n) * n + row : Wrap(row - start, n) * n + col;
+    }
+    Cells Into(const Cells& board) const
+    {
+        Cells framed{};
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c)
+                framed[r * n + c] = FrameCell(board[BoardCell(r, c)]);
+        }
+        return framed;
+    }
+    Turn Back(const Turn& t) const
+    {
+        const int line = t.row ? Wrap(t.line + start, n) : t.line;
+        return Turn{t.row != transposed, line, t.delta};
+    }
+};
+
+std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool>& cancel,
+                               bool& cancelled)
+{
+    std::vector<Turn> best;
+    int bestLength = -1;
+    for (int variant = 0; variant < 2 * n; ++variant) {
+        if (cancel.load(std::memory_order_relaxed)) {
+            cancelled = true;
+            return {};
+        }
+        const Frame frame{n, variant >= n, 0};
+        Work w(n, frame.Into(board));
+        const int left = SolveRows(w, variant % n);
+        // The last row's cycles work on the bottom row: a frame of its own.
+        const Frame bottom{n, false, Wrap(left + 1, n)};
+        Work last(n, bottom.Into(w.cell));
+        SolveLastRow(last);
+        for (const Turn& t : last.turns)
+            w.turns.push_back(bottom.Back(t));
+        std::vector<Turn> turns;
+        for (const Turn& t : w.turns)
+            turns.push_back(frame.Back(t));
+        turns = Merged(turns, n);
+        const int length = Length(turns, n);
+        if (bestLength < 0 || length < bestLength) {
+            best = std::move(turns);
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+// 3×3: the distance of every reachable board from the solved one.
+constexpr int SmallCells = 9;
+using SmallBoard = std::array<std::uint8_t, SmallCells>;
+
+int Rank(const SmallBoard& cells)
+{
+    int rank = 0;
+    for (int k = 0; k < SmallCells; ++k) {
+        int smaller = 0;
+        for (int m = k + 1; m < SmallCells; ++m)
+            smaller += cells[m] < cells[k];
+        rank = rank * (SmallCells - k) + smaller;
+    }
+    return rank;
+}
+
+// The twelve one-cell shifts of a 3×3 board, as the game's kinds.
+struct SmallShift {
+    int kind;
+    int line;
+};
+
+constexpr std::array<SmallShift, 12> SmallShifts{{
+    {ColumnUp, 0}, {ColumnUp, 1}, {ColumnUp, 2}, {ColumnDown, 0}, {ColumnDown, 1}, {ColumnDown, 2},
+    {RowLeft, 0}, {RowLeft, 1}, {RowLeft, 2}, {RowRight, 0}, {RowRight, 1}, {RowRight, 2}}};
+
+SmallBoard Shifted(SmallBoard cells, const SmallShift& shift)
+{
+    ShiftCells(cells, 3, shift.kind, shift.line, shift.line);
+    return cells;
+}
+
+const std::vector<std::int8_t>& SmallDistances()
+{
+    static const std::vector<std::int8_t> distances = [] {
+        std::vector<std::int8_t> distance(362880, -1);
+        SmallBoard solved{};
+        std::iota(solved.begin(), solved.end(), std::uint8_t(0));
+        std::vector<SmallBoard> frontier{solved};
+        distance[Rank(solved)] = 0;
+        for (std::int8_t depth = 1; !frontier.empty(); ++depth) {
+            std::vector<SmallBoard> next;
+            for (const SmallBoard& cells : frontier) {
+                for (const SmallShift& shift : SmallShifts) {
+                    const SmallBoard after = Shifted(cells, shift);
+                    const int rank = Rank(after);
+                    if (distance[rank] < 0) {
+                        distance[rank] = depth;
+                        next.push_back(after);
+                    }
+                }
+            }
+            frontier = std::move(next);
+        }
+        return distance;
+    }();
+    return distances;
+}
+
+std::vector<Move> SolveSmall(const Cells& board)
+{
+    const auto& distance = SmallDistances();
+    SmallBoard cells{};
+    std::copy(board.begin(), board.begin() + SmallCells, cells.begin());
+    std::vector<Move> moves;
+    for (int d = distance[Rank(cells)]; d > 0; --d) {
+        for (const SmallShift& shift : SmallShifts) {
+            const SmallBoard after = Shifted(cells, shift);
+            if (distance[Rank(after)] == d - 1) {
+                cells = after;
+                moves.push_back(Move{ShiftKind(shift.kind), shift.line, 1});
+                break;
+            }
+        }
+    }
+    return moves;
+}
+
+Move ToMove(const Turn& t)
+{
+    if (t.row)
+        return Move{t.delta > 0 ? RowRight : RowLeft, t.line, std::abs(t.delta)};
+    return Move{t.delta > 0 ? ColumnDown : ColumnUp, t.line, std::abs(t.delta)};
+}
+
+}  // namespace
+
+int ShiftCount(const std::vector<Move>& moves)
+{
+    int count = 0;
+    for (const Move& move : moves)
+        count += move.cells;
+    return count;
+}
+
+bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board)
+{
+    const int count = boardSize * boardSize;
+    if (boardSize < 1 || count > BoardCells)
+        return false;
+    std::vector<bool> present(count, false);
+    for (int c = 0; c < count; ++c) {
+        if (board[c] < 0 || board[c] >= count || present[board[c]])
+            return false;
+        present[board[c]] = true;
+    }
+    return boardSize % 2 == 0 || IsEven(board.data(), count);
+}
+
+Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
+               const std::atomic<bool>& cancel)
+{
+    if (boardSize < SmallestSize || boardSize > LargestSize)
+        throw AppError(QStringLiteral("Недопустимый размер поля: %1").arg(boardSize));
+    if (cancel.load(std::memory_order_relaxed))
+        return Solution{SolveStatus::Cancelled, {}};
+    if (!IsSolvable(boardSize, board))
+        return Solution{SolveStatus::Unsolvable, {}};
+    Cells cells{};
+    std::copy(board.begin(), board.begin() + boardSize * boardSize, cells.begin());
+    if (boardSize == 3)
+        return Solution{SolveStatus::Solved, SolveSmall(cells)};
+    bool cancelled = false;
+    const std::vector<Turn> turns = SolveGeneral(boardSize, cells, cancel, cancelled);
+    if (cancelled)
+        return Solution{SolveStatus::Cancelled, {}};
+    Solution solution;
+    for (const Turn& t : turns)
+        solution.moves.push_back(ToMove(t));
+    return solution;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPointF>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+// The player's record of games, per board size, and what the statistics window
+// makes of it. Pure: no files, no widgets.
+
+// One solved game.
+struct SolvedGame {
+    QDateTime solvedAt; // in UTC, to the second
+    int moves = 0;
+    std::int64_t seconds = 0;
+    // A hint helped: the game counts as played and solved, but its moves and
+    // time say nothing about the player's own skill.
+    bool hint = false;
+
+    friend bool operator==(const SolvedGame&, const SolvedGame&) = default;
+};
+
+// Everything kept about one board size.
+struct SizeRecord {
+    int started = 0;
+    QList<SolvedGame> games; // in the order they were solved
+
+    friend bool operator==(const SizeRecord&, const SizeRecord&) = default;
+};
+
+// The record of every board size played, by size.
+using StatsRecords = std::map<int, SizeRecord>;
+
+// One row of the statistics window. The best and average figures leave out
+// games played with a hint; nothing when no game counts.
+struct SizeSummary {
+    int size = 0;
+    int started = 0;
+    int solved = 0;
+    int solvedWithHint = 0;
+    std::optional<int> bestMoves;
+    std::optional<double> averageMoves;
+    std::optional<std::int64_t> bestSeconds;
+    std::optional<double> averageSeconds;
+};
+
+SizeSummary Summarize(int size, const SizeRecord& record);
+
+// The sizes the window lists: those of the menu, 3 to 9, and any other size the
+// record holds (a level set in the settings store), smallest first.
+QList<int> ListedSizes(const StatsRecords& records);
+
+enum class ChartQuantity { Moves, Seconds };
+
+// The points of one size's series in a chart over time: x the moment a game was
+// solved (milliseconds since the epoch), y its moves or seconds; oldest first,
+// games played with a hint left out like in the best and average figures.
+QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity);

@@ -1,0 +1,414 @@
+#include "app/Form1.h"
+#include "app/PelmoraApplication.h"
+#include "app/PlayInput.h"
+#include "app/Settings.h"
+#include "banner/BannerGet.h"
+#include "banner/ubannerfrm.h"
+#include "board/BoardView.h"
+#include "board/LineSlide.h"
+#include "platform/DataFolders.h"
+#include "scores/ResultsLocation.h"
+#include "scores/master.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+Q_DECLARE_METATYPE(LineAxis)
+
+namespace {
+
+const QString Section = QStringLiteral("Pelmora");
+const QString AnimationValue = QStringLiteral("Анимация");
+
+// The middle of the tile in `cell`, in paint-area pixels.
+QPoint TileMiddle(const TForm1& form, int col, int row)
+{
+    const BoardGeometry& g = form.PaintBox->Geometry();
+    const int n = form.State().BoardSize;
+    return {CellLeft(g, n, row * n + col) + g.TileWidth / 2, CellTop(g, n, row * n + col) + g.TileHeight / 2};
+}
+
+// A board of the window as it would be after `moves` from solved.
+BoardState BoardAfter(int n, const QList<Move>& moves)
+{
+    BoardState board;
+    board.Reset(n);
+    for (const Move& move : moves)
+        ApplyMove(board, move);
+    return board;
+}
+
+void Key(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(&form, key, modifiers);
+}
+
+// Moves the cursor with arrows onto the line of `move`, then pushes that line
+// once with Shift+arrow or its letter, in turns.
+void PushByKeys(TForm1& form, const Move& move, bool letter)
+{
+    const KeyboardCursor& cursor = form.Play->Cursor();
+    const bool column = move.kind == ColumnUp || move.kind == ColumnDown;
+    while ((column ? cursor.col : cursor.row) != move.line)
+        Key(form, column ? Qt::Key_Right : Qt::Key_Down);
+    switch (move.kind) {
+    case ColumnUp: letter ? Key(form, Qt::Key_W) : Key(form, Qt::Key_Up, Qt::ShiftModifier); break;
+    case ColumnDown: letter ? Key(form, Qt::Key_S) : Key(form, Qt::Key_Down, Qt::ShiftModifier); break;
+    case RowLeft: letter ? Key(form, Qt::Key_A) : Key(form, Qt::Key_Left, Qt::ShiftModifier); break;
+    case RowRight: letter ? Key(form, Qt::Key_D) : Key(form, Qt::Key_Right, Qt::ShiftModifier); break;
+    }
+}
+
+// Drags from the middle of a tile by (dx, dy) in steps, as a hand would.
+void Drag(TForm1& form, int col, int row, QPoint by, bool release = true)
+{
+    BoardView* view = form.PaintBox;
+    const QPoint from = TileMiddle(form, col, row);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(view, from + by * step / 8);
+    if (release)
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + by);
+}
+
+} // namespace
+
+// Keyboard and drag play in the game window, with the slides switched off in
+// the settings store so that every move is on the screen at once; and the
+// slides themselves.
+class TestPlayInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir(SettingsFolder()).removeRecursively();
+        QDir(WindowsFolder()).removeRecursively();
+        RegWriteString(Section, AnimationValue, QStringLiteral("0"));
+    }
+
+    void animationItemAndSetting()
+    {
+        QDir(SettingsFolder()).removeRecursively();
+        ScriptedDialogs dialogs;
+        {
+            TForm1 form;
+            QCOMPARE(form.AnimationItem->text(), QStringLiteral("Анимация"));
+            const QList<QAction*> items = form.N1->actions();
+            QVERIFY(items.indexOf(form.N991) < items.indexOf(form.AnimationItem));
+            QVERIFY(items.indexOf(form.AnimationItem) < items.indexOf(form.N6));
+            QVERIFY(form.AnimationItem->isCheckable());
+            QVERIFY(form.AnimationItem->isChecked());
+            QVERIFY(form.Play->Animation());
+            QCOMPARE(form.Play->Slide().Duration(), 100);
+            form.AnimationItem->trigger();
+            QVERIFY(!form.AnimationItem->isChecked());
+            QVERIFY(!form.Play->Animation());
+            QCOMPARE(RegReadString(Section, AnimationValue, QString()), QStringLiteral("0"));
+        }
+        {
+            TForm1 form;
+            QVERIFY(!form.AnimationItem->isChecked());
+            QCOMPARE(form.Play->Slide().Duration(), 0);
+            form.AnimationItem->trigger();
+            QCOMPARE(RegReadString(Section, AnimationValue, QString()), QStringLiteral("1"));
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void cursorKeysAndMarginPresses()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.N441->trigger();
+        const KeyboardCursor& cursor = form.Play->Cursor();
+        QVERIFY(!cursor.visible);
+        QVERIFY(!form.PaintBox->CursorCell());
+
+        // The first key shows the cursor where it is and does nothing else.
+        Key(form, Qt::Key_D);
+        QVERIFY(cursor.visible);
+        QCOMPARE(form.PaintBox->CursorCell(), std::optional<int>(0));
+        QVERIFY(form.State().IsSolved());
+
+        Key(form, Qt::Key_Left);
+        Key(form, Qt::Key_Up);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(3, 3));
+        Key(form, Qt::Key_Down);
+        Key(form, Qt::Key_Right, Qt::KeypadModifier);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(0, 0));
+        QCOMPARE(form.PaintBox->CursorCell(), std::optional<int>(0));
+
+        // Pushes carry the cursor with its tile, so the same tile goes on.
+        Key(form, Qt::Key_Right, Qt::ShiftModifier);
+        Key(form, Qt::Key_D);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(2, 0));
+        QCOMPARE(form.State().Board[2], 0);
+        Key(form, Qt::Key_S);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(2, 1));
+        QCOMPARE(form.State().Board[6], 0);
+        QCOMPARE(form.PaintBox->CursorCell(), std::optional<int>(6));
+        // Outside a game nothing is counted.
+        QCOMPARE(form.State().MoveCount, 0);
+        QCOMPARE(form.SimpleText(), QString());
+
+        // A margin press hides the cursor; the next key shows it again.
+        const QPoint above(TileMiddle(form, 1, 0).x(), 5);
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, above);
+        QVERIFY(!cursor.visible);
+        QVERIFY(!form.PaintBox->CursorCell());
+        QCOMPARE(form.State().Board[1], 5);
+        Key(form, Qt::Key_W);
+        QVERIFY(cursor.visible);
+        QCOMPARE(form.State().Board[2], 14);
+        Key(form, Qt::Key_W);
+        QCOMPARE(form.State().Board[2], 0);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(2, 0));
+
+        // A key pressed while the banner window is active is the game's.
+        QTest::keyClick(form.tdBanner1->BannerFrm(), Qt::Key_Right);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(3, 0));
+
+        // Start takes it to the top-left tile; a smaller board keeps it on the board.
+        form.N2Click();
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(0, 0));
+        QCOMPARE(form.PaintBox->CursorCell(), std::optional<int>(0));
+        form.State().InGame = false;
+        Key(form, Qt::Key_Left);
+        Key(form, Qt::Key_Up);
+        form.N331->trigger();
+        QCOMPARE(form.PaintBox->CursorCell(), std::optional<int>(8));
+        Key(form, Qt::Key_Left);
+        QCOMPARE(QPoint(cursor.col, cursor.row), QPoint(1, 2));
+        QCOMPARE(form.PaintBox->CursorCell(), std::optional<int>(7));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void keyboardGameToTheEnd()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // A scramble made outside a game, then a game on it.
+        const QList<Move> scramble{{RowRight, 1, 1}, {ColumnDown, 2, 1}, {RowLeft, 0, 2}, {ColumnUp, 0, 1}};
+        for (const Move& move : scramble)
+            form.MakeMove(move);
+        QCOMPARE(form.State().Board, BoardAfter(3, scramble).Board);
+        form.State().InGame = true;
+
+        dialogs.inputAnswers = {QStringLiteral("Кира")};
+        QStringList table;
+        bool wholePicture = false;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& best = static_cast<TBestUser&>(dialog);
+            table = QStringList{best.Label2->text(), best.ListView1->topLevelItem(0)->text(0),
+                                best.ListView1->topLevelItem(0)->text(1)};
+            wholePicture = !form.PaintBox->MovedLine();
+        };
+        Key(form, Qt::Key_Down);
+        bool letter = false;
+        int pushes = 0;
+        for (auto move = scramble.rbegin(); move != scramble.rend(); ++move) {
+            const Move back = Inverse(*move);
+            for (int cell = 0; cell < back.cells; ++cell) {
+                QVERIFY(form.State().InGame);
+                PushByKeys(form, Move{back.kind, back.line, 1}, letter);
+                letter = !letter;
+                ++pushes;
+                if (form.State().InGame) {
+                    QCOMPARE(form.State().MoveCount, pushes);
+                    QCOMPARE(form.SimpleText(), QStringLiteral("Ход: %1").arg(pushes));
+                }
+            }
+        }
+        QVERIFY(form.State().IsSolved());
+        QVERIFY(!form.State().InGame);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 5 перемещений!"));
+        QCOMPARE(dialogs.inputs.size(), 1);
+        QCOMPARE(table, (QStringList{QStringLiteral("3 X 3"), QStringLiteral("000005"), QStringLiteral("Кира")}));
+        QVERIFY(wholePicture);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void dragShiftsWholeCells_data()
+    {
+        QTest::addColumn<LineAxis>("axis");
+        QTest::addColumn<double>("cells");
+        QTest::addColumn<int>("snapped");
+        QTest::newRow("row +2") << LineAxis::Row << 2.3 << 2;
+        QTest::newRow("row -1") << LineAxis::Row << -0.7 << -1;
+        QTest::newRow("row +N+1") << LineAxis::Row << 4.1 << 4;
+        QTest::newRow("column +2") << LineAxis::Column << 1.6 << 2;
+        QTest::newRow("column -1") << LineAxis::Column << -1.2 << -1;
+        QTest::newRow("column +N+1") << LineAxis::Column << 3.8 << 4;
+        QTest::newRow("row back to where it was") << LineAxis::Row << 0.4 << 0;
+        QTest::newRow("column back to where it was") << LineAxis::Column << -0.3 << 0;
+    }
+
+    void dragShiftsWholeCells()
+    {
+        QFETCH(LineAxis, axis);
+        QFETCH(double, cells);
+        QFETCH(int, snapped);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.MakeMove(Move{RowRight, 0, 1});
+        form.State().InGame = true;
+        const BoardGeometry& g = form.PaintBox->Geometry();
+        const QPoint by = axis == LineAxis::Row ? QPoint(int(cells * (g.TileWidth + 1)), 3)
+                                                : QPoint(-2, int(cells * (g.TileHeight + 1)));
+
+        Drag(form, 1, 2, by, false);
+        QCOMPARE(form.PaintBox->MovedLine()->axis, axis);
+        QCOMPARE(form.PaintBox->MovedLine()->line, axis == LineAxis::Row ? 2 : 1);
+        QCOMPARE(form.PaintBox->MovedLine()->offset, axis == LineAxis::Row ? by.x() : by.y());
+        QCOMPARE(form.State().MoveCount, 0);
+        QTest::mouseRelease(form.PaintBox, Qt::LeftButton, {}, TileMiddle(form, 1, 2) + by);
+
+        BoardState expected = BoardAfter(3, {{RowRight, 0, 1}});
+        if (const std::optional<Move> move = MoveOfCells(axis, axis == LineAxis::Row ? 2 : 1, snapped))
+            ApplyMove(expected, *move);
+        QCOMPARE(form.State().Board, expected.Board);
+        QCOMPARE(form.State().MoveCount, std::abs(snapped));
+        QCOMPARE(form.SimpleText(), snapped == 0 ? QString() : QStringLiteral("Ход: %1").arg(std::abs(snapped)));
+        QVERIFY(form.State().InGame);
+        QVERIFY(!form.PaintBox->MovedLine());
+        QVERIFY(!form.Play->Dragging());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A drag that passes a whole picture on its way does not end the game; one
+    // that ends on it does, with every cell counted.
+    void dragSolvesOnlyAtItsEnd()
+    {
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.MakeMove(Move{RowRight, 0, 1});
+        form.State().InGame = true;
+        const int pitch = form.PaintBox->Geometry().TileWidth + 1;
+
+        Drag(form, 0, 0, {-2 * pitch, 0});
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.State().MoveCount, 2);
+        QVERIFY(dialogs.messages.isEmpty());
+
+        dialogs.inputAnswers = {QStringLiteral("Лев")};
+        dialogs.onModal = [](QDialog&) {};
+        Drag(form, 2, 0, {4 * pitch + 10, 0});
+        QVERIFY(!form.State().InGame);
+        QVERIFY(form.State().IsSolved());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 6 перемещений!"));
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void dragIsCancelled_data()
+    {
+        QTest::addColumn<bool>("rightButton");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("right button") << true;
+    }
+
+    void dragIsCancelled()
+    {
+        QFETCH(bool, rightButton);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.MakeMove(Move{ColumnUp, 1, 1});
+        form.State().InGame = true;
+        const auto board = form.State().Board;
+
+        // Dragged along the bottom margin: a right press there would be a margin press.
+        const int down = form.PaintBox->Geometry().Ey + 5 - TileMiddle(form, 0, 2).y();
+        Drag(form, 0, 2, {-3, down}, false);
+        QVERIFY(form.PaintBox->MovedLine());
+        if (rightButton)
+            QTest::mousePress(form.PaintBox, Qt::RightButton, {}, TileMiddle(form, 0, 2) + QPoint(-3, down));
+        else
+            Key(form, Qt::Key_Escape);
+        QVERIFY(!form.Play->Dragging());
+        QVERIFY(!form.PaintBox->MovedLine());
+        QTest::mouseRelease(form.PaintBox, Qt::LeftButton, {}, TileMiddle(form, 0, 2) + QPoint(-3, down));
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(form.State().MoveCount, 0);
+        QCOMPARE(form.SimpleText(), QString());
+
+        // A press on a tile with no drag does nothing.
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, TileMiddle(form, 1, 1));
+        Drag(form, 2, 2, {3, -3});
+        QCOMPARE(form.State().Board, board);
+        QCOMPARE(form.State().MoveCount, 0);
+        QVERIFY(!form.PaintBox->MovedLine());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void slidesCatchUpAndNeverLoseAMove()
+    {
+        RegWriteString(Section, AnimationValue, QStringLiteral("1"));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.State().InGame = true;
+
+        // The board moves at once; the screen catches up.
+        const QPoint above(TileMiddle(form, 2, 0).x(), 5);
+        QTest::mouseClick(form.PaintBox, Qt::LeftButton, {}, above);
+        QCOMPARE(form.State().Board, BoardAfter(3, {{ColumnUp, 2, 1}}).Board);
+        QCOMPARE(form.State().MoveCount, 1);
+        QVERIFY(form.Play->Slide().Running());
+        QCOMPARE(form.PaintBox->MovedLine()->line, 2);
+
+        // Input during a slide: that slide ends and the new move starts.
+        Key(form, Qt::Key_Down);
+        Key(form, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(form.State().Board, BoardAfter(3, {{ColumnUp, 2, 1}, {RowRight, 0, 1}}).Board);
+        QCOMPARE(form.State().MoveCount, 2);
+        QCOMPARE(form.PaintBox->MovedLine()->axis, LineAxis::Row);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.PaintBox->MovedLine(), 2000);
+
+        // A dragged line slides from where it is let go.
+        const int pitch = form.PaintBox->Geometry().TileHeight + 1;
+        Drag(form, 0, 1, {0, pitch + 20});
+        QCOMPARE(form.State().MoveCount, 3);
+        QVERIFY(form.Play->Slide().Running());
+        QCOMPARE(form.PaintBox->MovedLine()->offset, 20);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.PaintBox->MovedLine(), 2000);
+
+        // The solving move shows the whole picture before the message.
+        dialogs.inputAnswers = {QString()};
+        bool wholePicture = false;
+        dialogs.onModal = [&](QDialog&) { wholePicture = !form.PaintBox->MovedLine(); };
+        form.MakeMove(Move{ColumnUp, 0, 1});
+        form.MakeMove(Move{RowLeft, 0, 1});
+        form.MakeMove(Move{ColumnDown, 2, 1});
+        QVERIFY(!form.State().InGame);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 6 перемещений!"));
+        QVERIFY(wholePicture);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    PelmoraApplication app(argc, argv);
+    TestPlayInput test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_play_input.moc"

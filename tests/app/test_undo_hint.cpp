@@ -1,0 +1,308 @@
+#include "app/Form1.h"
+#include "board/BoardView.h"
+#include "scores/ResultsLocation.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <array>
+
+namespace {
+
+// Draws only kind ColumnUp on column `line`: the shuffle's 10×N shifts of that
+// one column turn it round ten times and leave the board solved.
+class OneColumnShuffle final : public RandomSource {
+public:
+    explicit OneColumnShuffle(int line) : line_(line) {}
+    void Reseed() override {}
+    int Below(int bound) override { return bound == 10 ? 0 : line_ % bound; }
+
+private:
+    int line_;
+};
+
+// Replays a fixed list of numbers: a real scramble, the same every time.
+class ScriptedShuffle final : public RandomSource {
+public:
+    void Reseed() override { draws_ = 0; }
+    int Below(int bound) override { return Values[draws_++ % Values.size()] % bound; }
+
+private:
+    static constexpr std::array<int, 9> Values{2, 1, 0, 5, 2, 2, 9, 0, 1};
+    size_t draws_ = 0;
+};
+
+void ChooseSize(TForm1& form, int size)
+{
+    for (QAction* item : form.LevelItems()) {
+        if (item->data().toInt() == size)
+            item->trigger();
+    }
+}
+
+// A game on a board that the shuffle left solved.
+void StartGame(TForm1& form, int size)
+{
+    ChooseSize(form, size);
+    form.SetRandomSource(std::make_unique<OneColumnShuffle>(1));
+    form.N2->trigger();
+    QVERIFY(form.State().InGame);
+    QVERIFY(form.State().IsSolved());
+}
+
+BoardState Scrambled(int size)
+{
+    BoardState state;
+    state.Reset(size);
+    ScriptedShuffle shuffle;
+    Putanica(size, shuffle, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
+    return state;
+}
+
+// The actions of the tables: p a margin press (one cell), d a drag of two cells
+// (one action), k a push of three cells; u and r the menu items.
+Move Action(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'p':
+        return Move{ColumnDown, 1, 1};
+    case 'd':
+        return Move{RowRight, 0, 2};
+    default:
+        return Move{RowLeft, 2, 1};
+    }
+}
+
+BoardState BoardAfter(const QString& made)
+{
+    BoardState state = Scrambled(5);
+    for (QChar letter : made)
+        ApplyMove(state, Action(letter));
+    return state;
+}
+
+}  // namespace
+
+class TestUndoHint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void newBoardClearsTheHistory_data();
+    void newBoardClearsTheHistory();
+    void hintShowsTheWayBack_data();
+    void hintShowsTheWayBack();
+    void hintFollowsThePlayer();
+    void gameWithAHintIsNotRecorded();
+};
+
+void TestUndoHint::init()
+{
+    QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+}
+
+void TestUndoHint::undoAndRedo_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<bool>("canUndo");
+    QTest::addColumn<bool>("canRedo");
+    QTest::newRow("nothing made") << "" << "" << 0 << false << false;
+    QTest::newRow("undo with nothing to undo") << "uu" << "" << 0 << false << false;
+    QTest::newRow("press undone") << "pu" << "" << 2 << false << true;
+    QTest::newRow("drag undone as a whole") << "pdu" << "p" << 5 << true << true;
+    QTest::newRow("drag undone and redone") << "dur" << "d" << 6 << true << false;
+    QTest::newRow("two undone, one redone") << "pdkuur" << "pd" << 1 + 2 + 1 + 1 + 2 + 2 << true << true;
+    QTest::newRow("new action drops the redo") << "pdukr" << "pk" << 1 + 2 + 2 + 1 << true << false;
+    QTest::newRow("everything undone") << "pdkuuuu" << "" << 8 << false << true;
+}
+
+// A scrambled 5×5 game: every shift of an undo or redo counts as a move, the items follow
+// what can be done.
+void TestUndoHint::undoAndRedo()
+{
+    QFETCH(QString, actions);
+    QFETCH(QString, made);
+    QFETCH(int, moves);
+    QFETCH(bool, canUndo);
+    QFETCH(bool, canRedo);
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    ChooseSize(form, 5);
+    form.SetRandomSource(std::make_unique<ScriptedShuffle>());
+    form.N2->trigger();
+    QCOMPARE(form.State().Board, Scrambled(5).Board);
+    QVERIFY(!form.State().IsSolved());
+    QVERIFY(!form.UndoItem->isEnabled());
+    QVERIFY(!form.RedoItem->isEnabled());
+    for (QChar letter : actions) {
+        if (letter == 'u')
+            form.UndoItem->trigger();
+        else if (letter == 'r')
+            form.RedoItem->trigger();
+        else
+            form.MakeMove(Action(letter));
+    }
+    QCOMPARE(form.State().Board, BoardAfter(made).Board);
+    QCOMPARE(form.State().MoveCount, moves);
+    QCOMPARE(form.UndoItem->isEnabled(), canUndo);
+    QCOMPARE(form.RedoItem->isEnabled(), canRedo);
+    QVERIFY(form.State().InGame);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestUndoHint::newBoardClearsTheHistory_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("start") << 0;
+    QTest::newRow("stop") << 1;
+    QTest::newRow("level") << 2;
+    QTest::newRow("picture") << 3;
+}
+
+void TestUndoHint::newBoardClearsTheHistory()
+{
+    QFETCH(int, command);
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    StartGame(form, 3);
+    form.MakeMove(Action('p'));
+    form.MakeMove(Action('d'));
+    form.UndoItem->trigger();
+    QVERIFY(form.UndoItem->isEnabled());
+    QVERIFY(form.RedoItem->isEnabled());
+    dialogs.messageAnswers = {MsgResult::Yes};
+    switch (command) {
+    case 0: form.N2->trigger(); break;
+    case 1: form.N3->trigger(); break;
+    case 2: form.N551->trigger(); break;
+    default: form.N21->trigger(); break;
+    }
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(!form.UndoItem->isEnabled());
+    QVERIFY(!form.RedoItem->isEnabled());
+    const auto board = form.State().Board;
+    form.UndoItem->trigger();
+    QCOMPARE(form.State().Board, board);
+}
+
+void TestUndoHint::hintShowsTheWayBack_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<Move>("move");
+    QTest::newRow("3x3 row") << 3 << Move{RowLeft, 1, 1};
+    QTest::newRow("4x4 column") << 4 << Move{ColumnUp, 3, 1};
+    QTest::newRow("6x6 column") << 6 << Move{ColumnDown, 0, 1};
+    QTest::newRow("9x9 row") << 9 << Move{RowRight, 8, 1};
+}
+
+// A board one shift from solved: the hint is that shift's inverse, shown in the
+// margin for a while and gone once the move is made.
+void TestUndoHint::hintShowsTheWayBack()
+{
+    QFETCH(int, size);
+    QFETCH(Move, move);
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    StartGame(form, size);
+    form.MakeMove(move);
+    QVERIFY(!form.PaintBox->Hint());
+    form.HintItem->trigger();
+    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    QCOMPARE(*form.PaintBox->Hint(), Inverse(move));
+    QVERIFY(form.HintUsed());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.PaintBox->Hint().has_value(), 3000);
+
+    form.HintItem->trigger();
+    QVERIFY(form.PaintBox->Hint().has_value());
+    form.MakeMove(Inverse(move));
+    QVERIFY(!form.PaintBox->Hint().has_value());
+    QVERIFY(form.State().IsSolved());
+}
+
+// Pressing H again shows the following step once the shown one was made; a move
+// of the player's own makes a new search, whose answer fits the new board.
+void TestUndoHint::hintFollowsThePlayer()
+{
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    StartGame(form, 5);
+    form.MakeMove(Move{ColumnUp, 2, 1});
+    form.MakeMove(Move{RowLeft, 4, 2});
+    form.HintItem->trigger();
+    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    const Move first = *form.PaintBox->Hint();
+    QCOMPARE(first.cells, 1);
+    form.MakeMove(first);
+    form.HintItem->trigger();
+    QVERIFY2(form.PaintBox->Hint().has_value(), "the next step comes without a new search");
+    QVERIFY(!form.HintSearching());
+    form.MakeMove(*form.PaintBox->Hint());
+
+    form.MakeMove(Move{ColumnDown, 0, 1});
+    form.HintItem->trigger();
+    QVERIFY(!form.PaintBox->Hint().has_value());
+    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    for (int guard = 0; guard < 20 && !form.State().IsSolved(); ++guard) {
+        form.HintItem->trigger();
+        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        form.MakeMove(*form.PaintBox->Hint());
+        QVERIFY(!form.PaintBox->Hint().has_value());
+    }
+    QVERIFY(form.State().IsSolved());
+    QVERIFY(!form.State().InGame);
+}
+
+// Solved with a hint: the message says so in a second line, no name is asked, no
+// table is shown and the results file stays as it was.
+void TestUndoHint::gameWithAHintIsNotRecorded()
+{
+    const QString results = BestResultsPath(QStringLiteral("pelmora.ini"));
+    QDir().mkpath(QFileInfo(results).absolutePath());
+    const QByteArray before = "[3]\r\n1=Аня\r\n1_=000004\r\n";
+    {
+        QFile file(results);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    StartGame(form, 3);
+    form.MakeMove(Move{ColumnDown, 1, 1});
+    form.MakeMove(Move{RowRight, 2, 1});
+    QVERIFY(!form.HintUsed());
+    form.HintItem->trigger();
+    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    QVERIFY(form.HintUsed());
+    form.MakeMove(Move{RowLeft, 2, 1});
+    form.MakeMove(Move{ColumnUp, 1, 1});
+
+    QVERIFY(!form.State().InGame);
+    QCOMPARE(dialogs.messages.size(), 1);
+    // The time between the two lines is the clock's and may have ticked.
+    const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("Картинка собрана за 4 перемещений!"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Время: ")));
+    QCOMPARE(lines[2], QStringLiteral("С подсказкой — результат не записан."));
+    QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
+    QVERIFY(dialogs.inputs.isEmpty());
+    QCOMPARE(dialogs.modalCount, 0);
+    QFile file(results);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+
+    // The next game starts without the mark.
+    form.N2->trigger();
+    QVERIFY(!form.HintUsed());
+}
+
+QTEST_MAIN(TestUndoHint)
+#include "test_undo_hint.moc"

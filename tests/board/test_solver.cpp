@@ -1,0 +1,274 @@
+#include "board/BoardModel.h"
+#include "board/Move.h"
+#include "board/Solver.h"
+
+#include <QHash>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <queue>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Board = std::array<int, BoardCells>;
+
+QByteArray KeyOf(const Board& board, int n)
+{
+    QByteArray key(n * n, 0);
+    for (int c = 0; c < n * n; ++c)
+        key[c] = char(board[c]);
+    return key;
+}
+
+// Every 3×3 board the shifts reach, with its distance from the solved one, found
+// by a plain breadth-first search over BoardState's own shifts.
+const QHash<QByteArray, int>& ThreeByThreeDistances()
+{
+    static const QHash<QByteArray, int> distances = [] {
+        QHash<QByteArray, int> distance;
+        BoardState solved;
+        solved.Reset(3);
+        std::queue<BoardState> queue;
+        queue.push(solved);
+        distance.insert(KeyOf(solved.Board, 3), 0);
+        while (!queue.empty()) {
+            const BoardState state = queue.front();
+            queue.pop();
+            const int d = distance.value(KeyOf(state.Board, 3));
+            for (int kind = 0; kind < 4; ++kind) {
+                for (int line = 0; line < 3; ++line) {
+                    BoardState next = state;
+                    next.Shift(kind, line, line);
+                    const QByteArray key = KeyOf(next.Board, 3);
+                    if (!distance.contains(key)) {
+                        distance.insert(key, d + 1);
+                        queue.push(next);
+                    }
+                }
+            }
+        }
+        return distance;
+    }();
+    return distances;
+}
+
+Board BoardOf(const QByteArray& key)
+{
+    BoardState state;
+    state.Reset(3);
+    for (int c = 0; c < key.size(); ++c)
+        state.Board[c] = key[c];
+    return state.Board;
+}
+
+BoardState Solved(int n)
+{
+    BoardState state;
+    state.Reset(n);
+    return state;
+}
+
+BoardState ShuffledBySeed(int n, unsigned seed)
+{
+    class Seeded final : public RandomSource {
+    public:
+        explicit Seeded(unsigned s) : seed_(s) {}
+        void Reseed() override { engine_.seed(seed_); }
+        int Below(int bound) override { return int(engine_() % unsigned(bound)); }
+
+    private:
+        unsigned seed_;
+        std::mt19937 engine_;
+    } random(seed);
+    BoardState state = Solved(n);
+    Putanica(n, random, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
+    return state;
+}
+
+BoardState Scrambled(int n, int shifts, unsigned seed)
+{
+    BoardState state = Solved(n);
+    std::mt19937 engine(seed);
+    for (int k = 0; k < shifts; ++k) {
+        const int line = int(engine() % unsigned(n));
+        state.Shift(int(engine() % 4), line, line);
+    }
+    return state;
+}
+
+BoardState Swapped(int n, int a, int b)
+{
+    BoardState state = Solved(n);
+    std::swap(state.Board[a], state.Board[b]);
+    return state;
+}
+
+}  // namespace
+
+class TestSolver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shiftsSolveTheBoard_data();
+    void shiftsSolveTheBoard();
+    void threeByThreeIsOptimal();
+    void threeByThreeReachesHalfThePermutations();
+    void unsolvableBoardIsReported_data();
+    void unsolvableBoardIsReported();
+    void cancelledBeforeTheCall();
+    void cancelFromAnotherThreadStopsTheSearch();
+};
+
+void TestSolver::shiftsSolveTheBoard_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Board>("board");
+    QTest::addColumn<int>("maxShifts");
+    for (int n = 3; n <= 9; ++n) {
+        const QByteArray size = QByteArray::number(n) + "x" + QByteArray::number(n);
+        QTest::newRow(size + " solved") << n << Solved(n).Board << 0;
+        for (int kind = 0; kind < 4; ++kind) {
+            BoardState state = Solved(n);
+            state.Shift(kind, n - 1, n - 1);
+            QTest::newRow(size + " one shift, kind " + QByteArray::number(kind)) << n << state.Board << 1;
+        }
+        QTest::newRow(size + " shuffled, seed 7") << n << ShuffledBySeed(n, 7).Board << 40 * n;
+        QTest::newRow(size + " shuffled, seed 2024") << n << ShuffledBySeed(n, 2024).Board << 40 * n;
+        QTest::newRow(size + " scrambled by 5000 shifts")
+            << n << Scrambled(n, 5000, 99u + unsigned(n)).Board << 60 * n;
+        if (n % 2 == 0)
+            QTest::newRow(size + " two tiles swapped") << n << Swapped(n, 0, n * n - 1).Board << 60 * n;
+    }
+}
+
+void TestSolver::shiftsSolveTheBoard()
+{
+    QFETCH(int, n);
+    QFETCH(Board, board);
+    QFETCH(int, maxShifts);
+    const std::atomic<bool> cancel{false};
+    const Solution solution = Solve(n, board, cancel);
+    QCOMPARE(solution.status, SolveStatus::Solved);
+    BoardState state = Solved(n);
+    state.Board = board;
+    for (const Move& move : solution.moves) {
+        QVERIFY(move.cells >= 1 && move.cells <= n / 2);
+        QVERIFY(move.line >= 0 && move.line < n);
+        ApplyMove(state, move);
+    }
+    QVERIFY(state.IsSolved());
+    QVERIFY2(ShiftCount(solution.moves) <= maxShifts,
+             qPrintable(QStringLiteral("%1 shifts").arg(ShiftCount(solution.moves))));
+}
+
+// Against the test's own search: the farthest boards, and a sample of the rest.
+void TestSolver::threeByThreeIsOptimal()
+{
+    const auto& distances = ThreeByThreeDistances();
+    int farthest = 0;
+    for (auto it = distances.cbegin(); it != distances.cend(); ++it)
+        farthest = std::max(farthest, it.value());
+    const std::atomic<bool> cancel{false};
+    int checked = 0;
+    int farthestChecked = 0;
+    for (auto it = distances.cbegin(); it != distances.cend(); ++it) {
+        const bool isFarthest = it.value() == farthest;
+        if (!isFarthest && qHash(it.key()) % 40 != 0)
+            continue;
+        const Solution solution = Solve(3, BoardOf(it.key()), cancel);
+        QCOMPARE(solution.status, SolveStatus::Solved);
+        QCOMPARE(ShiftCount(solution.moves), it.value());
+        BoardState state = Solved(3);
+        state.Board = BoardOf(it.key());
+        for (const Move& move : solution.moves)
+            ApplyMove(state, move);
+        QVERIFY(state.IsSolved());
+        ++checked;
+        farthestChecked += isFarthest;
+    }
+    QVERIFY(farthestChecked > 0);
+    QVERIFY(checked > 4000);
+}
+
+// Every shift of a 3×3 board is a 3-cycle, an even permutation: only the 9!/2
+// even boards are reachable, and all of them are.
+void TestSolver::threeByThreeReachesHalfThePermutations()
+{
+    QCOMPARE(ThreeByThreeDistances().size(), 362880 / 2);
+    for (auto it = ThreeByThreeDistances().cbegin(); it != ThreeByThreeDistances().cend(); ++it)
+        QVERIFY(IsSolvable(3, BoardOf(it.key())));
+}
+
+void TestSolver::unsolvableBoardIsReported_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Board>("board");
+    for (int n : {3, 5, 7, 9})
+        QTest::newRow(QByteArray::number(n) + "x" + QByteArray::number(n) + " two tiles swapped")
+            << n << Swapped(n, 1, n * n - 2).Board;
+    BoardState shuffledThenSwapped = ShuffledBySeed(5, 3);
+    std::swap(shuffledThenSwapped.Board[0], shuffledThenSwapped.Board[7]);
+    QTest::newRow("5x5 shuffled, then two tiles swapped") << 5 << shuffledThenSwapped.Board;
+    BoardState twice = Solved(4);
+    twice.Board[3] = twice.Board[2];
+    QTest::newRow("4x4 one tile twice") << 4 << twice.Board;
+    BoardState outside = Solved(6);
+    outside.Board[10] = 36;
+    QTest::newRow("6x6 a tile from outside the board") << 6 << outside.Board;
+}
+
+void TestSolver::unsolvableBoardIsReported()
+{
+    QFETCH(int, n);
+    QFETCH(Board, board);
+    const std::atomic<bool> cancel{false};
+    QVERIFY(!IsSolvable(n, board));
+    const Solution solution = Solve(n, board, cancel);
+    QCOMPARE(solution.status, SolveStatus::Unsolvable);
+    QVERIFY(solution.moves.empty());
+}
+
+void TestSolver::cancelledBeforeTheCall()
+{
+    const std::atomic<bool> cancel{true};
+    for (int n = 3; n <= 9; ++n) {
+        const Solution solution = Solve(n, Scrambled(n, 500, 5).Board, cancel);
+        QCOMPARE(solution.status, SolveStatus::Cancelled);
+        QVERIFY(solution.moves.empty());
+    }
+}
+
+// The flag set while 9×9 boards are being solved one after another: the solver
+// notices it within the solve under way.
+void TestSolver::cancelFromAnotherThreadStopsTheSearch()
+{
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> started{false};
+    std::atomic<int> solved{0};
+    SolveStatus last = SolveStatus::Solved;
+    std::thread solver([&] {
+        for (unsigned seed = 0; seed < 100000; ++seed) {
+            const Solution solution = Solve(9, Scrambled(9, 500, seed).Board, cancel);
+            started = true;
+            last = solution.status;
+            if (last == SolveStatus::Cancelled)
+                return;
+            ++solved;
+        }
+    });
+    while (!started)
+        std::this_thread::yield();
+    const auto setAt = std::chrono::steady_clock::now();
+    cancel = true;
+    solver.join();
+    const auto stopped = std::chrono::steady_clock::now() - setAt;
+    QCOMPARE(last, SolveStatus::Cancelled);
+    QVERIFY(solved < 100000);
+    QVERIFY(stopped < std::chrono::seconds(1));
+}
+
+QTEST_GUILESS_MAIN(TestSolver)
+#include "test_solver.moc"

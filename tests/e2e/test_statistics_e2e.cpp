@@ -1,0 +1,136 @@
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/XSession.h"
+
+#include "board/BoardModel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace GameDriver;
+
+namespace {
+
+const QByteArray Seed = QByteArrayLiteral("20251215");
+const QString StatsTitle = QStringLiteral("Статистика");
+// The colour of the first size's series, 3 × 3, drawn opaque while selected.
+const QRgb ThreeByThreeColour = qRgb(0x1f, 0x77, 0xb4);
+
+QString ReadWhenWritten(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < WaitMs) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            if (!text.isEmpty())
+                return QString::fromUtf8(text);
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(screen.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += screen.pixel(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+// Plays a short game in the real window, then opens "Игра → Статистика" and
+// finds that game in the table and in the chart.
+class TestStatisticsE2e : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir programDir_;
+    QString program_;
+    GameProcess game_;
+
+    QString ReportPath() const { return home_.filePath(QStringLiteral("stats-report.txt")); }
+
+private slots:
+    void initTestCase()
+    {
+#ifndef PELMORA_TEST_HOOKS
+        QSKIP("the game replays a known shuffle and reports its statistics window only in builds with PELMORA_TEST_HOOKS");
+#endif
+        QVERIFY(home_.isValid() && programDir_.isValid());
+        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
+        QVERIFY(!program_.isEmpty());
+    }
+
+    void solvedGameShowsInTheStatistics()
+    {
+        const QImage mouse = BuiltinPicture(3);
+        QProcessEnvironment env = XSession::FreshPlayer(home_.path());
+        env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
+        env.insert(QStringLiteral("PELMORA_TEST_STATS_REPORT"), ReportPath());
+        game_.Start(program_, env);
+        QVERIFY(!QTest::currentTestFailed());
+        QString mismatch = WaitForBoard(mouse, SolvedBoard(3));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first start: ") + mismatch));
+
+        BoardState board;
+        const std::vector<Shift> shuffle = KnownShuffle(3, Seed, board);
+        XSession::Focus(game_.Window());
+        XSession::Key(QStringLiteral("F2"));
+        mismatch = WaitForBoard(mouse, board);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after Start: ") + mismatch));
+        const int moves = Play(mouse, board, PressesToSolve(shuffle, board));
+        QVERIFY(!QTest::currentTestFailed());
+        FinishGame(game_.Window(), QStringLiteral("Stat Player"));
+        QVERIFY(!QTest::currentTestFailed());
+
+        // "Статистика" is the item above the last separator and "Выход".
+        QVERIFY2(!game_.OpenGameMenu().isEmpty(), "the menu \"Игра\" did not open");
+        Press(QStringLiteral("Up"), 2);
+        XSession::Key(QStringLiteral("Return"));
+        const QString stats = XSession::WaitForWindow(StatsTitle);
+        QVERIFY2(!stats.isEmpty(), "no statistics window");
+
+        // The table: one game of 3 × 3 started and solved, without a hint, in
+        // `moves` moves; the chart of moves: one point in the 3 × 3 series.
+        const QStringList report = ReadWhenWritten(ReportPath()).split(QLatin1Char('\n'));
+        const QStringList row = report.filter(QRegularExpression(QStringLiteral("^3 х 3\t"))).value(0).split(QLatin1Char('\t'));
+        QCOMPARE(row.mid(0, 6), (QStringList{QStringLiteral("3 х 3"), "1", "1", "0", QString::number(moves),
+                                              QString::number(moves)}));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+:\\d\\d$")).match(row.value(6)).hasMatch(),
+                 qPrintable(row.join(QLatin1Char('|'))));
+        QVERIFY2(report.contains(QStringLiteral("chart\t3 х 3\t1")), qPrintable(report.join(QLatin1Char('\n'))));
+
+        // On the screen: the series of the game's size, drawn in its colour.
+        QThread::msleep(500);
+        const QRect area = XSession::WindowGeometry(stats);
+        QVERIFY(!area.isEmpty());
+        QVERIFY2(PixelsOf(XSession::Grab(), area, ThreeByThreeColour) > 20, "no 3 × 3 series on the chart");
+
+        XSession::Focus(stats);
+        XSession::Key(QStringLiteral("Escape"));
+        QVERIFY2(XSession::WaitUntilHidden(StatsTitle, stats), "Escape did not close the statistics window");
+
+        game_.Exit();
+        if (QTest::currentTestFailed())
+            return;
+        QFile file(home_.filePath(QStringLiteral("data/Tandrel/stats.ini")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\[3\\]\r\nStarted=1\r\nGame1=[-0-9T:]+Z,%1,\\d+,0\r\n$").arg(moves))
+                     .match(QString::fromLatin1(saved)).hasMatch(),
+                 saved.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatisticsE2e)
+#include "test_statistics_e2e.moc"

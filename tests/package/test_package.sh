@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a Release tree and checks it the way the archive
+# would: its control fields, that it holds exactly the files of a Debian game, and
+# that lintian finds no error in it. Exits 77 (skipped) without dpkg-deb.
+# Usage: test_package.sh <source dir> <Release tree, created or reused> <version>
+set -euo pipefail
+source=$1
+tree=$2
+version=$3
+
+if [ -n "${PELMORA_PACKAGE_SKIP:-}" ]; then
+  echo "SKIPPED: $PELMORA_PACKAGE_SKIP"
+  exit 77
+fi
+if ! command -v dpkg-deb >/dev/null; then
+  echo "SKIPPED: dpkg-deb is missing, so no Debian package can be built here"
+  exit 77
+fi
+command -v lintian >/dev/null || { echo "FAIL: lintian is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+
+maintainer="Package Test <package-test@example.org>"
+homepage="https://games.example.org/pelmora.html"
+
+cmake -S "$source" -B "$tree" -G "${PELMORA_PACKAGE_GENERATOR:-Ninja}" \
+      ${PELMORA_PACKAGE_CXX:+-DCMAKE_CXX_COMPILER="$PELMORA_PACKAGE_CXX"} \
+      -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF \
+      -DPELMORA_PACKAGE_MAINTAINER="$maintainer" -DPELMORA_PACKAGE_HOMEPAGE="$homepage" >/dev/null
+cmake --build "$tree" --parallel 2
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$tree" && cpack -G DEB -B "$out") >/dev/null
+debs=("$out"/pelmora_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single pelmora_*.deb in $out" >&2; ls -l "$out" >&2; exit 1; }
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+field() { dpkg-deb --field "$deb" "$1"; }
+expect_field() {
+  local value
+  value=$(field "$1")
+  [ "$value" = "$2" ] || fail "$1 is '$value', not '$2'"
+}
+expect_field Package pelmora
+expect_field Version "$version"
+expect_field Section games
+expect_field Maintainer "$maintainer"
+expect_field Homepage "$homepage"
+depends=$(field Depends)
+for library in libqt6widgets6 libcurl4; do
+  grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
+done
+description=$(field Description)
+[ "$(wc -l <<<"$description")" -gt 2 ] || fail "the description has no long part: $description"
+
+# Every file of an installed Debian game and nothing else: the program on the games
+# PATH, the desktop files, the manual page, the Debian documents and the banner site.
+expected=$(
+  {
+    echo ./usr/games/pelmora
+    echo ./usr/share/applications/pelmora.desktop
+    echo ./usr/share/metainfo/org.example.Pelmora.metainfo.xml
+    echo ./usr/share/icons/hicolor/scalable/apps/pelmora.svg
+    for size in 48 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/pelmora.png"; done
+    echo ./usr/share/man/man6/pelmora.6.gz
+    echo ./usr/share/doc/pelmora/copyright
+    echo ./usr/share/doc/pelmora/changelog.gz
+    (cd "$source/resources/banner-site" && find . -type f | sed 's:^\.:./usr/share/pelmora/banner-site:')
+  } | sort
+)
+contents=$(dpkg-deb --contents "$deb")
+files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sort)
+missing=$(comm -23 <(echo "$expected") <(echo "$files"))
+extra=$(comm -13 <(echo "$expected") <(echo "$files"))
+[ -z "$missing" ] || fail "the package lacks: $(echo $missing)"
+[ -z "$extra" ] || fail "the package holds files it should not: $(echo $extra)"
+grep -Eq '^-rwxr-xr-x root/root .* \./usr/games/pelmora$' <<<"$contents" \
+  || fail "usr/games/pelmora is not an executable owned by root: $(grep usr/games/pelmora <<<"$contents")"
+if awk '$2 != "root/root"' <<<"$contents" | grep -q .; then
+  fail "files not owned by root: $(awk '$2 != "root/root" { print $6 }' <<<"$contents")"
+fi
+
+# The launcher starts the packaged program and the manual page is a real one.
+unpacked=$out/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+exec_line=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/pelmora.desktop")
+[ -x "$unpacked/usr/games/${exec_line%% *}" ] || fail "the launcher runs '$exec_line', which is not in usr/games"
+gzip -t "$unpacked/usr/share/man/man6/pelmora.6.gz" || fail "the manual page is not gzip-compressed"
+zcat "$unpacked/usr/share/man/man6/pelmora.6.gz" | grep -q '^\.TH PELMORA 6 ' || fail "the manual page is not in section 6"
+
+# lintian fails on an error; every lesser tag is shown for the record.
+if ! lintian --fail-on error --display-info --pedantic --tag-display-limit 0 "$deb"; then
+  fail "lintian found errors in the package"
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "package $(basename "$deb") checked"
