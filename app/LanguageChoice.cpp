@@ -1,7 +1,7 @@
 #include "app/LanguageChoice.h"
 
 #include "app/Settings.h"
-#include "platform/ErrorBox.h"
+#include "platform/AppError.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -33,8 +33,13 @@ QTranslator& QtTranslator()
 
 Language StartLanguage()
 {
+    // A settings file that cannot be read is set aside and reported by the game
+    // window, in the language chosen here; reporting it now too would tell twice.
     std::optional<Language> stored;
-    RunShowingErrors([&] { stored = LanguageFromCode(RegReadString(Section, LanguageValue, QString())); });
+    try {
+        stored = LanguageFromCode(RegReadString(Section, LanguageValue, QString()));
+    } catch (const AppError&) {
+    }
     return stored.value_or(SystemLanguage());
 }
 

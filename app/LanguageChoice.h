@@ -3,8 +3,8 @@
 #include "platform/Language.h"
 
 // The language the game starts in: the player's stored choice (settings value
-// "Язык", "ru" or "en"), else the system's. A settings store that cannot be read
-// is reported and the system's language used.
+// "Язык", "ru" or "en"), else the system's, also when the settings store cannot
+// be read.
 Language StartLanguage();
 
 // Installs the translations of `language`: the game's own texts and Qt's
