@@ -1,5 +1,7 @@
 #include "app/ClockLabel.h"
 
+#include <QEvent>
+
 ClockLabel::ClockLabel(QWidget* parent) : QLabel(parent)
 {
     // A coarse timer may fire a little early and show the same second twice.
@@ -38,6 +40,13 @@ void ClockLabel::Clear()
     clock_.Reset();
     phase_ = Phase::NoGame;
     Refresh();
+}
+
+void ClockLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Refresh();
 }
 
 void ClockLabel::SetTimeSource(GameClock::TimeSource now)

@@ -30,6 +30,10 @@ public:
     // Shows the clock's time now, as the next second's tick would.
     void Refresh();
 
+protected:
+    // The time shows again in the new language at once, not only at the next tick.
+    void changeEvent(QEvent* event) override;
+
 private:
     enum class Phase { NoGame, Armed, Running, Stopped };
 

@@ -17,7 +17,7 @@ void TellIfMovedAside(const QString& movedAsideTo)
                                     "Файл статистики был поврежден и сохранен как %1.\r"
                                     "Статистика игр начата заново.")
             .arg(QDir::toNativeSeparators(movedAsideTo)),
-        QStringLiteral("Пельмора"), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+        GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 
 #include "platform/AppError.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -588,7 +589,7 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
                const std::atomic<bool>& cancel)
 {
     if (boardSize < SmallestSize || boardSize > LargestSize)
-        throw AppError(QStringLiteral("Недопустимый размер поля: %1").arg(boardSize));
+        throw AppError(QCoreApplication::translate("Solver", "Недопустимый размер поля: %1").arg(boardSize));
     if (cancel.load(std::memory_order_relaxed))
         return Solution{SolveStatus::Cancelled, {}};
     if (!IsSolvable(boardSize, board))

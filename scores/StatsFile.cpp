@@ -5,6 +5,7 @@
 #include "platform/ProfileIni.h"
 #include "platform/AppError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -102,14 +103,14 @@ QString MoveAside(const QString& path)
     for (int number = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
         target = path + QStringLiteral(".bad.%1").arg(number);
     if (!QFile::rename(path, target))
-        throw AppError(QStringLiteral("Cannot rename file %1 to %2").arg(path, target));
+        throw AppError(QCoreApplication::translate("StatsFile", "Cannot rename file %1 to %2").arg(path, target));
     return target;
 }
 
 void Write(const QString& path, int size, const ProfileEntries& entries)
 {
     if (!WriteProfileStrings(path, QByteArray::number(size), entries))
-        throw AppError(QStringLiteral("Unable to write to ") + path);
+        throw AppError(QCoreApplication::translate("StatsFile", "Unable to write to %1").arg(path));
 }
 
 } // namespace
@@ -160,10 +161,10 @@ StatsLoad LoadStats(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file ") + path);
+        throw AppError(QCoreApplication::translate("StatsFile", "Cannot open file %1").arg(path));
     const QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("Cannot open file ") + path);
+        throw AppError(QCoreApplication::translate("StatsFile", "Cannot open file %1").arg(path));
     file.close();
     if (std::optional<StatsRecords> records = ParseStats(contents))
         return {std::move(*records), QString()};

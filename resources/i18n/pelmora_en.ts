@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>ClockLabel</name>
+    <message>
+        <source>Время: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Пельмора</source>
@@ -140,6 +147,13 @@
     </message>
 </context>
 <context>
+    <name>PlayerStats</name>
+    <message>
+        <source>Файл статистики был поврежден и сохранен как %1.<byte value="xd"/>Статистика игр начата заново.</source>
+        <translation>The statistics file was damaged and has been kept as %1.<byte value="xd"/>Your game statistics start afresh.</translation>
+    </message>
+</context>
+<context>
     <name>RegistryStore</name>
     <message>
         <source>The file %1 is damaged at line %2: %3</source>
@@ -256,6 +270,109 @@
     <message>
         <source>Ошибка копирования файла %1</source>
         <translation>Error copying file %1</translation>
+    </message>
+</context>
+<context>
+    <name>Solver</name>
+    <message>
+        <source>Недопустимый размер поля: %1</source>
+        <translation>Invalid board size: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatsFile</name>
+    <message>
+        <source>Cannot rename file %1 to %2</source>
+        <translation>Cannot rename file %1 to %2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Unable to write to %1</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatsWindow</name>
+    <message>
+        <source>%1 х %1</source>
+        <translation>%1 x %1</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Ходов</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Секунд</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Игры, собранные с подсказкой, считаются сыгранными и собранными, но в лучшие и средние результаты и в графики не входят.</source>
+        <translation>Games solved with a hint count as played and solved, but they stay out of the best and average results and out of the charts.</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Доска</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Начато</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>Собрано</source>
+        <translation>Solved</translation>
+    </message>
+    <message>
+        <source>С
+подсказкой</source>
+        <translation>With
+hints</translation>
+    </message>
+    <message>
+        <source>Меньше всего
+ходов</source>
+        <translation>Fewest
+moves</translation>
+    </message>
+    <message>
+        <source>Ходов
+в среднем</source>
+        <translation>Average
+moves</translation>
+    </message>
+    <message>
+        <source>Лучшее
+время</source>
+        <translation>Best
+time</translation>
+    </message>
+    <message>
+        <source>Время
+в среднем</source>
+        <translation>Average
+time</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
     </message>
 </context>
 <context>
@@ -414,6 +531,58 @@
     <message>
         <source>Загрузить рисунок</source>
         <translation>Load a picture</translation>
+    </message>
+    <message>
+        <source>Отменить ход</source>
+        <translation>Undo move</translation>
+    </message>
+    <message>
+        <source>Отменить последний ход</source>
+        <translation>Take back the last move</translation>
+    </message>
+    <message>
+        <source>Вернуть ход</source>
+        <translation>Redo move</translation>
+    </message>
+    <message>
+        <source>Вернуть отменённый ход</source>
+        <translation>Make the undone move again</translation>
+    </message>
+    <message>
+        <source>Подсказка</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Показать следующий ход решения</source>
+        <translation>Show the next move of a solution</translation>
+    </message>
+    <message>
+        <source>Анимация</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Плавно сдвигать строки и столбцы</source>
+        <translation>Slide rows and columns smoothly</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Сыгранные игры и ваши результаты по размерам доски</source>
+        <translation>Games played and your results by board size</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1 поврежден, и игра не может его прочитать. Он сохранен под именем %2; игра начинает с настройками по умолчанию.</source>
+        <translation>The settings file %1 is damaged and the game cannot read it. It has been kept as %2; the game starts with the default settings.</translation>
+    </message>
+    <message>
+        <source>Время: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>С подсказкой — результат не записан.</source>
+        <translation>Hint used: the result is not recorded.</translation>
     </message>
 </context>
 <context>
