@@ -1,25 +1,33 @@
+#include "app/ClockLabel.h"
 #include "app/Form1.h"
 #include "app/LanguageChoice.h"
 #include "app/LanguageMenu.h"
 #include "app/PelmoraApplication.h"
 #include "app/Settings.h"
+#include "app/StatsWindow.h"
 #include "board/BoardView.h"
 #include "controls/GradBtn.h"
 #include "platform/DataFolders.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "scores/ResultsLocation.h"
+#include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/util/RefusedWrites.h"
 
 #include <QAction>
+#include <QChart>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -64,6 +72,17 @@ LanguageMenu* LanguageMenuOf(TForm1& form)
     return form.N10->findChild<LanguageMenu*>();
 }
 
+// The game's clock reads `now` (milliseconds), which the test moves by hand.
+void UseClock(TForm1& form, const std::int64_t& now)
+{
+    form.Clock->SetTimeSource([&now] { return now; });
+}
+
+QString AxisTitle(QChart* chart, Qt::Orientation orientation)
+{
+    return chart->axes(orientation).value(0)->titleText();
+}
+
 } // namespace
 
 class TestLanguageChoice : public QObject {
@@ -74,6 +93,8 @@ private slots:
     {
         QDir(SettingsFolder()).removeRecursively();
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        QFile::remove(StatsFilePath());
+        QFile::remove(StatsFilePath() + QStringLiteral(".bad"));
         qunsetenv("LC_ALL");
         qunsetenv("LC_MESSAGES");
         qunsetenv("LANG");
@@ -162,11 +183,16 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
+        std::int64_t now = 0;
+        UseClock(form, now);
         form.SetRandomSource(std::make_unique<SameShift>());
         form.N2Click();
         PressBelowColumn(form, 1);
+        now = 75'000;
         PressBelowColumn(form, 2);
         QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 2"));
+        form.Clock->Refresh();
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:15"));
         const BoardState before = form.State();
 
         LanguageMenuOf(form)->EnglishItem->trigger();
@@ -176,12 +202,20 @@ private slots:
         QCOMPARE(form.N2->text(), QStringLiteral("Start"));
         QCOMPARE(form.N2->statusTip(), QStringLiteral("Start a new game"));
         QCOMPARE(form.N551->text(), QStringLiteral("5 x 5"));
+        QCOMPARE(form.UndoItem->text(), QStringLiteral("Undo move"));
+        QCOMPARE(form.RedoItem->statusTip(), QStringLiteral("Make the undone move again"));
+        QCOMPARE(form.HintItem->text(), QStringLiteral("Hint"));
+        QCOMPARE(form.AnimationItem->text(), QStringLiteral("Animation"));
+        QCOMPARE(form.StatisticsItem->text(), QStringLiteral("Statistics"));
+        QVERIFY(form.UndoItem->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(form.HintItem->shortcut() == QKeySequence(Qt::Key_H));
         QCOMPARE(form.N7->title(), QStringLiteral("Picture"));
         QCOMPARE(form.N21->text(), QStringLiteral("\"Black shark\""));
         QCOMPARE(form.N10->title(), QStringLiteral("Help"));
         QCOMPARE(form.N18->statusTip(), QStringLiteral("Send your remarks and suggestions."));
         QCOMPARE(LanguageMenuOf(form)->EnglishItem->statusTip(), QStringLiteral("Show the game in English"));
         QCOMPARE(form.SimpleText(), QStringLiteral("Moves: 2"));
+        QCOMPARE(form.Clock->text(), QStringLiteral("Time: 1:15"));
         QCOMPARE(form.State().Board, before.Board);
         QCOMPARE(form.State().MoveCount, 2);
         QVERIFY(form.State().InGame);
@@ -197,6 +231,8 @@ private slots:
         QCOMPARE(form.N551->text(), QStringLiteral("5 х 5"));
         QCOMPARE(form.N10->title(), QStringLiteral("Помощь"));
         QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 3"));
+        QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:15"));
+        QCOMPARE(form.AnimationItem->text(), QStringLiteral("Анимация"));
         QCOMPARE(form.State().MoveCount, 3);
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -240,9 +276,12 @@ private slots:
         ApplyLanguage(Language::English);
         Settle();
         form.SetPlayerName(QStringLiteral("Bob"));
+        std::int64_t now = 0;
+        UseClock(form, now);
         form.SetRandomSource(std::make_unique<SameShift>());
         form.N2Click();
         PressBelowColumn(form, 1);
+        now = 83'000;
 
         dialogs.inputAnswers = {QStringLiteral("Tessa")};
         QStringList headers;
@@ -258,7 +297,7 @@ private slots:
         PressAboveColumn(form, 1);
 
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The picture is whole after 2 moves!"));
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The picture is whole after 2 moves!\rTime: 1:23"));
         QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Pelmora"));
         QCOMPARE(dialogs.inputs.size(), 1);
         QCOMPARE(dialogs.inputs[0].caption, QStringLiteral("Krombel"));
@@ -267,6 +306,104 @@ private slots:
         QCOMPARE(headers, (QStringList{QStringLiteral("Points"), QStringLiteral("Player"), QStringLiteral("Date")}));
         QCOMPARE(button, QStringLiteral("Close"));
         QCOMPARE(player, QStringLiteral("Tessa"));
+    }
+
+    // A game solved with a hint tells so in English too, and asks no name.
+    void aHintedGameEndsInEnglish()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        ApplyLanguage(Language::English);
+        Settle();
+        std::int64_t now = 0;
+        UseClock(form, now);
+        form.SetRandomSource(std::make_unique<SameShift>());
+        form.N2Click();
+        PressBelowColumn(form, 1);
+        now = 7'000;
+        form.HintItem->trigger();
+        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        form.MakeMove(*form.PaintBox->Hint());
+
+        QVERIFY(!form.State().InGame);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The picture is whole after 2 moves!\rTime: 0:07\r"
+                                                          "Hint used: the result is not recorded."));
+        QVERIFY(dialogs.inputs.isEmpty());
+    }
+
+    // The statistics window is built in the player's language: its title, table,
+    // tabs, chart axes and button; a damaged statistics file is told in it too.
+    void statisticsInEnglish()
+    {
+        QDir().mkpath(QFileInfo(StatsFilePath()).absolutePath());
+        {
+            QFile damaged(StatsFilePath());
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("[3]\nStarted=many\n");
+        }
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        ApplyLanguage(Language::English);
+        Settle();
+        QString title;
+        QString table;
+        QStringList tabs;
+        QStringList axes;
+        QString button;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& stats = static_cast<StatsWindow&>(dialog);
+            title = stats.windowTitle();
+            table = stats.TableText();
+            for (int tab = 0; tab < stats.Tabs->count(); ++tab)
+                tabs.append(stats.Tabs->tabText(tab));
+            axes = QStringList{AxisTitle(stats.MovesChart, Qt::Horizontal), AxisTitle(stats.MovesChart, Qt::Vertical),
+                               AxisTitle(stats.TimeChart, Qt::Vertical)};
+            button = stats.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->text();
+        };
+        form.StatisticsItem->trigger();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The statistics file was damaged and has been kept as %1.\r"
+                                                          "Your game statistics start afresh.")
+                                               .arg(QDir::toNativeSeparators(StatsFilePath() + QStringLiteral(".bad"))));
+        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Pelmora"));
+        QCOMPARE(dialogs.modalCount, 1);
+        QCOMPARE(title, QStringLiteral("Statistics"));
+        const QStringList lines = table.split(QLatin1Char('\n'));
+        QCOMPARE(lines[0], QStringLiteral("Board\tStarted\tSolved\tWith hints\tFewest moves\tAverage moves\t"
+                                          "Best time\tAverage time"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("3 x 3\t")), qPrintable(lines[1]));
+        QCOMPARE(tabs, (QStringList{QStringLiteral("Moves"), QStringLiteral("Time")}));
+        QCOMPARE(axes, (QStringList{QStringLiteral("Date"), QStringLiteral("Moves"), QStringLiteral("Seconds")}));
+        QCOMPARE(button, QStringLiteral("Close"));
+    }
+
+    // A settings file that cannot be read is told once, in the system's language:
+    // choosing the language leaves it to the window that sets the file aside.
+    void aDamagedSettingsFileIsToldOnce()
+    {
+        QDir().mkpath(SettingsFolder());
+        {
+            QFile store(SettingsFolder() + QStringLiteral("registry.reg"));
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.write("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n"
+                        "\"\xc3\xd0\xf3\xed\xea\"=\"en\"\r\n");
+        }
+        qputenv("LANG", "en_GB.UTF-8");
+        ScriptedDialogs dialogs;
+        ApplyLanguage(StartLanguage());
+        Settle();
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(CurrentLanguage(), Language::English);
+
+        TForm1 form;
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].text.startsWith(QStringLiteral("The settings file ")),
+                 qPrintable(dialogs.messages[0].text));
+        QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("registry.reg.bad;")));
+        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Pelmora"));
+        QCOMPARE(form.N1->title(), QStringLiteral("Game"));
     }
 
     void aNameOutsideTheCodePageIsAnnounced_data()
