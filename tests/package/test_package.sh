@@ -56,6 +56,7 @@ depends=$(field Depends)
 for library in libqt6widgets6 libcurl4; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
+expect_field Recommends qt6-translations-l10n
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 2 ] || fail "the description has no long part: $description"
 
