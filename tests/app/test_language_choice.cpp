@@ -72,10 +72,15 @@ LanguageMenu* LanguageMenuOf(TForm1& form)
     return form.N10->findChild<LanguageMenu*>();
 }
 
-// The game's clock reads `now` (milliseconds), which the test moves by hand.
-void UseClock(TForm1& form, const std::int64_t& now)
+// Starts a game on a solved shuffle and makes its first move, which the first
+// move above column 1 undoes. The game's clock reads `now` (milliseconds), which
+// the test moves by hand; it starts at the first move.
+void StartGameWithOneMove(TForm1& form, const std::int64_t& now)
 {
     form.Clock->SetTimeSource([&now] { return now; });
+    form.SetRandomSource(std::make_unique<SameShift>());
+    form.N2Click();
+    PressBelowColumn(form, 1);
 }
 
 QString AxisTitle(QChart* chart, Qt::Orientation orientation)
@@ -184,10 +189,7 @@ private slots:
         ScriptedDialogs dialogs;
         TForm1 form;
         std::int64_t now = 0;
-        UseClock(form, now);
-        form.SetRandomSource(std::make_unique<SameShift>());
-        form.N2Click();
-        PressBelowColumn(form, 1);
+        StartGameWithOneMove(form, now);
         now = 75'000;
         PressBelowColumn(form, 2);
         QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 2"));
@@ -277,10 +279,7 @@ private slots:
         Settle();
         form.SetPlayerName(QStringLiteral("Bob"));
         std::int64_t now = 0;
-        UseClock(form, now);
-        form.SetRandomSource(std::make_unique<SameShift>());
-        form.N2Click();
-        PressBelowColumn(form, 1);
+        StartGameWithOneMove(form, now);
         now = 83'000;
 
         dialogs.inputAnswers = {QStringLiteral("Tessa")};
@@ -316,10 +315,7 @@ private slots:
         ApplyLanguage(Language::English);
         Settle();
         std::int64_t now = 0;
-        UseClock(form, now);
-        form.SetRandomSource(std::make_unique<SameShift>());
-        form.N2Click();
-        PressBelowColumn(form, 1);
+        StartGameWithOneMove(form, now);
         now = 7'000;
         form.HintItem->trigger();
         QTRY_VERIFY(form.PaintBox->Hint().has_value());
@@ -436,9 +432,8 @@ private slots:
         TForm1 form;
         ApplyLanguage(language);
         Settle();
-        form.SetRandomSource(std::make_unique<SameShift>());
-        form.N2Click();
-        PressBelowColumn(form, 1);
+        const std::int64_t now = 0;
+        StartGameWithOneMove(form, now);
         dialogs.inputAnswers = {name};
         QString storedName;
         dialogs.onModal = [&](QDialog& dialog) {
