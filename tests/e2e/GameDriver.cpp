@@ -39,7 +39,7 @@ QPoint FindPaintArea(const QImage& screen)
     return green.x() < 0 ? green : green + QPoint(5, 5);
 }
 
-QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board)
+QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board, int tileInset)
 {
     const QPoint paint = FindPaintArea(screen);
     if (paint.x() < 0)
@@ -67,20 +67,21 @@ QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardSt
         const int home = board.Board[c];
         const QImage tile = picture.copy(g.TileWidth * (home % n), g.TileHeight * (home / n),
                                          g.TileWidth, g.TileHeight);
+        const QRect inner = tile.rect().adjusted(tileInset, tileInset, -tileInset, -tileInset);
         const QPoint corner = paint + QPoint(CellLeft(g, n, c), CellTop(g, n, c));
-        if (screen.copy(QRect(corner, tile.size())) != tile)
+        if (screen.copy(inner.translated(corner)) != tile.copy(inner))
             return QStringLiteral("cell %1 does not show tile %2").arg(c).arg(home);
     }
     return {};
 }
 
-QString WaitForBoard(const QImage& picture, const BoardState& board)
+QString WaitForBoard(const QImage& picture, const BoardState& board, int tileInset)
 {
     QElapsedTimer clock;
     clock.start();
     QString mismatch;
     while (clock.elapsed() < WaitMs) {
-        mismatch = BoardMismatch(XSession::Grab(), picture, board);
+        mismatch = BoardMismatch(XSession::Grab(), picture, board, tileInset);
         if (mismatch.isEmpty())
             return {};
         QThread::msleep(100);
@@ -166,15 +167,20 @@ void GameProcess::Exit()
     QCOMPARE(process_.exitCode(), 0);
 }
 
-QString GameProcess::OpenGameMenu()
+QString OpenGameMenu(const QString& mainWindow)
 {
-    const QRect frame = XSession::WindowGeometry(window_);
+    const QRect frame = XSession::WindowGeometry(mainWindow);
     const QPoint client = XSession::FindGreenArea(XSession::Grab());
     if (frame.isEmpty() || client.y() <= frame.top())
         return {};
-    XSession::Focus(window_);
+    XSession::Focus(mainWindow);
     XSession::Click({frame.left() + 20, (frame.top() + client.y()) / 2});
-    return XSession::WaitForProgramWindow(Program, {window_});
+    return XSession::WaitForProgramWindow(Program, {mainWindow});
+}
+
+QString GameProcess::OpenGameMenu()
+{
+    return GameDriver::OpenGameMenu(window_);
 }
 
 QString GameProcess::OpenPictureMenu()

@@ -42,10 +42,16 @@ QPoint FindPaintArea(const QImage& screen);
 // What differs between the screen and `board` laid out in tiles of `picture`, or
 // "" when the screen shows exactly that: a paint area of the board's size, framed
 // and with the green client area round it, and every cell showing its tile.
-QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board);
+// The outer `tileInset` pixels of each tile are left out (a keyboard cursor's
+// frame may lie there).
+QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board, int tileInset = 0);
 
 // Polls the screen until it shows `board`; returns the last difference seen.
-QString WaitForBoard(const QImage& picture, const BoardState& board);
+QString WaitForBoard(const QImage& picture, const BoardState& board, int tileInset = 0);
+
+// Opens the "Игра" menu of `mainWindow` with a click on its title, the first in
+// the menu bar; returns the menu's window or "".
+QString OpenGameMenu(const QString& mainWindow);
 
 BoardState SolvedBoard(int boardSize);
 

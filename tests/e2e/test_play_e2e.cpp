@@ -1,4 +1,4 @@
-#include "tests/e2e/GameScreen.h"
+#include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
 #include "board/BoardModel.h"
@@ -7,24 +7,21 @@
 #include "scores/ResultsFile.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
 
-using namespace GameScreen;
+using namespace GameDriver;
 
 namespace {
 
-const QString MainTitle = QStringLiteral("Пельмора");
 // The seed of the shuffle, for the game and for this test alike.
 const QByteArray Seed = QByteArrayLiteral("20261215");
 const QString PlayerName = QStringLiteral("Kira Keys");
 // A fresh player's board: the mouse at 3 × 3.
 constexpr int Level = 3;
 constexpr int PictureId = 3;
-constexpr int WaitMs = 20000;
 // The keyboard cursor's frame lies in the outer pixels of its tile.
 constexpr int CursorFrameWidth = 3;
 
@@ -58,7 +55,7 @@ private:
     QTemporaryDir home_;
     QTemporaryDir programDir_;
     QString program_;
-    QProcess game_;
+    GameProcess game_;
     QString window_;
     QPoint paint_;
     BoardGeometry geometry_;
@@ -119,7 +116,7 @@ private slots:
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
         QVERIFY(home_.isValid() && programDir_.isValid());
-        program_ = CopyOfTheGame(QStringLiteral(PELMORA_BINARY), programDir_.path());
+        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
         QVERIFY(!program_.isEmpty());
         QVERIFY(!BuiltinPicture(PictureId).isNull());
     }
@@ -129,12 +126,9 @@ private slots:
         const QImage mouse = BuiltinPicture(PictureId);
         QProcessEnvironment env = XSession::FreshPlayer(home_.path());
         env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
-        game_.setProcessEnvironment(env);
-        game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        game_.start(program_, {});
-        QVERIFY(game_.waitForStarted());
-        window_ = XSession::WaitForWindow(MainTitle);
-        QVERIFY2(!window_.isEmpty(), "the game window did not appear");
+        game_.Start(program_, env);
+        QVERIFY(!QTest::currentTestFailed());
+        window_ = game_.Window();
 
         BoardState board;
         board.Reset(Level);
@@ -204,12 +198,10 @@ private slots:
         QVERIFY(solved);
         qInfo("%d moves counted, made in %d turns of keys or a drag", counted, int(moves.size()));
 
-        const QString endOfGame = PassEndOfGame(window_, PlayerName);
-        QVERIFY2(endOfGame.isEmpty(), qPrintable(endOfGame));
+        FinishGame(window_, PlayerName);
+        QVERIFY(!QTest::currentTestFailed());
 
-        XSession::Focus(window_);
-        XSession::Key(QStringLiteral("alt+F4"));
-        QVERIFY2(game_.waitForFinished(WaitMs), "Alt+F4 did not end the game");
+        game_.Exit();
 
         const ResultPlace best = ReadResultPlace(ResultsPath(), QByteArray::number(Level), 0);
         QCOMPARE(best.points, QByteArray::number(counted).rightJustified(PointsLength, '0'));
