@@ -162,8 +162,10 @@ void PlayInput::DragStart(const QMouseEvent& press)
     }
     if (press.button() != Qt::LeftButton)
         return;
-    if (const std::optional<TileHit> tile = TileAt(g, view_.BoardSize(), p.x(), p.y()))
+    if (const std::optional<TileHit> tile = TileAt(g, view_.BoardSize(), p.x(), p.y())) {
         drag_.emplace(*tile, p.x(), p.y());
+        view_.PrepareDragFrom(tile->row * view_.BoardSize() + tile->col);
+    }
 }
 
 void PlayInput::DragTo(const QMouseEvent& motion)

@@ -17,8 +17,10 @@ constexpr int Rounds = 40;
 constexpr int PerRound = 50;
 
 // The best time per call of each of two steps, taken in turns over many rounds so
-// that a busy machine slows both alike and their ratio stays meaningful.
-std::pair<double, double> BestOfInTurns(const std::function<void(int)>& floor, const std::function<void(int)>& step)
+// that a busy machine slows both alike and their ratio stays meaningful. `before`,
+// when given, runs ahead of every step and is not counted.
+std::pair<double, double> BestOfInTurns(const std::function<void(int)>& floor, const std::function<void(int)>& step,
+                                        const std::function<void(int)>& before = {})
 {
     double floorBest = 1e9;
     double stepBest = 1e9;
@@ -28,10 +30,20 @@ std::pair<double, double> BestOfInTurns(const std::function<void(int)>& floor, c
         for (int i = 0; i < PerRound; ++i)
             floor(i);
         floorBest = std::min(floorBest, timer.nsecsElapsed() / 1e3 / PerRound);
+        qint64 stepNs = 0;
         timer.start();
-        for (int i = 0; i < PerRound; ++i)
+        for (int i = 0; i < PerRound; ++i) {
+            if (before) {
+                before(i);
+                timer.start();
+            }
             step(i);
-        stepBest = std::min(stepBest, timer.nsecsElapsed() / 1e3 / PerRound);
+            if (before)
+                stepNs += timer.nsecsElapsed();
+        }
+        if (!before)
+            stepNs = timer.nsecsElapsed();
+        stepBest = std::min(stepBest, stepNs / 1e3 / PerRound);
     }
     return {floorBest, stepBest};
 }
@@ -119,20 +131,43 @@ private slots:
         }
     }
 
-    // The first step of a drag after its axis locks, once per drag: it draws the
-    // line's ring, which the steps after it copy from. (A slide's ring is drawn by
-    // the move's own redraw of the board, before its first frame.)
+    // The first step of a drag, the one that locks its axis, once per drag: the
+    // press on the middle tile, the idle moment after it, and then the step, which
+    // alone is timed. Its row and its column, as a drag can lock either.
     void firstDragStep()
+    {
+        for (const LineAxis axis : {LineAxis::Row, LineAxis::Column}) {
+            MiddleRow row(large_);
+            BoardView& view = row.view;
+            const QRect band = view.LineRect(axis, 4);
+            const auto press = [&](int) {
+                view.ClearLineOffset();
+                view.PrepareDragFrom(40);
+                QCoreApplication::processEvents();
+            };
+            const auto times = BestOfInTurns(BareLineTiles(view, axis, 4, row.target), [&](int i) {
+                view.SetLineOffset(axis, 4, LineDrag::LockDistance + i % 7);
+                QPainter painter(&row.target);
+                view.Paint(painter, band);
+            }, press);
+            Report(axis == LineAxis::Row ? "first drag step, 9x9 row of 4000x3000 scaled"
+                                         : "first drag step, 9x9 column of 4000x3000 scaled",
+                   times);
+        }
+    }
+
+    // What the idle moment after a press on a tile costs: the rings of its row and
+    // its column drawn, against the floor of the row.
+    void ringsAfterAPress()
     {
         MiddleRow row(large_);
         BoardView& view = row.view;
         const auto times = BestOfInTurns(BareLineTiles(view, LineAxis::Row, 4, row.target), [&](int i) {
-            view.ClearLineOffset();
-            view.SetLineOffset(LineAxis::Row, 4, 4 + i % 7);
-            QPainter painter(&row.target);
-            view.Paint(painter, row.band);
+            view.ShiftTiles(ColumnUp, i % 9, 0);
+            view.PrepareDragFrom(40);
+            QCoreApplication::processEvents();
         });
-        Report("first drag step, 9x9 row of 4000x3000 scaled", times);
+        Report("rings of the pressed tile's row and column, 9x9 of 4000x3000 scaled", times);
     }
 
     // One pointer move of a drag at 9 × 9 with the 4000 × 3000 picture scaled to

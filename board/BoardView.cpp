@@ -87,6 +87,10 @@ BoardView::BoardView(QWidget* parent)
     hintTimer_->setSingleShot(true);
     hintTimer_->setInterval(HintMilliseconds);
     connect(hintTimer_, &QTimer::timeout, this, [this] { ShowHint(std::nullopt); });
+    ringTimer_ = new QTimer(this);
+    ringTimer_->setSingleShot(true);
+    ringTimer_->setInterval(0);
+    connect(ringTimer_, &QTimer::timeout, this, [this] { PrepareRings(); });
 }
 
 void BoardView::ShowHint(std::optional<Move> move)
@@ -111,7 +115,8 @@ void BoardView::Rebuild(int boardSize)
     CheckBoardSize(boardSize);
     movedLine_.reset();
     cursorCell_.reset();
-    ring_ = QImage();
+    rings_.clear();
+    ringTimer_->stop();
     const int n = boardSize;
     boardSize_ = n;
     geometry_ = ComputeGeometry(picture_.width(), picture_.height(), n);
@@ -145,7 +150,7 @@ void BoardView::Rebuild(int boardSize)
 void BoardView::ShiftTiles(int kind, int col, int row)
 {
     ShiftCells(tiles_, boardSize_, kind, col, row);
-    ring_ = QImage();
+    rings_.clear();
     if (!movedLine_ || kind < ColumnUp || kind > RowRight)
         return;
     const ShiftKind shift = ShiftKind(kind);
@@ -182,7 +187,7 @@ void BoardView::SetLineOffset(LineAxis axis, int line, int offset)
         return;
     if (movedLine_ && (movedLine_->axis != axis || movedLine_->line != line)) {
         update(LineRect(movedLine_->axis, movedLine_->line));
-        ring_ = QImage();
+        DropRing(movedLine_->axis, movedLine_->line);
     }
     movedLine_ = LineOffset{axis, line, offset};
     update(LineRect(axis, line));
@@ -193,8 +198,8 @@ void BoardView::ClearLineOffset()
     if (!movedLine_)
         return;
     update(LineRect(movedLine_->axis, movedLine_->line));
+    DropRing(movedLine_->axis, movedLine_->line);
     movedLine_.reset();
-    ring_ = QImage();
 }
 
 void BoardView::SetCursorCell(std::optional<int> cell)
@@ -205,7 +210,7 @@ void BoardView::SetCursorCell(std::optional<int> cell)
         return;
     UpdateCell(cursorCell_);
     cursorCell_ = cell;
-    ring_ = QImage();
+    rings_.clear();
     UpdateCell(cursorCell_);
 }
 
@@ -284,27 +289,70 @@ void BoardView::Paint(QPainter& painter, const QRect& area) const
 
 void BoardView::PaintMovedLine(QPainter& painter) const
 {
-    const bool row = movedLine_->axis == LineAxis::Row;
-    const int pitch = CellPitch(geometry_, movedLine_->axis);
-    const int length = boardSize_ * pitch;
-    if (ring_.isNull()) {
-        // The line's tiles and gaps drawn once as a ring; each frame of a slide or
-        // step of a drag is then two copies out of it.
-        const int n = boardSize_;
-        std::array<const QImage*, MaxBoardSize> line{};
-        std::optional<int> framed;
-        for (int j = 0; j < n; ++j) {
-            const int cell = row ? movedLine_->line * n + j : j * n + movedLine_->line;
-            line[j] = &tiles_[cell];
-            if (cursorCell_ == cell)
-                framed = j;
-        }
-        const QRect whole = row ? QRect(0, 0, length, geometry_.TileHeight) : QRect(0, 0, geometry_.TileWidth, length);
-        ring_ = QImage(whole.size(), QImage::Format_RGB32);
-        QPainter ringPainter(&ring_);
-        PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(line.data(), size_t(n)), framed, WindowGreen);
+    const LineAxis axis = movedLine_->axis;
+    PaintRing(painter, RingOf(axis, movedLine_->line), LineRect(axis, movedLine_->line), axis == LineAxis::Row,
+              movedLine_->offset);
+}
+
+const QImage& BoardView::RingOf(LineAxis axis, int line) const
+{
+    for (const LineRing& ring : rings_) {
+        if (ring.axis == axis && ring.line == line)
+            return ring.image;
     }
-    PaintRing(painter, ring_, LineRect(movedLine_->axis, movedLine_->line), row, movedLine_->offset);
+    // The line's tiles and gaps drawn once as a ring; each frame of a slide or
+    // step of a drag is then two copies out of it.
+    const bool row = axis == LineAxis::Row;
+    const int pitch = CellPitch(geometry_, axis);
+    const int n = boardSize_;
+    const int length = n * pitch;
+    std::array<const QImage*, MaxBoardSize> tiles{};
+    std::optional<int> framed;
+    for (int j = 0; j < n; ++j) {
+        const int cell = row ? line * n + j : j * n + line;
+        tiles[j] = &tiles_[cell];
+        if (cursorCell_ == cell)
+            framed = j;
+    }
+    const QRect whole = row ? QRect(0, 0, length, geometry_.TileHeight) : QRect(0, 0, geometry_.TileWidth, length);
+    QImage image(whole.size(), QImage::Format_RGB32);
+    {
+        QPainter ringPainter(&image);
+        PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(tiles.data(), size_t(n)), framed, WindowGreen);
+    }
+    rings_.append(LineRing{axis, line, image});
+    return rings_.last().image;
+}
+
+void BoardView::DropRing(LineAxis axis, int line)
+{
+    rings_.removeIf([&](const LineRing& ring) { return ring.axis == axis && ring.line == line; });
+}
+
+void BoardView::PrepareDragFrom(int cell)
+{
+    if (cell < 0 || cell >= tiles_.size())
+        return;
+    dragFrom_ = cell;
+    // Drawing both rings takes as long as several steps of a drag; waiting for
+    // the event loop to run dry keeps the press itself as quick as ever. A step
+    // that comes first draws its ring as before.
+    ringTimer_->start();
+}
+
+void BoardView::PrepareRings()
+{
+    const int n = boardSize_;
+    const int row = dragFrom_ / n;
+    const int column = dragFrom_ % n;
+    // Only the rings a drag can use are kept: the moved line's, and the pressed
+    // tile's row and column.
+    rings_.removeIf([&](const LineRing& ring) {
+        const bool moved = movedLine_ && ring.axis == movedLine_->axis && ring.line == movedLine_->line;
+        return !moved && ring.line != (ring.axis == LineAxis::Row ? row : column);
+    });
+    RingOf(LineAxis::Row, row);
+    RingOf(LineAxis::Column, column);
 }
 
 void BoardView::paintEvent(QPaintEvent* event)

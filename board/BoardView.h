@@ -60,6 +60,10 @@ public:
     const std::optional<LineOffset>& MovedLine() const { return movedLine_; }
     // The rectangle of a line's tiles and the gaps between them.
     QRect LineRect(LineAxis axis, int line) const;
+    // A drag may start from the tile in `cell`: the rings of its row and column
+    // are drawn at the next idle moment, before the pointer has gone far enough to
+    // lock either, so that the drag's first step only copies, as every later one.
+    void PrepareDragFrom(int cell);
 
     // The keyboard cursor's frame round the tile in `cell`, or none.
     void SetCursorCell(std::optional<int> cell);
@@ -88,13 +92,25 @@ private:
     QList<QRect> greenRects_;
     std::optional<LineOffset> movedLine_;
     std::optional<int> cursorCell_;
-    // The moved line drawn as one ring (PaintWrappedLine), until its tiles or the cursor change.
-    mutable QImage ring_;
+    // A line's tiles and gaps drawn once as a ring (PaintWrappedLine), kept until
+    // its tiles or the cursor change.
+    struct LineRing {
+        LineAxis axis;
+        int line;
+        QImage image;
+    };
+    // The moved line's ring and those of the lines a drag from `dragFrom_` may move.
+    mutable QList<LineRing> rings_;
+    int dragFrom_ = 0;
+    QTimer* ringTimer_ = nullptr;
 
     QRect CellRect(int cell) const;
     bool InMovedLine(int cell) const;
     void UpdateCell(std::optional<int> cell);
     void PaintMovedLine(QPainter& painter) const;
+    const QImage& RingOf(LineAxis axis, int line) const;
+    void DropRing(LineAxis axis, int line);
+    void PrepareRings();
     std::optional<Move> hint_;
     QTimer* hintTimer_ = nullptr;
 };

@@ -281,6 +281,49 @@ private slots:
         QVERIFY(!slide.Running());
         QVERIFY(!view.MovedLine());
     }
+
+    // A press on a tile draws its row's and column's rings ahead of the drag;
+    // whatever changes the board before the drag locks shows in the moved line.
+    void linesReadiedByAPressShowTheBoardOfTheDrag_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("the pressed column shifts") << QStringLiteral("column");
+        QTest::newRow("the pressed row shifts") << QStringLiteral("row");
+        QTest::newRow("the cursor comes onto the tile") << QStringLiteral("cursor");
+        QTest::newRow("the tiles are cut again") << QStringLiteral("rebuild");
+    }
+
+    void linesReadiedByAPressShowTheBoardOfTheDrag()
+    {
+        QFETCH(QString, change);
+        const auto changeBoard = [&](BoardView& view) {
+            if (change == u"column")
+                view.ShiftTiles(ColumnUp, 1, 0);
+            else if (change == u"row")
+                view.ShiftTiles(RowRight, 0, 1);
+            else if (change == u"cursor")
+                view.SetCursorCell(4);
+            else if (change == u"rebuild")
+                view.Rebuild(4);
+        };
+        for (const LineAxis axis : {LineAxis::Row, LineAxis::Column}) {
+            BoardView pressed;
+            pressed.SetPicture(NumberedPicture(288, 272));
+            pressed.Rebuild(3);
+            pressed.PrepareDragFrom(4);
+            QCoreApplication::processEvents();
+            changeBoard(pressed);
+            pressed.SetLineOffset(axis, 1, 30);
+
+            BoardView plain;
+            plain.SetPicture(NumberedPicture(288, 272));
+            plain.Rebuild(3);
+            changeBoard(plain);
+            plain.SetLineOffset(axis, 1, 30);
+            QCOMPARE(Rendered(pressed), Rendered(plain));
+        }
+    }
 };
 
 QTEST_MAIN(TestLineMotion)
