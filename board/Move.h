@@ -17,7 +17,7 @@ struct Move {
 // The move that takes a board back: the opposite direction, same line and cells.
 Move Inverse(const Move& move);
 
-// The one-cell shift of the design that each cell of `move` stands for.
+// The one-cell shift, as a margin press makes it, that each cell of `move` stands for.
 inline void ShiftOnce(BoardState& state, const Move& move)
 {
     state.Shift(move.kind, move.line, move.line);
