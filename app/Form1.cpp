@@ -573,11 +573,14 @@ void TForm1::ChangePicture(int choice, const QString& file)
             pictureFiles_->Forget(file);
         throw;
     }
-    // Stored before the board changes: a refused write leaves the game as it was.
+    // Stored before the board changes, the file and the choice in one write: a
+    // refused write leaves the game and the settings as they were.
     try {
+        QList<std::pair<QString, QString>> values;
         if (choice == FileChoice)
-            RegWriteString(Section, FileValue, file);
-        RegWriteInteger(Section, PictureValue, choice);
+            values.append({FileValue, file});
+        values.append({PictureValue, QString::number(choice)});
+        RegWriteStrings(Section, values);
     } catch (...) {
         for (QAction* item : PictureItems())
             item->setChecked(marked.contains(item));

@@ -68,11 +68,12 @@ void PictureFileChoices::Change(const QStringList& files)
     const QStringList stored = files_;
     files_ = files;
     ShowInMenu();
-    // Only the places that changed are written: each write replaces the whole file.
+    QList<std::pair<QString, QString>> changed;
     for (int place = 0; place < RecentPictureCount; ++place) {
         if (files_.value(place) != stored.value(place))
-            RegWriteString(Section, RecentPictureValue(place), files_.value(place));
+            changed.append({RecentPictureValue(place), files_.value(place)});
     }
+    RegWriteStrings(Section, changed);
 }
 
 void PictureFileChoices::ShowInMenu()

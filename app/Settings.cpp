@@ -168,6 +168,14 @@ QString ReadCurrentUser(const QString& keyPath, const QString& valueName)
 void RegWriteString(const QString& section, const QString& name, const QString& value,
                     const QString& keyPath)
 {
+    RegWriteStrings(section, {{name, value}}, keyPath);
+}
+
+void RegWriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values,
+                     const QString& keyPath)
+{
+    if (values.isEmpty())
+        return;
     const QString file = StoreFile();
     RegistryStore store = LoadStore(file);
     const QString key = RegistryStore::NormalizePath(keyPath);
@@ -175,7 +183,8 @@ void RegWriteString(const QString& section, const QString& name, const QString& 
 
     // The registry creates the settings key, then the section, then sets the
     // value; a refused write is reported as the first of those steps it stops.
-    QString failure = QCoreApplication::translate("Settings", "Failed to set data for '%1'").arg(name);
+    QString failure =
+        QCoreApplication::translate("Settings", "Failed to set data for '%1'").arg(values.first().first);
     if (!store.hasKey(key))
         failure = CreateKeyError(keyPath);
     else if (!store.hasKey(sectionPath))
@@ -186,7 +195,8 @@ void RegWriteString(const QString& section, const QString& name, const QString& 
     RegistryKey* target = store.createKey(sectionPath);
     if (!target)
         throw AppError(CreateKeyError(section));
-    target->setValue(RegistryValue{name, RegistryValueType::Text, UpToFirstZero(value), 0});
+    for (const auto& [name, text] : values)
+        target->setValue(RegistryValue{name, RegistryValueType::Text, UpToFirstZero(text), 0});
     if (!WriteFileAtomically(file, RenderRegistryStore(store)))
         throw AppError(failure);
 }

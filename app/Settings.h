@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The game's per-user settings: HKEY_CURRENT_USER\<keyPath>\<section>, one value a
 // name. Each call opens the store, does one read or write and closes it again.
@@ -10,6 +12,11 @@ inline const QString SettingsKeyPath = QStringLiteral("SoftWare\\Tandrel");
 
 void RegWriteString(const QString& section, const QString& name, const QString& value,
                     const QString& keyPath = SettingsKeyPath);
+// Several text values of one section, given as (name, text) pairs, in one
+// replacement of the settings file: all of them are stored or none. A refusal
+// names the first value.
+void RegWriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values,
+                     const QString& keyPath = SettingsKeyPath);
 QString RegReadString(const QString& section, const QString& name, const QString& defaultValue,
                       const QString& keyPath = SettingsKeyPath);
 void RegWriteInteger(const QString& section, const QString& name, int value,
