@@ -507,6 +507,7 @@ void TForm1::N2Click()
         return;
     Massiv();
     ReDraw();
+    hints_->GameStarting(state_.BoardSize);
     Putanica();
     state_.InGame = true;
     hintUsed_ = false;

@@ -8,6 +8,13 @@
 HintRunner::HintRunner(QObject* parent)
     : QObject(parent)
 {
+}
+
+void HintRunner::GameStarting(int boardSize)
+{
+    if (boardSize != 3 || tableStarted_)
+        return;
+    tableStarted_ = true;
     warmUp_ = QtConcurrent::run([] {
         BoardState solved;
         solved.Reset(3);

@@ -17,7 +17,6 @@ class HintRunner : public QObject {
     Q_OBJECT
 
 public:
-    // Also starts building the solver's 3×3 table, so the first hint is quick too.
     explicit HintRunner(QObject* parent = nullptr);
     // Cancels the search under way and waits for its thread to let go.
     ~HintRunner() override;
@@ -25,6 +24,10 @@ public:
     // Starts a search for `board` as it is now; Solved follows unless the board
     // changes first.
     void Request(int boardSize, const std::array<int, BoardCells>& board);
+    // A game of `boardSize` begins: at 3×3 the solver's table is built now, on a
+    // worker, so that the first hint is as quick as the others. Not at start-up,
+    // where it would compete with the first paint and serve few players.
+    void GameStarting(int boardSize);
     void BoardChanged();
     bool Searching() const { return searching_; }
 
@@ -38,6 +41,7 @@ private:
     quint64 generation_ = 0;
     std::shared_ptr<std::atomic<bool>> cancel_;
     QFuture<void> warmUp_;
+    bool tableStarted_ = false;
     QFuture<Solution> search_;
     bool searching_ = false;
 };

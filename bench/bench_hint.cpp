@@ -20,8 +20,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TForm1 form;
-    // The 3×3 table is built in the background from the window's start; a player
-    // cannot press H sooner than this.
+    // Starting a 3×3 game builds the solver's table in the background; a player
+    // cannot press H sooner than this. The shuffles below stand in for games.
+    form.N2Click();
+    form.State().InGame = false;
     QThread::msleep(1000);
     std::printf("%3s %10s %10s %10s\n", "N", "med ms", "p95 ms", "max ms");
     for (int n = 3; n <= 9; ++n) {
