@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +132,33 @@ bool DropOn(TForm1& form, const QList<QUrl>& urls)
     QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     return enter.isAccepted() && drop.isAccepted();
+}
+
+// The stored value of each place of the recent list, "" for an empty one.
+QStringList StoredRecentPlaces()
+{
+    QStringList places;
+    for (int place = 1; place <= 5; ++place)
+        places.append(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний%1").arg(place), QString()));
+    return places;
+}
+
+// The list, most recent first, as the five places of the settings file hold it.
+QStringList PaddedToFivePlaces(QStringList list)
+{
+    while (list.size() < 5)
+        list.append(QString());
+    return list;
+}
+
+// The recent-picture menu item that opens `file`.
+QAction* RecentItem(const TForm1& form, const QString& file)
+{
+    for (QAction* item : form.PictureFiles()->Items()) {
+        if (item->data().toString() == file)
+            return item;
+    }
+    qFatal("%s is not in the recent list", qPrintable(file));
 }
 
 QStringList RecentTexts(const TForm1& form)
@@ -977,6 +1005,67 @@ private slots:
         QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 3.png", "&4 2.png"}));
         QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний5"), QStringLiteral("none")),
                  QString());
+    }
+
+    // A picture path that names no regular file (a pipe would block the game
+    // for ever, a device never ends) is refused without being opened, however
+    // it was chosen; at start the game falls back to its built-in picture.
+    void picturePathThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("kind");
+        for (const QString way : {"stored", "recent", "drop", "dialog"}) {
+            for (const QString kind : {"pipe", "device", "link to a device"}) {
+                // A drop is taken only by a picture's suffix.
+                if (way == QLatin1String("drop") && kind == QLatin1String("device"))
+                    continue;
+                QTest::addRow("%s, %s", qPrintable(way), qPrintable(kind)) << way << kind;
+            }
+        }
+    }
+
+    void picturePathThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = QStringLiteral("/dev/zero");
+        if (kind == QLatin1String("pipe")) {
+            path = dir.filePath(QStringLiteral("pipe.png"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("link to a device")) {
+            path = dir.filePath(QStringLiteral("zero.png"));
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        if (way == QLatin1String("stored"))
+            WriteStore("\"Рисунок\"=\"99\"\r\n\"Файл\"=\"" + path.toUtf8() + "\"\r\n");
+        else if (way == QLatin1String("recent"))
+            WriteStore("\"Последний1\"=\"" + path.toUtf8() + "\"\r\n");
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        if (way == QLatin1String("recent")) {
+            RecentItem(form, path)->trigger();
+        } else if (way == QLatin1String("drop")) {
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(path)}));
+            QTRY_COMPARE(dialogs.messages.size(), 1);
+        } else if (way == QLatin1String("dialog")) {
+            dialogs.pictureAnswers = {path};
+            form.N8->trigger();
+        }
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Файл \"%1\" не является рисунком.").arg(path));
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{way == QLatin1String("stored") ? form.N31 : form.N8});
+        QVERIFY(form.PictureFiles()->Files().isEmpty());
+        QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces({}));
+        if (way != QLatin1String("stored"))
+            QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QStringLiteral("none")),
+                     QStringLiteral("none"));
+        // The game goes on with the picture it shows.
+        StartGameWithOneMove(form);
+        QCOMPARE(form.State().MoveCount, 1);
     }
 
     void unreadablePictureStopsTheCommand()
