@@ -22,6 +22,7 @@
 #include "platform/AppError.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,20 @@ bool DropOn(TForm1& form, const QList<QUrl>& urls)
     QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     return enter.isAccepted() && drop.isAccepted();
+}
+
+// A PNG file cut off halfway: its header reads, its pixels do not.
+QString SaveDamagedPng(const QTemporaryDir& folder, const QString& name)
+{
+    QImage image(90, 60, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString path = folder.filePath(name);
+    WriteFile(path, bytes.left(bytes.size() / 2));
+    return path;
 }
 
 // The stored value of each place of the recent list, "" for an empty one.
@@ -534,16 +549,25 @@ private slots:
         QTest::newRow("stop") << 0;
         QTest::newRow("level") << 1;
         QTest::newRow("picture") << 2;
+        QTest::newRow("recent picture gone since") << 3;
+        QTest::newRow("damaged picture dropped") << 4;
     }
 
+    // Every command that ends a game stops its clock, a picture that does not
+    // load included.
     void leavingAGameClearsTheClock()
     {
         QFETCH(int, command);
+        QTemporaryDir dir;
+        const QString gone = dir.filePath(QStringLiteral("gone.png"));
+        const QString damaged = SaveDamagedPng(dir, QStringLiteral("damaged.png"));
+        WriteStore("\"Последний1\"=\"" + gone.toUtf8() + "\"\r\n");
         ScriptedDialogs dialogs;
         TForm1 form;
         HandClock clock(form);
         StartSolvedShuffle(form);
         Press(form, BelowColumn(form, 1));
+        const auto board = form.State().Board;
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
 
@@ -551,10 +575,26 @@ private slots:
         switch (command) {
         case 0: form.N3->trigger(); break;
         case 1: form.N441->trigger(); break;
-        default: form.N21->trigger(); break;
+        case 2: form.N21->trigger(); break;
+        case 3: RecentItem(form, gone)->trigger(); break;
+        default:
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(damaged)}));
+            QTRY_COMPARE(dialogs.messages.size(), 2);
+            break;
         }
         QVERIFY(!form.State().InGame);
         QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+        if (command >= 3) {
+            // The picture's error after the question; the mark on the chosen
+            // item and the old picture and board stay.
+            QCOMPARE(dialogs.messages.size(), 2);
+            QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+            QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+            QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+            QCOMPARE(form.State().Board, board);
+        }
+        clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
         // A later press outside a game leaves it blank.
         Press(form, AboveColumn(form, 0));
