@@ -571,9 +571,13 @@ void TForm1::ChangePicture(int choice, const QString& file)
     }
     if (loadError) {
         LeaveGame();
-        if (choice == FileChoice)
-            pictureFiles_->Forget(file);
-        std::rethrow_exception(loadError);
+        if (choice != FileChoice)
+            std::rethrow_exception(loadError);
+        // The player learns first why the file leaves the list, and only then
+        // of a refused write of the list.
+        ShowErrorOf(loadError);
+        pictureFiles_->Forget(file);
+        return;
     }
     // Stored before the board changes, the file and the choice in one write: a
     // refused write leaves the game and the settings as they were.

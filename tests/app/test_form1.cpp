@@ -176,6 +176,17 @@ QAction* RecentItem(const TForm1& form, const QString& file)
     qFatal("%s is not in the recent list", qPrintable(file));
 }
 
+// The files the recent menu offers, most recent first.
+QStringList RecentMenuFiles(const TForm1& form)
+{
+    QStringList files;
+    for (const QAction* item : form.PictureFiles()->Items()) {
+        if (item->isVisible())
+            files.append(item->statusTip());
+    }
+    return files;
+}
+
 QStringList RecentTexts(const TForm1& form)
 {
     QStringList texts;
@@ -1045,6 +1056,140 @@ private slots:
         QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 3.png", "&4 2.png"}));
         QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний5"), QStringLiteral("none")),
                  QString());
+    }
+
+    // Stored places with gaps and repeats: the list the game starts with, and
+    // the file after a picture is remembered and another forgotten holds the
+    // list exactly, so that nothing forgotten comes back at the next start.
+    void recentPlacesStayCompacted_data()
+    {
+        QTest::addColumn<QStringList>("places"); // "" for a place not stored
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("forgotten");
+        QTest::addColumn<QStringList>("atStart");
+        QTest::addColumn<QStringList>("afterRemember");
+        QTest::addColumn<QStringList>("afterForget");
+        QTest::newRow("first place empty")
+            << QStringList{"", "a"} << "n" << "a" << QStringList{"a"} << QStringList{"n", "a"} << QStringList{"n"};
+        QTest::newRow("gaps, the first file again")
+            << QStringList{"a", "", "b", "", "c"} << "a" << "c"
+            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << QStringList{"a", "b"};
+        QTest::newRow("gap, forgetting the file after it")
+            << QStringList{"a", "", "b"} << "a" << "b"
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"a"};
+        QTest::newRow("repeats")
+            << QStringList{"a", "a", "b", "b", "c"} << "b" << "a"
+            << QStringList{"a", "b", "c"} << QStringList{"b", "a", "c"} << QStringList{"b", "c"};
+        QTest::newRow("repeat after a gap")
+            << QStringList{"", "b", "", "a", "b"} << "b" << "b"
+            << QStringList{"b", "a"} << QStringList{"b", "a"} << QStringList{"a"};
+        QTest::newRow("full, a sixth file")
+            << QStringList{"a", "b", "c", "d", "e"} << "f" << "d"
+            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"f", "a", "b", "c", "d"}
+            << QStringList{"f", "a", "b", "c"};
+        QTest::newRow("only the last place")
+            << QStringList{"", "", "", "", "a"} << "a" << "a" << QStringList{"a"} << QStringList{"a"} << QStringList();
+    }
+
+    void recentPlacesStayCompacted()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QString, remembered);
+        QFETCH(QString, forgotten);
+        QFETCH(QStringList, atStart);
+        QFETCH(QStringList, afterRemember);
+        QFETCH(QStringList, afterForget);
+        QTemporaryDir dir;
+        const auto paths = [&dir](const QStringList& names) {
+            QStringList files;
+            for (const QString& name : names)
+                files.append(name.isEmpty() ? QString() : dir.filePath(name + QStringLiteral(".png")));
+            return files;
+        };
+        QByteArray store;
+        for (int place = 0; place < places.size(); ++place) {
+            if (!places[place].isEmpty())
+                store += "\"Последний" + QByteArray::number(place + 1) + "\"=\"" + paths({places[place]})[0].toUtf8()
+                    + "\"\r\n";
+        }
+        WriteStore(store);
+        const QString rememberedFile = SavePicture(dir, remembered + QStringLiteral(".png"), QSize(40, 30), "PNG");
+        const QString forgottenFile = paths({forgotten})[0];
+
+        ScriptedDialogs dialogs;
+        {
+            TForm1 form;
+            QCOMPARE(form.PictureFiles()->Files(), paths(atStart));
+            QCOMPARE(RecentMenuFiles(form), paths(atStart));
+
+            dialogs.pictureAnswers = {rememberedFile};
+            form.N8->trigger();
+            QCOMPARE(form.PaintBox->Picture().size(), QSize(40, 30));
+            QCOMPARE(form.PictureFiles()->Files(), paths(afterRemember));
+            QCOMPARE(RecentMenuFiles(form), paths(afterRemember));
+            QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces(paths(afterRemember)));
+
+            QFile::remove(forgottenFile);
+            RecentItem(form, forgottenFile)->trigger();
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].text, QStringLiteral("Не удается открыть файл \"%1\"").arg(forgottenFile));
+            QCOMPARE(form.PictureFiles()->Files(), paths(afterForget));
+            QCOMPARE(RecentMenuFiles(form), paths(afterForget));
+            QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces(paths(afterForget)));
+        }
+        TForm1 restarted;
+        QCOMPARE(restarted.PictureFiles()->Files(), paths(afterForget));
+    }
+
+    // A refused write of the recent list changes neither the list nor the menu:
+    // they go on showing what the settings file holds. A file that could not be
+    // loaded is told first, the refused write after it.
+    void refusedRecentListWriteKeepsMenuAndFileAlike_data()
+    {
+        QTest::addColumn<bool>("forget");
+        QTest::newRow("remember") << false;
+        QTest::newRow("forget a file gone since") << true;
+    }
+
+    void refusedRecentListWriteKeepsMenuAndFileAlike()
+    {
+        QFETCH(bool, forget);
+        QTemporaryDir dir;
+        const QString kept = SavePicture(dir, QStringLiteral("kept.png"), QSize(40, 30), "PNG");
+        const QString gone = dir.filePath(QStringLiteral("gone.png"));
+        const QString added = SavePicture(dir, QStringLiteral("added.png"), QSize(50, 30), "PNG");
+        WriteStore("\"Последний1\"=\"" + kept.toUtf8() + "\"\r\n\"Последний3\"=\"" + gone.toUtf8() + "\"\r\n");
+        const QByteArray stored = ReadFile(StorePath());
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        const QStringList before{kept, gone};
+        QCOMPARE(form.PictureFiles()->Files(), before);
+        {
+            const RefusedWrites refused(QDir(SettingsFolder()).absolutePath());
+            if (forget) {
+                RecentItem(form, gone)->trigger();
+                QCOMPARE(dialogs.messages.size(), 2);
+                QCOMPARE(dialogs.messages[0].text, QStringLiteral("Не удается открыть файл \"%1\"").arg(gone));
+                QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+                QVERIFY(!dialogs.messages[1].text.contains(gone));
+            } else {
+                QVERIFY_THROWS_EXCEPTION(AppError, form.PictureFiles()->Remember(added));
+            }
+        }
+        QCOMPARE(ReadFile(StorePath()), stored);
+        QCOMPARE(form.PictureFiles()->Files(), before);
+        QCOMPARE(RecentMenuFiles(form), before);
+        QCOMPARE(RecentTexts(form), (QStringList{"&1 kept.png", "&2 gone.png"}));
+
+        // Once the file may be written again, the change is made in full.
+        if (forget)
+            RecentItem(form, gone)->trigger();
+        else
+            form.PictureFiles()->Remember(added);
+        const QStringList after = forget ? QStringList{kept} : QStringList{added, kept, gone};
+        QCOMPARE(RecentMenuFiles(form), after);
+        QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces(after));
     }
 
     // A picture path that names no regular file (a pipe would block the game
