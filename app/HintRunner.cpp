@@ -37,10 +37,14 @@ HintRunner::~HintRunner()
 
 void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board)
 {
+    if (searching_ && boardSize == searchedSize_ && board == searchedBoard_)
+        return;
     Cancel();
     const quint64 generation = ++generation_;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     searching_ = true;
+    searchedSize_ = boardSize;
+    searchedBoard_ = board;
     search_ = QtConcurrent::run([solve = solve_, boardSize, board, cancel = cancel_]() -> Outcome {
         try {
             return Outcome{solve(boardSize, board, *cancel), std::nullopt};

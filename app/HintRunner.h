@@ -28,7 +28,8 @@ public:
     ~HintRunner() override;
 
     // Starts a search for `board` as it is now; Solved or Failed follows unless the
-    // board changes first.
+    // board changes first. While a search for this very board runs, nothing: a held
+    // key repeats the request faster than a large board is solved.
     void Request(int boardSize, const std::array<int, BoardCells>& board);
     // A game of `boardSize` begins: at 3×3 the solver's table is built now, on a
     // worker, so that the first hint is as quick as the others. Not at start-up,
@@ -61,4 +62,6 @@ private:
     bool tableStarted_ = false;
     QFuture<Outcome> search_;
     bool searching_ = false;
+    int searchedSize_ = 0;
+    std::array<int, BoardCells> searchedBoard_{};
 };

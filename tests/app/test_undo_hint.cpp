@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -108,6 +109,17 @@ BoardState BoardAfter(const QString& made)
 
 using Board = std::array<int, BoardCells>;
 
+// A search that takes its time, as on a large board, and counts the searches started.
+HintRunner::SolveFunction SlowSolver(std::atomic<int>& started)
+{
+    return [&started](int boardSize, const Board& board, const std::atomic<bool>& cancel) {
+        ++started;
+        for (int wait = 0; wait < 30 && !cancel; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Solve(boardSize, board, cancel);
+    };
+}
+
 enum class Failure { GameError, StandardError, OutOfMemory, NotAnExceptionClass };
 
 // A search that fails as `failure` says; with `whenCancelled`, only once the
@@ -125,6 +137,13 @@ HintRunner::SolveFunction FailingSolver(Failure failure, bool whenCancelled)
         }
         return {};
     };
+}
+
+// One press of H, as the keyboard delivers it: through the window's shortcuts,
+// `repeat` set for the presses a held key repeats.
+void PressH(TForm1& form, bool press, bool repeat)
+{
+    QTest::simulateEvent(&form, press, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"), repeat);
 }
 
 }  // namespace
@@ -145,6 +164,8 @@ private slots:
     void hintFollowsThePlayer();
     void hintsSolveEveryBoardSize_data();
     void hintsSolveEveryBoardSize();
+    void heldHintKeyGivesOneHint_data();
+    void heldHintKeyGivesOneHint();
     void failedSearchShowsItsError_data();
     void failedSearchShowsItsError();
     void gameWithAHintIsNotRecorded();
@@ -345,6 +366,46 @@ void TestUndoHint::hintsSolveEveryBoardSize()
     QVERIFY(!form.State().InGame);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
+}
+
+void TestUndoHint::heldHintKeyGivesOneHint_data()
+{
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::newRow("H held down") << true;
+    QTest::newRow("H pressed again and again") << false;
+}
+
+// H pressed on a 9×9 board and kept coming, as a held key repeats it, while the
+// search runs: the one search runs to its end and its hint is shown.
+void TestUndoHint::heldHintKeyGivesOneHint()
+{
+    QFETCH(bool, autoRepeat);
+    std::atomic<int> started{0};
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    ChooseSize(form, 9);
+    form.SetRandomSource(std::make_unique<ScriptedShuffle>());
+    form.N2->trigger();
+    auto* runner = form.findChild<HintRunner*>();
+    runner->SetSolver(SlowSolver(started));
+    int hints = 0;
+    connect(runner, &HintRunner::Solved, this, [&hints] { ++hints; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    PressH(form, true, false);
+    QElapsedTimer held;
+    held.start();
+    while (!form.PaintBox->Hint().has_value() && held.elapsed() < 5000) {
+        QTest::qWait(30);
+        PressH(form, false, autoRepeat);
+        PressH(form, true, autoRepeat);
+    }
+    PressH(form, false, false);
+    QVERIFY(form.PaintBox->Hint().has_value());
+    QCOMPARE(started.load(), 1);
+    QCOMPARE(hints, 1);
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestUndoHint::failedSearchShowsItsError_data()
