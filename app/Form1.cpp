@@ -114,6 +114,7 @@ TForm1::TForm1(QWidget* parent)
         if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
             ShowHintStep(*step);
     }));
+    connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
     BuildMenu();
     RetranslateUi();
