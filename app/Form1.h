@@ -163,10 +163,10 @@ private:
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;
-    // A hint was shown in this game: its result is recorded as helped.
     MoveHistory history_;
     HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
-    // A hint was shown in this game: its result is not recorded.
+    // A hint was shown in this game: the statistics record its result marked as
+    // helped, and the best results never see it.
     bool hintUsed_ = false;
 };
