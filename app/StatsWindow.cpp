@@ -137,11 +137,19 @@ void StatsWindow::FillTable()
             Table->setItem(row, column, item);
         }
     }
+    // The columns share the table's width equally, none narrower than the widest
+    // heading or cell, so that every heading stays whole in either language; the
+    // window widens for a table that needs more room than it has.
     Table->resizeColumnsToContents();
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    int widest = 0;
+    for (int column = 0; column < Table->columnCount(); ++column)
+        widest = std::max(widest, Table->columnWidth(column));
+    QHeaderView* header = Table->horizontalHeader();
+    header->setMinimumSectionSize(widest);
+    header->setSectionResizeMode(QHeaderView::Stretch);
     // The whole table without a scroll bar: it is at most a row per board size.
-    Table->setMinimumHeight(Table->horizontalHeader()->sizeHint().height()
-                            + Table->verticalHeader()->length() + 2 * Table->frameWidth());
+    Table->setMinimumSize(widest * Table->columnCount() + 2 * Table->frameWidth(),
+                          header->sizeHint().height() + Table->verticalHeader()->length() + 2 * Table->frameWidth());
 }
 
 QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitle)
