@@ -7,6 +7,7 @@
 #include "banner/ShortDate.h"
 #include "banner/ubannerfrm.h"
 #include "platform/DataFolders.h"
+#include "platform/Modules.h"
 #include "platform/ShellLaunch.h"
 #include "tests/banner/BannerSite.h"
 #include "tests/banner/TestGif.h"
@@ -136,6 +137,7 @@ private slots:
     void withoutBFormTheBannerShowsOnTheMainWindow();
     void aGifThatDoesNotLoadIsDroppedFromTheCache();
     void aFailedFetchStopsTheBannerWork();
+    void aMissingHttpModuleIsAnErrorThatStopsTheBannerWork();
     void anUnreadableDescriptionReachesTheErrorBox();
     void destructionDuringASlowFetchDoesNotWait();
 
@@ -626,6 +628,30 @@ void TestBannerManager::aFailedFetchStopsTheBannerWork()
     Step();
     QCOMPARE(banner_->Active(), true);
     QVERIFY(!QFile::exists(workDir_ + QStringLiteral("banner.ini")));
+    VerifyNothingShown();
+}
+
+void TestBannerManager::aMissingHttpModuleIsAnErrorThatStopsTheBannerWork()
+{
+    const QTemporaryDir empty;
+    SetModuleFoldersForTests({empty.path()});
+    QString message;
+    try {
+        banner_->ShowNextBanner();
+    } catch (const AppError& error) {
+        message = error.message();
+    }
+    SetModuleFoldersForTests({});
+#ifdef Q_OS_WIN
+    const QString file = QStringLiteral("pelmora_http.dll");
+#else
+    const QString file = QStringLiteral("pelmora_http.so");
+#endif
+    QCOMPARE(message, QStringLiteral("Не найдена часть игры, файл %1. Переустановите игру.").arg(file));
+    QCOMPARE(banner_->Thread(), nullptr);
+    QCOMPARE(banner_->Active(), true);
+    QTest::qWait(50);
+    QCOMPARE(server_->TotalRequests(), 0);
     VerifyNothingShown();
 }
 
