@@ -9,7 +9,7 @@
 #include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
-#include "app/StatsWindow.h"
+#include "app/StatisticsModule.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
+#include "platform/Modules.h"
 #include "scores/master.h"
 #include "util/ShellUtils.h"
 #include "util/TextUtils.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -620,8 +622,11 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    StatsWindow window(ReadPlayerStats(), state_.BoardSize, this);
-    AppDialogs().ShowModal(window);
+    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
+    const std::unique_ptr<QDialog> window = statistics.CreateWindow(
+        ReadPlayerStats(), state_.BoardSize,
+        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, this);
+    AppDialogs().ShowModal(*window);
 }
 
 void TForm1::N6Click()

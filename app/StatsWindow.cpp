@@ -2,7 +2,6 @@
 
 #include "app/GameClock.h"
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
 
 #include <QChart>
 #include <QChartView>
@@ -106,7 +105,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
                     SelectSize(sizes_[row]);
             }));
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, Guarded([] { ShowHelpTopic(HelpContext); }));
+    connect(help, &QShortcut::activated, this, [this] { emit HelpRequested(HelpContext); });
 
     SelectSize(selectedSize);
 }

@@ -2,8 +2,6 @@
 #include "app/PlayerStats.h"
 #include "app/StatsWindow.h"
 #include "platform/DataFolders.h"
-#include "platform/HelpSystem.h"
-#include "platform/HelpWindow.h"
 #include "scores/StatsFile.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
@@ -12,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QLineSeries>
 #include <QLocale>
 #include <QStyle>
@@ -182,15 +181,16 @@ private slots:
         QCOMPARE(Row(window, 4), (QStringList{"4 х 4", "0", "0", "0", "—", "—", "—", "—"}));
     }
 
-    void f1OpensItsHelpTopic()
+    // The help lives in the program: the window asks for its topic, once per F1.
+    void f1AsksForItsHelpTopic()
     {
         StatsWindow window(Played(), 3);
+        QSignalSpy asked(&window, &StatsWindow::HelpRequested);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_F1);
-        QVERIFY(CurrentHelpWindow());
-        QCOMPARE(CurrentHelpWindow()->currentPage(), HelpTopicUrl(120));
-        QuitHelp();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0][0].toInt(), 120);
     }
 
     void damagedFileIsToldOnce()
