@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
@@ -674,11 +675,17 @@ void TForm1::CreateBanner(QWidget* client)
     Timer1->setInterval(7000);
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     Timer1->start();
+    // A window that became active before its first frame has its check then.
+    RunAfterFirstPaint(*PaintBox, this, [this] {
+        firstFramePainted_ = true;
+        if (isActiveWindow())
+            RunShowingErrors([this] { Timer1Timer(); });
+    });
 }
 
 void TForm1::Timer1Timer()
 {
-    if (!tdBanner1->Active())
+    if (firstFramePainted_ && !tdBanner1->Active())
         tdBanner1->ShowNextBanner();
 }
 

@@ -698,6 +698,9 @@ void TestBannerManager::theMainWindowDrivesTheBanner()
         QFile::remove(WindowsFolder() + QString::fromLatin1(banner.path.mid(8)));
 
     TForm1 form;
+    // Nothing of the banner runs before the window's first frame.
+    form.Timer1Timer();
+    QVERIFY(!form.tdBanner1->Active());
     QCOMPARE(form.Timer1->interval(), 7000);
     QVERIFY(form.Timer1->isActive());
     QCOMPARE(form.RxGIFAnimator1->parentWidget(), form.centralWidget());
