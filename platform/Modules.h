@@ -12,9 +12,9 @@
 // module folder of the installed game, then (in a build with tests or
 // benchmarks) in the build tree. Once loaded, a module stays loaded.
 
-// The module's root object as its interface. Throws AppError, in the player's
-// language, when the file is missing, does not load, or is not a module of this
-// version of the game (its root object lacks the interface `iid`).
+// The module's root object as its interface; on the main thread. Throws AppError,
+// in the player's language, when the file is missing, does not load, or is not a
+// module of this version of the game (its root object lacks the interface `iid`).
 QObject* LoadModule(const QString& name, const char* iid);
 
 template <typename Interface>
