@@ -12,19 +12,20 @@ HintRunner::HintRunner(QObject* parent)
 
 void HintRunner::GameStarting(int boardSize)
 {
-    if (boardSize != 3 || tableStarted_)
+    bool& started = boardSize == 3 ? smallTableStarted_ : fourTableStarted_;
+    if ((boardSize != 3 && boardSize != 4) || started || warmUp_.isRunning())
         return;
-    tableStarted_ = true;
-    warmUp_ = QtConcurrent::run([] {
+    started = true;
+    warmUp_ = QtConcurrent::run([boardSize, cancel = warmUpCancel_] {
         BoardState solved;
-        solved.Reset(3);
-        const std::atomic<bool> never{false};
-        Solve(3, solved.Board, never);
+        solved.Reset(boardSize);
+        Solve(boardSize, solved.Board, *cancel);
     });
 }
 
 HintRunner::~HintRunner()
 {
+    *warmUpCancel_ = true;
     Cancel();
     search_.waitForFinished();
     warmUp_.waitForFinished();

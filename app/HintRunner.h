@@ -24,9 +24,10 @@ public:
     // Starts a search for `board` as it is now; Solved follows unless the board
     // changes first.
     void Request(int boardSize, const std::array<int, BoardCells>& board);
-    // A game of `boardSize` begins: at 3×3 the solver's table is built now, on a
-    // worker, so that the first hint is as quick as the others. Not at start-up,
-    // where it would compete with the first paint and serve few players.
+    // A game of `boardSize` begins: at 3×3 and 4×4 the solver's tables are built
+    // (or read from the cache) now, on a worker, so that the first hint is as
+    // quick as the others. Not at start-up, where it would compete with the first
+    // paint and serve few players.
     void GameStarting(int boardSize);
     void BoardChanged();
     bool Searching() const { return searching_; }
@@ -41,7 +42,10 @@ private:
     quint64 generation_ = 0;
     std::shared_ptr<std::atomic<bool>> cancel_;
     QFuture<void> warmUp_;
-    bool tableStarted_ = false;
+    // Set when the window goes, so that a table still being built lets go of it.
+    std::shared_ptr<std::atomic<bool>> warmUpCancel_ = std::make_shared<std::atomic<bool>>(false);
+    bool smallTableStarted_ = false;
+    bool fourTableStarted_ = false;
     QFuture<Solution> search_;
     bool searching_ = false;
 };

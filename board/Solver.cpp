@@ -6,6 +6,9 @@
 // thread); a solve walks downhill through the table and is optimal in one-cell
 // shifts, in microseconds.
 //
+// 4×4: the shortest solution, searched for (FourByFourSolver); the reduction
+// below only when that search runs out of time.
+//
 // 4×4 to 9×9: far too many boards for any table, and a board shuffled by "Старт"
 // is scrambled for real (10×N shifts of whole lines, every draw moves a line), so
 // no bounded search finds its way back in time. The solver reduces the board row
@@ -29,6 +32,8 @@
 // out and back on top of the row shift (at 9×9 about 5 shifts a tile, against 3
 // in the first row and in the last).
 #include "board/Solver.h"
+
+#include "board/FourByFourSolver.h"
 
 #include "platform/AppError.h"
 
@@ -597,7 +602,14 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     Cells cells{};
     std::copy(board.begin(), board.begin() + boardSize * boardSize, cells.begin());
     if (boardSize == 3)
-        return Solution{SolveStatus::Solved, SolveSmall(cells)};
+        return Solution{SolveStatus::Solved, SolveSmall(cells), true};
+    if (boardSize == 4) {
+        OptimalResult optimal = SolveFourByFour(cells.data(), cancel);
+        if (optimal.outcome == OptimalOutcome::Found)
+            return Solution{SolveStatus::Solved, std::move(optimal.moves), true};
+        if (optimal.outcome == OptimalOutcome::Cancelled)
+            return Solution{SolveStatus::Cancelled, {}};
+    }
     bool cancelled = false;
     const std::vector<Turn> turns = SolveGeneral(boardSize, cells, cancel, cancelled);
     if (cancelled)
