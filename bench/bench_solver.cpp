@@ -60,6 +60,11 @@ int main(int argc, char** argv)
         const QString path = cache.path() + QStringLiteral("/Tandrel/solver-4x4.bin");
         const auto [readWall, readCpu] = Timed([&] { LoadOrBuildFourByFourTables(path, cancel); });
         std::printf("4x4 tables, read from the cache: %.1f ms (cpu %.1f ms)\n", readWall, readCpu);
+        for (int n = 5; n <= 9; ++n) {
+            solved.Reset(n);
+            const auto [wall, cpu] = Timed([&] { Solve(n, solved.Board, cancel); });
+            std::printf("%dx%d beam tables: %.1f ms (cpu %.1f ms)\n", n, n, wall, cpu);
+        }
     }
     std::printf("%3s %9s %9s %9s %9s %9s %8s %8s %8s %8s %6s\n", "N", "med ms", "p95 ms", "max ms",
                 "cpu med", "cpu p95", "med len", "p95 len", "max len", "med/10N", "fails");

@@ -9,6 +9,10 @@
 // 4×4: the shortest solution, searched for (FourByFourSolver); the reduction
 // below only when that search runs out of time.
 //
+// 5×5 to 7×7: a beam search (BeamSolver) finds far shorter solutions than the
+// reduction below, finishing with the reduction when it stalls; the reduction's
+// own answer stands when the beam's is no shorter.
+//
 // 4×4 to 9×9: far too many boards for any table, and a board shuffled by "Старт"
 // is scrambled for real (10×N shifts of whole lines, every draw moves a line), so
 // no bounded search finds its way back in time. The solver reduces the board row
@@ -33,6 +37,7 @@
 // in the first row and in the last).
 #include "board/Solver.h"
 
+#include "board/BeamSolver.h"
 #include "board/FourByFourSolver.h"
 
 #include "platform/AppError.h"
@@ -617,5 +622,19 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     Solution solution;
     for (const Turn& t : turns)
         solution.moves.push_back(ToMove(t));
+    if (boardSize >= 5) {
+        const FinishFrom reduce = [&](const int* from) -> std::optional<std::vector<Move>> {
+            Cells rest{};
+            std::copy(from, from + boardSize * boardSize, rest.begin());
+            std::vector<Move> moves;
+            for (const Turn& t : SolveGeneral(boardSize, rest, cancel, cancelled))
+                moves.push_back(ToMove(t));
+            return cancelled ? std::nullopt : std::optional(moves);
+        };
+        if (auto shorter = SolveShortByBeam(boardSize, cells.data(), ShiftCount(solution.moves), reduce, cancel))
+            solution.moves = std::move(*shorter);
+        else if (cancel.load(std::memory_order_relaxed))
+            return Solution{SolveStatus::Cancelled, {}};
+    }
     return solution;
 }
