@@ -12,14 +12,18 @@ HintRunner::HintRunner(QObject* parent)
 
 void HintRunner::GameStarting(int boardSize)
 {
-    bool& started = boardSize == 3 ? smallTableStarted_ : fourTableStarted_;
-    if ((boardSize != 3 && boardSize != 4) || started || warmUp_.isRunning())
+    if (boardSize < 3 || boardSize >= int(tableStarted_.size()) || tableStarted_[size_t(boardSize)]
+        || warmUp_.isRunning())
         return;
-    started = true;
+    tableStarted_[size_t(boardSize)] = true;
     warmUp_ = QtConcurrent::run([boardSize, cancel = warmUpCancel_] {
-        BoardState solved;
-        solved.Reset(boardSize);
-        Solve(boardSize, solved.Board, *cancel);
+        // A size the solver refuses is reported when a hint asks for it.
+        try {
+            BoardState solved;
+            solved.Reset(boardSize);
+            Solve(boardSize, solved.Board, *cancel);
+        } catch (...) {
+        }
     });
 }
 
@@ -27,8 +31,32 @@ HintRunner::~HintRunner()
 {
     *warmUpCancel_ = true;
     Cancel();
+    if (measureCancel_)
+        *measureCancel_ = true;
     search_.waitForFinished();
     warmUp_.waitForFinished();
+    measure_.waitForFinished();
+}
+
+void HintRunner::MeasureShuffle(int boardSize, const std::array<int, BoardCells>& board)
+{
+    if (measureCancel_)
+        *measureCancel_ = true;
+    measuring_ = boardSize == 3 || boardSize == 4;
+    if (!measuring_)
+        return;
+    measureCancel_ = std::make_shared<std::atomic<bool>>(false);
+    measure_ = QtConcurrent::run([boardSize, board, cancel = measureCancel_] { return Solve(boardSize, board, *cancel); });
+}
+
+std::optional<int> HintRunner::ShuffleFewest() const
+{
+    if (!measuring_ || !measure_.isFinished())
+        return std::nullopt;
+    const Solution solution = measure_.result();
+    if (solution.status != SolveStatus::Solved || !solution.optimal)
+        return std::nullopt;
+    return ShiftCount(solution.moves);
 }
 
 void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board)

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // Runs the solver for a hint on a worker thread, so the window never waits for it.
 // Each search is tagged with the board's generation: when the board changes the
@@ -24,13 +25,19 @@ public:
     // Starts a search for `board` as it is now; Solved follows unless the board
     // changes first.
     void Request(int boardSize, const std::array<int, BoardCells>& board);
-    // A game of `boardSize` begins: at 3×3 and 4×4 the solver's tables are built
+    // A game of `boardSize` begins: the solver's tables for that size are built
     // (or read from the cache) now, on a worker, so that the first hint is as
     // quick as the others. Not at start-up, where it would compete with the first
     // paint and serve few players.
     void GameStarting(int boardSize);
     void BoardChanged();
     bool Searching() const { return searching_; }
+    // A game starts from `board`: at 3×3 and 4×4 the fewest shifts that solve it
+    // are found on a worker, for the end-of-game message.
+    void MeasureShuffle(int boardSize, const std::array<int, BoardCells>& board);
+    // That number once found, and only when it is the fewest (a 4×4 search that
+    // ran out of time claims nothing); nothing above 4×4.
+    std::optional<int> ShuffleFewest() const;
 
 signals:
     // The answer for the board as it still is.
@@ -44,8 +51,10 @@ private:
     QFuture<void> warmUp_;
     // Set when the window goes, so that a table still being built lets go of it.
     std::shared_ptr<std::atomic<bool>> warmUpCancel_ = std::make_shared<std::atomic<bool>>(false);
-    bool smallTableStarted_ = false;
-    bool fourTableStarted_ = false;
+    std::array<bool, MaxBoardSize + 1> tableStarted_{};
     QFuture<Solution> search_;
     bool searching_ = false;
+    QFuture<Solution> measure_;
+    std::shared_ptr<std::atomic<bool>> measureCancel_;
+    bool measuring_ = false;
 };

@@ -139,9 +139,8 @@ OptimalResult SolveFourByFourOptimally(const int* cells, const FourByFourTables&
 
 OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel, std::chrono::milliseconds budget)
 {
-    const auto deadline = std::chrono::steady_clock::now() + budget;
     const FourByFourTables* tables = WaitForFourByFourTables(cancel);
     if (!tables)
         return {OptimalOutcome::Cancelled, {}};
-    return SolveFourByFourOptimally(cells, *tables, cancel, deadline);
+    return SolveFourByFourOptimally(cells, *tables, cancel, std::chrono::steady_clock::now() + budget);
 }

@@ -25,7 +25,8 @@ OptimalResult SolveFourByFourOptimally(const int* cells, const FourByFourTables&
                                        const std::atomic<bool>& cancel,
                                        std::chrono::steady_clock::time_point deadline);
 
-// The hint's search at 4×4: waits for the shared tables, then searches for the
-// shortest solution for at most `budget`.
+// The hint's search at 4×4: waits for the shared tables (built when the game
+// started, so seldom long), then searches for the shortest solution for at most
+// `budget`.
 OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel,
                               std::chrono::milliseconds budget = std::chrono::milliseconds(3000));
