@@ -60,7 +60,8 @@ int main(int argc, char** argv)
         const QString path = cache.path() + QStringLiteral("/Tandrel/solver-4x4.bin");
         const auto [readWall, readCpu] = Timed([&] { LoadOrBuildFourByFourTables(path, cancel); });
         std::printf("4x4 tables, read from the cache: %.1f ms (cpu %.1f ms)\n", readWall, readCpu);
-        for (int n = 5; n <= 9; ++n) {
+        // The beam's tables; 8×8 and 9×9 have none.
+        for (int n = 5; n <= 7; ++n) {
             solved.Reset(n);
             const auto [wall, cpu] = Timed([&] { Solve(n, solved.Board, cancel); });
             std::printf("%dx%d beam tables: %.1f ms (cpu %.1f ms)\n", n, n, wall, cpu);

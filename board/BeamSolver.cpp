@@ -370,7 +370,8 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         std::chrono::milliseconds budget;
     };
     static constexpr std::array<Setting, LargestSize + 1> settings{{
-        {0, {}}, {0, {}}, {0, {}}, {0, {}}, {0, {}},
+        {0, {}}, {0, {}}, {0, {}}, {0, {}},
+        {1000, std::chrono::milliseconds(500)},
         {300, std::chrono::milliseconds(900)},
         {100, std::chrono::milliseconds(200)},
         {60, std::chrono::milliseconds(200)},

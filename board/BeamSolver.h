@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-// A short solution of an N×N board (N = 5..9; cells row by row, each the home
+// A short solution of an N×N board (N = 4..9; cells row by row, each the home
 // index of its tile), found by a beam search over the one-cell shifts.
 //
 // The search keeps, shift after shift, the `width` boards that look nearest to
@@ -33,7 +33,7 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
                                              const FinishFrom& finish, const std::atomic<bool>& cancel,
                                              std::chrono::steady_clock::time_point deadline);
 
-// The hint's beam search at N×N (N = 5..9), with the width and the time budget
+// The hint's beam search at N×N (N = 4..9), with the width and the time budget
 // chosen for that size: a solution shorter than `shorterThan` shifts, or nothing
 // (always at 8×8 and 9×9, where it gains too little for its time).
 std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, int shorterThan,

@@ -6,8 +6,9 @@
 // thread); a solve walks downhill through the table and is optimal in one-cell
 // shifts, in microseconds.
 //
-// 4×4: the shortest solution, searched for (FourByFourSolver); the reduction
-// below only when that search runs out of time.
+// 4×4: the shortest solution, searched for (FourByFourSolver); when that search
+// runs out of time (a rare board far from solved on a busy machine), the beam
+// search below, which finds solutions of about the same length in milliseconds.
 //
 // 5×5 to 7×7: a beam search (BeamSolver) finds far shorter solutions than the
 // reduction below, finishing with the reduction when it stalls; the reduction's
@@ -622,7 +623,7 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     Solution solution;
     for (const Turn& t : turns)
         solution.moves.push_back(ToMove(t));
-    if (boardSize >= 5) {
+    if (boardSize >= 4) {
         const FinishFrom reduce = [&](const int* from) -> std::optional<std::vector<Move>> {
             Cells rest{};
             std::copy(from, from + boardSize * boardSize, rest.begin());

@@ -1,5 +1,6 @@
 #include "board/BeamSolver.h"
 #include "board/BoardModel.h"
+#include "board/FourByFourSolver.h"
 #include "board/Move.h"
 #include "board/Solver.h"
 
@@ -44,6 +45,7 @@ class TestBeamSolver : public QObject {
 private slots:
     void shortSolutionsOfGameShuffles_data();
     void shortSolutionsOfGameShuffles();
+    void fourByFourNearlyShortest();
     void outOfTimeFinishesFromTheNearestBoard();
     void cancelledBeforeTheCall();
     void cancelFromAnotherThreadStopsTheSearch();
@@ -79,6 +81,26 @@ void TestBeamSolver::shortSolutionsOfGameShuffles()
     QVERIFY(state.IsSolved());
     QVERIFY2(ShiftCount(solution.moves) <= maxShifts,
              qPrintable(QStringLiteral("%1 shifts").arg(ShiftCount(solution.moves))));
+}
+
+// What a 4×4 hint falls back on when the shortest search runs out of time: as
+// long as the shortest solution, or nearly.
+void TestBeamSolver::fourByFourNearlyShortest()
+{
+    const std::atomic<bool> cancel{false};
+    for (unsigned seed : {21u, 22u, 23u, 24u}) {
+        const BoardState start = GameShuffle(4, seed);
+        const OptimalResult shortest = SolveFourByFour(start.Board.data(), cancel, std::chrono::minutes(1));
+        QCOMPARE(shortest.outcome, OptimalOutcome::Found);
+        const auto beam = SolveByBeam(4, start.Board.data(), 1000, 99, NoFinish, cancel, Far());
+        QVERIFY(beam);
+        BoardState state = start;
+        for (const Move& move : *beam)
+            ApplyMove(state, move);
+        QVERIFY(state.IsSolved());
+        QVERIFY2(ShiftCount(*beam) <= ShiftCount(shortest.moves) + 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(ShiftCount(*beam)).arg(ShiftCount(shortest.moves))));
+    }
 }
 
 // A deadline already past leaves the start as the nearest board: the answer is
