@@ -3,7 +3,8 @@
 // the solution's length in one-cell shifts, the length also against the
 // shuffle's own 10×N shifts. Times are given twice: on the clock, and in the
 // solving thread's own processor time, which other programs on a busy machine
-// do not inflate. First the tables: built from nothing, and read from the cache.
+// do not inflate. First the tables: built from nothing, and read from the cache;
+// last, how soon a search stops when cancelled.
 //
 //   bench_solver [boards per size]
 #include "bench/SeededShuffle.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -95,6 +97,26 @@ int main(int argc, char** argv)
                     Percentile(cpuTimes, 0.95), median, Percentile(lengths, 0.95), Percentile(lengths, 1.0),
                     median / (10.0 * n), failures);
         std::fflush(stdout);
+    }
+    // How soon a search sees its cancel flag: set 20 ms into a search of a board
+    // that takes longer, from another thread.
+    std::printf("%3s %16s\n", "N", "cancel seen, ms");
+    for (int n = 4; n <= 7; ++n) {
+        BoardState state;
+        state.Reset(n);
+        SeededRandom random(unsigned(98 * 1000 + n));
+        Putanica(n, random, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
+        std::atomic<bool> stop{false};
+        std::chrono::steady_clock::time_point returned;
+        std::thread search([&] {
+            Solve(n, state.Board, stop);
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto setAt = std::chrono::steady_clock::now();
+        stop = true;
+        search.join();
+        std::printf("%3d %16.3f\n", n, std::chrono::duration<double, std::milli>(returned - setAt).count());
     }
     return 0;
 }

@@ -270,7 +270,7 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
         const std::vector<Kept>& layer = layers.back();
         candidates.clear();
         for (int k = 0; k < int(layer.size()); ++k) {
-            if (k % 16 == 15 && cancel.load(std::memory_order_relaxed))
+            if (k % 4 == 3 && cancel.load(std::memory_order_relaxed))
                 return std::nullopt;
             const Kept& kept = layer[size_t(k)];
             for (int m = 0; m < shifts.count; ++m) {

@@ -62,7 +62,7 @@ public:
 private:
     bool Dive(PackedFour board, int depth, int bound, Last last)
     {
-        if ((++nodes_ & 1023) == 0 && Stopped())
+        if ((++nodes_ & 255) == 0 && Stopped())
             return false;
         const int left = bound - depth;
         if (left <= FourByFourTables::NearDepth) {

@@ -245,7 +245,7 @@ void TestFourByFour::optimalOnGameShuffles()
 }
 
 // Set from another thread while the search runs: seen within a few milliseconds
-// (the search looks every thousand boards or so).
+// (the search looks every few hundred boards).
 void TestFourByFour::cancelStopsTheSearch()
 {
     std::atomic<bool> cancel{false};
