@@ -17,7 +17,7 @@ void HintRunner::GameStarting(int boardSize)
         return;
     tableStarted_[size_t(boardSize)] = true;
     warmUp_ = QtConcurrent::run([boardSize, cancel = warmUpCancel_] {
-        // A size the solver refuses is reported when a hint asks for it.
+        // A table that cannot be built now fails again, and is told, at the first hint.
         try {
             BoardState solved;
             solved.Reset(boardSize);
@@ -29,6 +29,7 @@ void HintRunner::GameStarting(int boardSize)
 
 HintRunner::~HintRunner()
 {
+    // No worker lets an error out, so no wait can throw here.
     *warmUpCancel_ = true;
     Cancel();
     if (measureCancel_)
@@ -46,7 +47,14 @@ void HintRunner::MeasureShuffle(int boardSize, const std::array<int, BoardCells>
     if (!measuring_)
         return;
     measureCancel_ = std::make_shared<std::atomic<bool>>(false);
-    measure_ = QtConcurrent::run([boardSize, board, cancel = measureCancel_] { return Solve(boardSize, board, *cancel); });
+    measure_ = QtConcurrent::run([boardSize, board, cancel = measureCancel_] {
+        // A search that fails claims nothing.
+        try {
+            return Solve(boardSize, board, *cancel);
+        } catch (...) {
+            return Solution{SolveStatus::Cancelled, {}};
+        }
+    });
 }
 
 std::optional<int> HintRunner::ShuffleFewest() const
@@ -61,18 +69,32 @@ std::optional<int> HintRunner::ShuffleFewest() const
 
 void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board)
 {
+    if (searching_ && boardSize == searchedSize_ && board == searchedBoard_)
+        return;
     Cancel();
     const quint64 generation = ++generation_;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     searching_ = true;
-    search_ = QtConcurrent::run([boardSize, board, cancel = cancel_] { return Solve(boardSize, board, *cancel); });
-    auto* watcher = new QFutureWatcher<Solution>(this);
-    connect(watcher, &QFutureWatcher<Solution>::finished, this, Guarded([this, watcher, generation] {
+    searchedSize_ = boardSize;
+    searchedBoard_ = board;
+    search_ = QtConcurrent::run([solve = solve_, boardSize, board, cancel = cancel_]() -> Outcome {
+        try {
+            return Outcome{solve(boardSize, board, *cancel), std::nullopt};
+        } catch (...) {
+            return Outcome{Solution{SolveStatus::Cancelled, {}}, ErrorTextOf(std::current_exception())};
+        }
+    });
+    auto* watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcher<Outcome>::finished, this, Guarded([this, watcher, generation] {
         watcher->deleteLater();
         if (generation != generation_)
             return;
         searching_ = false;
-        emit Solved(watcher->result());
+        const Outcome outcome = watcher->result();
+        if (outcome.error)
+            emit Failed(*outcome.error);
+        else
+            emit Solved(outcome.solution);
     }));
     watcher->setFuture(search_);
 }

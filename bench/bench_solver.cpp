@@ -1,10 +1,11 @@
-// The solver on boards shuffled by the game's own shuffle: for each N = 3..9,
-// 200 boards (seeds 1..200), median and 95th percentile of the solve time and of
-// the solution's length in one-cell shifts, the length also against the
-// shuffle's own 10×N shifts. Times are given twice: on the clock, and in the
-// solving thread's own processor time, which other programs on a busy machine
-// do not inflate. First the tables: built from nothing, and read from the cache;
-// last, how soon a search stops when cancelled.
+// The solver on boards shuffled by the game's own shuffle: for each N = 1..14
+// (the menu's 3..9 and the sizes only a stored level builds), 200 boards (seeds
+// 1..200), median and 95th percentile of the solve time and of the solution's
+// length in one-cell shifts, the length also against the shuffle's own 10×N
+// shifts. Times are given twice: on the clock, and in the solving thread's own
+// processor time, which other programs on a busy machine do not inflate. First
+// the tables: built from nothing, and read from the cache; last, how soon a
+// search stops when cancelled.
 //
 //   bench_solver [boards per size]
 #include "bench/SeededShuffle.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
     }
     std::printf("%3s %9s %9s %9s %9s %9s %8s %8s %8s %8s %6s\n", "N", "med ms", "p95 ms", "max ms",
                 "cpu med", "cpu p95", "med len", "p95 len", "max len", "med/10N", "fails");
-    for (int n = 3; n <= 9; ++n) {
+    for (int n = MinBoardSize; n <= MaxBoardSize; ++n) {
         std::vector<double> times;
         std::vector<double> cpuTimes;
         std::vector<int> lengths;

@@ -380,9 +380,9 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         {0, {}},
         {0, {}},
     }};
-    const Setting setting = settings[size_t(boardSize)];
-    if (setting.width == 0)
+    if (boardSize < 0 || boardSize >= int(settings.size()) || settings[size_t(boardSize)].width == 0)
         return std::nullopt;
+    const Setting setting = settings[size_t(boardSize)];
     return SolveByBeam(boardSize, cells, setting.width, shorterThan - 1, finish, cancel,
                        std::chrono::steady_clock::now() + setting.budget);
 }

@@ -129,9 +129,12 @@ void TestBeamSolver::cancelledBeforeTheCall()
 }
 
 // A wide beam on 7×7 boards, one after another, stopped from another thread:
-// seen within a few milliseconds.
+// seen within a few milliseconds (once the size's tables are there: they are
+// built when a game of that size starts).
 void TestBeamSolver::cancelFromAnotherThreadStopsTheSearch()
 {
+    const std::atomic<bool> cancelled{true};
+    SolveByBeam(7, GameShuffle(7, 0).Board.data(), 1, 1, NoFinish, cancelled, Far());
     std::atomic<bool> cancel{false};
     std::atomic<bool> started{false};
     std::optional<std::vector<Move>> last;
