@@ -1,8 +1,14 @@
 #include "board/FourByFourSolver.h"
 
+#include "board/BeamSolver.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// Wide enough that the beam's answer is the shortest on nearly every board.
+constexpr int BeamWidth = 1000;
 
 // The last shift made, with how many times running it was made on its line.
 struct Last {
@@ -39,17 +45,25 @@ public:
     {
     }
 
-    OptimalResult Run(PackedFour start)
+    OptimalResult Run(PackedFour start, const std::vector<Move>* known)
     {
         const int near = tables_.NearDistance(start);
         if (near >= 0)
             return {OptimalOutcome::Found, Finish(start, near)};
+        int limit = std::numeric_limits<int>::max();
+        if (known) {
+            limit = 0;
+            for (const Move& move : *known)
+                limit += move.cells;
+        }
         int bound = std::max(FourByFourTables::NearDepth + 1, tables_.LowerBound(TilePlaces(start), 99, first_));
         for (;; ++bound) {
+            if (bound >= limit)
+                return {OptimalOutcome::Found, *known};
             if (Dive(start, 0, bound, Last{}))
                 break;
             if (stopped_)
-                return {why_, {}};
+                return {why_, known ? *known : std::vector<Move>{}};
         }
         std::vector<Move> moves;
         for (const int move : path_)
@@ -132,9 +146,10 @@ private:
 
 OptimalResult SolveFourByFourOptimally(const int* cells, const FourByFourTables& tables,
                                        const std::atomic<bool>& cancel,
-                                       std::chrono::steady_clock::time_point deadline)
+                                       std::chrono::steady_clock::time_point deadline,
+                                       const std::vector<Move>* known)
 {
-    return Search(tables, cancel, deadline).Run(PackFour(cells));
+    return Search(tables, cancel, deadline).Run(PackFour(cells), known);
 }
 
 OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel, std::chrono::milliseconds budget)
@@ -142,5 +157,13 @@ OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel,
     const FourByFourTables* tables = WaitForFourByFourTables(cancel);
     if (!tables)
         return {OptimalOutcome::Cancelled, {}};
-    return SolveFourByFourOptimally(cells, *tables, cancel, std::chrono::steady_clock::now() + budget);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    if (tables->NearDistance(PackFour(cells)) >= 0)
+        return SolveFourByFourOptimally(cells, *tables, cancel, deadline);
+    const auto nothingToFinish = [](const int*) -> std::optional<std::vector<Move>> { return std::nullopt; };
+    const std::optional<std::vector<Move>> beam =
+        SolveByBeam(4, cells, BeamWidth, 99, nothingToFinish, cancel, deadline);
+    if (cancel.load(std::memory_order_relaxed))
+        return {OptimalOutcome::Cancelled, {}};
+    return SolveFourByFourOptimally(cells, *tables, cancel, deadline, beam ? &*beam : nullptr);
 }

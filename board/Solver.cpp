@@ -11,7 +11,7 @@
 //
 // 4×4: the shortest solution, searched for (FourByFourSolver); when that search
 // runs out of time (a rare board far from solved on a busy machine), the beam
-// search below, which finds solutions of about the same length in milliseconds.
+// search's answer, most often as short.
 //
 // 5×5 to 7×7: a beam search (BeamSolver) finds far shorter solutions than the
 // reduction below, finishing with the reduction when it stalls; the reduction's
@@ -657,6 +657,8 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
             return Solution{SolveStatus::Solved, std::move(optimal.moves), true};
         if (optimal.outcome == OptimalOutcome::Cancelled)
             return Solution{SolveStatus::Cancelled, {}};
+        if (!optimal.moves.empty())
+            return Solution{SolveStatus::Solved, std::move(optimal.moves)};
     }
     bool cancelled = false;
     const std::vector<Turn> turns = SolveGeneral(boardSize, cells, cancel, cancelled);

@@ -183,6 +183,7 @@ private slots:
     void optimalOnGameShuffles();
     void cancelStopsTheSearch();
     void outOfTimeGivesUp();
+    void knownSolutionBoundsTheSearch();
     void damagedCacheIsRefused_data();
     void damagedCacheIsRefused();
     void damagedCacheIsRebuilt();
@@ -266,7 +267,7 @@ void TestFourByFour::cancelStopsTheSearch()
     QVERIFY(returned - setAt < std::chrono::milliseconds(100));
 }
 
-// A search that runs out of time says so; Solve then answers with the reduction.
+// A search that runs out of time says so.
 void TestFourByFour::outOfTimeGivesUp()
 {
     const std::atomic<bool> cancel{false};
@@ -274,6 +275,38 @@ void TestFourByFour::outOfTimeGivesUp()
     const OptimalResult result = SolveFourByFour(state.Board.data(), cancel, std::chrono::milliseconds(0));
     QCOMPARE(result.outcome, OptimalOutcome::OutOfTime);
     QVERIFY(result.moves.empty());
+}
+
+// Given a solution, the search answers with a shorter one or, when there is
+// none, with that one; out of time, with that one too.
+void TestFourByFour::knownSolutionBoundsTheSearch()
+{
+    const std::atomic<bool> cancel{false};
+    const FourByFourTables& tables = *WaitForFourByFourTables(cancel);
+    const BoardState state = GameShuffle(12);
+    const auto later = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const OptimalResult shortest = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later);
+    QCOMPARE(shortest.outcome, OptimalOutcome::Found);
+
+    const OptimalResult same = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later, &shortest.moves);
+    QCOMPARE(same.outcome, OptimalOutcome::Found);
+    QCOMPARE(same.moves, shortest.moves);
+
+    std::vector<Move> longer = shortest.moves;
+    longer.push_back(Move{RowRight, 0, 1});
+    longer.push_back(Move{RowLeft, 0, 1});
+    const OptimalResult better = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later, &longer);
+    QCOMPARE(better.outcome, OptimalOutcome::Found);
+    QCOMPARE(ShiftCount(better.moves), ShiftCount(shortest.moves));
+    BoardState solved = state;
+    for (const Move& move : better.moves)
+        ApplyMove(solved, move);
+    QVERIFY(solved.IsSolved());
+
+    const OptimalResult late = SolveFourByFourOptimally(state.Board.data(), tables, cancel,
+                                                        std::chrono::steady_clock::now(), &longer);
+    QCOMPARE(late.outcome, OptimalOutcome::OutOfTime);
+    QCOMPARE(late.moves, longer);
 }
 
 void TestFourByFour::damagedCacheIsRefused_data()
