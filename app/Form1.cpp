@@ -435,6 +435,11 @@ bool TForm1::HintSearching() const
     return hints_->Searching();
 }
 
+std::optional<int> TForm1::ShuffleFewest() const
+{
+    return hints_->ShuffleFewest();
+}
+
 void TForm1::MakeCountedMove(const Move move)
 {
     EnableUndoItems();
@@ -467,8 +472,11 @@ void TForm1::GameOver()
 
 void TForm1::Mastermen()
 {
-    const QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
+    QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
         + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
+    // A shuffle that left the board solved has nothing to measure the player by.
+    if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
+        solved += QLatin1Char('\r') + tr("Можно было за %1 ходов.").arg(*fewest);
     if (hintUsed_) {
         AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
@@ -513,6 +521,7 @@ void TForm1::N2Click()
     ReDraw();
     hints_->GameStarting(state_.BoardSize);
     Putanica();
+    hints_->MeasureShuffle(state_.BoardSize, state_.Board);
     state_.InGame = true;
     hintUsed_ = false;
     Clock->Arm();

@@ -53,6 +53,8 @@ public:
     void ShowHint();
     bool HintUsed() const { return hintUsed_; }
     bool HintSearching() const;
+    // The fewest shifts that solve this game's shuffle, once found (3×3, 4×4).
+    std::optional<int> ShuffleFewest() const;
 
     // Menu commands.
     void N2Click();

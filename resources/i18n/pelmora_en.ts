@@ -603,6 +603,10 @@ time</translation>
         <source>С подсказкой — результат не записан.</source>
         <translation>Hint used: the result is not recorded.</translation>
     </message>
+    <message>
+        <source>Можно было за %1 ходов.</source>
+        <translation>It could be done in %1 moves.</translation>
+    </message>
 </context>
 <context>
     <name>TextUtils</name>
