@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -67,6 +68,11 @@ WindowScale::WindowScale(QMainWindow& window, BoardView& view, QMenu& menu, std:
     });
     window_.installEventFilter(this);
     window_.centralWidget()->installEventFilter(this);
+    // "Выход" ends the program without closing the window first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (storeTimer_->isActive())
+            RunShowingErrors([this] { StoreScale(); });
+    });
 }
 
 void WindowScale::RetranslateUi()
