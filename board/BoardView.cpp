@@ -132,6 +132,7 @@ void BoardView::Rebuild(int boardSize)
     tileHomes_.resize(boardSize * boardSize);
     for (qsizetype c = 0; c < tileHomes_.size(); ++c)
         tileHomes_[c] = int(c);
+    tiles_.clear();
     Layout();
 }
 
@@ -161,7 +162,12 @@ void BoardView::Layout()
     cellCorners_.reserve(n * n);
     for (int c = 0; c < n * n; ++c)
         cellCorners_.append(QPoint(CellLeft(g, n, c), CellTop(g, n, c)));
-    CutTiles();
+    // Most steps of a resize only move the board or widen its bands: the tiles
+    // are cut again only when their size changes.
+    const QSize tileSize = QSize(g.TileWidth, g.TileHeight) * devicePixelRatioF();
+    if (tiles_.size() != tileHomes_.size() || tiles_.isEmpty() || tiles_.first().size() != tileSize
+        || devicePixelRatioF() != tileRatio_)
+        CutTiles();
 
     // What is not a tile shows the window's green: the four margins and the gaps.
     // The right and bottom bands start at the gap after the last tile.
@@ -293,7 +299,13 @@ void BoardView::UpdateCell(std::optional<int> cell)
 
 void BoardView::ReDraw()
 {
-    repaint();
+    repaint(TilesRect());
+}
+
+QRect BoardView::TilesRect() const
+{
+    const BoardGeometry& g = geometry_;
+    return QRect(g.Margin, g.Margin, g.Ex - g.Margin, g.Ey - g.Margin);
 }
 
 void BoardView::Paint(QPainter& painter) const

@@ -52,8 +52,11 @@ public:
     BoardGeometry DesignGeometry() const;
     int BoardSize() const { return boardSize_; }
 
-    // Draws every tile at once.
+    // Draws every tile at once. The bands round them never change with a move:
+    // only the tiles and the gaps between them are drawn.
     void ReDraw();
+    // The tiles with the gaps after them.
+    QRect TilesRect() const;
     // Everything the paint area shows, drawn with its top-left corner at the
     // painter's origin.
     void Paint(QPainter& painter) const;
