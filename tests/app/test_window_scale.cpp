@@ -4,6 +4,7 @@
 #include "app/WindowScale.h"
 #include "board/BoardView.h"
 #include "board/LineSlide.h"
+#include "board/PictureLoader.h"
 #include "board/ScaledGeometry.h"
 #include "platform/DataFolders.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -407,6 +409,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(Client(form), ClientAtPercent(ComputeGeometry(288, 272, 3), percent));
         QCOMPARE(form.PaintBox->Geometry(), FitGeometry(288, 272, 3, Client(form)));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A picture file larger than the screen shows on the first window fitted to
+    // the free screen, and keeps the pixels a board on the whole screen can use.
+    void largePictureFileKeepsTheScreensPixels()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photo.png"));
+        QImage photo(2400, 1800, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QVERIFY(photo.save(path, "PNG"));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.OpenPictureFile(path);
+        const QScreen* screen = form.screen();
+        const QSize screenPixels = screen->geometry().size() * screen->devicePixelRatio();
+        QCOMPARE(form.PaintBox->Picture().size(), photo.size().scaled(screenPixels, Qt::KeepAspectRatio));
+        QCOMPARE(form.PaintBox->PictureSize(),
+                 photo.size().scaled(MaxPictureSize(screen->availableGeometry().size(), MaxBoardSize),
+                                     Qt::KeepAspectRatio));
+        QCOMPARE(form.PaintBox->Geometry(), form.PaintBox->DesignGeometry());
         QVERIFY(dialogs.messages.isEmpty());
     }
 

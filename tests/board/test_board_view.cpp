@@ -323,6 +323,10 @@ void TestBoardView::fittedIntoAClientArea()
     for (const QPoint& p : green)
         QVERIFY2(image.pixel(p) == Green, qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
     QCOMPARE(image.pixel(0, 500), QGuiApplication::palette().color(QPalette::Light).rgb());
+    // A hint lights the scaled band, also where the first window's band ends.
+    view->ShowHint(Move{ColumnUp, 1, 1});
+    QCOMPARE(Rendered(*view).pixel(CellLeft(g, 3, 1) + 2, g.Margin - 3), qRgb(255, 215, 0));
+    view->ShowHint(std::nullopt);
     QCOMPARE(image.pixel(g.PaintWidth - 1, 500), QGuiApplication::palette().color(QPalette::Dark).rgb());
 
     // Back to the first window's client area: the first window's board.
