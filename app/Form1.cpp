@@ -12,6 +12,7 @@
 #include "app/Settings.h"
 #include "app/StatisticsModule.h"
 #include "app/WebLinks.h"
+#include "app/WindowScale.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QLabel>
@@ -126,6 +128,7 @@ TForm1::TForm1(QWidget* parent)
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
     Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
+    WindowSize = new WindowScale(*this, *PaintBox, *N7, [this] { ReCenter(); });
     FormCreate();
 }
 
@@ -223,6 +226,8 @@ void TForm1::RetranslateUi()
     SetTexts(N11, tr("Содержание"), tr("Ознакомиться со справкой"));
     SetTexts(N17, tr("Домашняя страница"), tr("Посетите сайт. Найдете другие игры."));
     SetTexts(N18, tr("Письмо автору"), tr("Присылайте свои замечания, предложения."));
+    if (WindowSize)
+        WindowSize->RetranslateUi();
 
     if (shownMoveCount_)
         ShowMoveCount(*shownMoveCount_);
@@ -281,6 +286,7 @@ void TForm1::FormCreate()
                                    QStringLiteral("RegisteredOwner"));
 
     Massiv();
+    WindowSize->ShowStoredSize();
     ReDraw();
 }
 
@@ -302,14 +308,17 @@ void TForm1::LoadBuiltin(int choice)
 
 void TForm1::LoadFile(const QString& path)
 {
-    PaintBox->SetPicture(PictureFromFile(path));
+    const BoardPicture picture = PictureFromFile(path);
+    PaintBox->SetPicture(picture.pixels, picture.size);
 }
 
-QImage TForm1::PictureFromFile(const QString& path) const
+BoardPicture TForm1::PictureFromFile(const QString& path) const
 {
-    // Any level the window may come to show must still fit on the screen.
+    // Any level's first window must still fit on the screen; a board filling the
+    // whole screen draws from as many of the file's pixels as it has room for.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard));
+    return LoadBoardPicture(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard),
+                            screen->geometry().size() * screen->devicePixelRatio());
 }
 
 void TForm1::CheckLevelItem(int level)
@@ -332,26 +341,7 @@ void TForm1::Massiv()
     PaintBox->ShowHint(std::nullopt);
     state_.Reset(state_.BoardSize);
     PaintBox->Rebuild(state_.BoardSize);
-    PaintBox->move(5, 5);
-    FitWindowToBoard();
-}
-
-void TForm1::FitWindowToBoard()
-{
-    // The board's window size is the classic outer size: a 4-pixel border on each
-    // side, a 23-pixel caption, a 19-pixel menu and a 19-pixel status bar round
-    // the client area. The window manager draws our frame and Qt measures menu
-    // and status bar itself, so keep the client area that size leaves.
-    const BoardGeometry& g = PaintBox->Geometry();
-    const int clientWidth = g.WindowWidth - 2 * 4;
-    const int clientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
-    // The board with its 5-pixel frame of green, as far as the classic size
-    // leaves room for it (a 3 × 3 board is one pixel short on the right).
-    centralWidget()->setMinimumSize(std::min(g.PaintWidth + 10, clientWidth), g.PaintHeight + 10);
-    // The window's own minimum follows the new board only once its layout has
-    // been recomputed; until then it would hold the window at the old board's size.
-    layout()->activate();
-    resize(clientWidth, clientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    WindowSize->FitBoard();
 }
 
 void TForm1::ReDraw()
@@ -542,12 +532,14 @@ void TForm1::N331Click(QAction* sender)
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать другую игру ?")))
         return;
-    // Stored first: a refused write leaves the game as it was.
-    RegWriteInteger(Section, LevelValue, sender->data().toInt());
+    // Stored first, with the new board's first window: a refused write leaves the
+    // game as it was.
+    RegWriteStrings(Section, {{LevelValue, QString::number(sender->data().toInt())}, WindowScale::FirstWindowValue()});
     LeaveGame();
     state_.BoardSize = sender->data().toInt();
     CheckLevelItem(state_.BoardSize);
     Massiv();
+    WindowSize->ShowFirstWindow();
     ReDraw();
     ReCenter();
 }
@@ -575,10 +567,15 @@ void TForm1::ChangePicture(int choice, const QString& file)
     // A picture that does not load ends the game and leaves the mark on the
     // chosen item, with the old picture on the board.
     CheckPictureItem(choice);
-    QImage picture;
+    BoardPicture picture;
     std::exception_ptr loadError;
     try {
-        picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
+        if (choice == FileChoice) {
+            picture = PictureFromFile(file);
+        } else {
+            picture.pixels = LoadBuiltinPicture(choice);
+            picture.size = picture.pixels.size();
+        }
     } catch (...) {
         loadError = std::current_exception();
     }
@@ -599,6 +596,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
         if (choice == FileChoice)
             values.append({FileValue, file});
         values.append({PictureValue, QString::number(choice)});
+        values.append(WindowScale::FirstWindowValue());
         RegWriteStrings(Section, values);
     } catch (...) {
         for (QAction* item : PictureItems())
@@ -606,8 +604,9 @@ void TForm1::ChangePicture(int choice, const QString& file)
         throw;
     }
     LeaveGame();
-    PaintBox->SetPicture(picture);
+    PaintBox->SetPicture(picture.pixels, picture.size);
     Massiv();
+    WindowSize->ShowFirstWindow();
     ReDraw();
     ReCenter();
     if (choice == FileChoice)
@@ -671,6 +670,18 @@ void TForm1::showEvent(QShowEvent* event)
         centredOnce_ = true;
         ReCenter();
     }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // A drag in progress has taken its Escape before this.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        bool left = false;
+        RunShowingErrors([&] { left = WindowSize->LeaveFullScreen(); });
+        if (left)
+            return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

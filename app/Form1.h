@@ -23,6 +23,8 @@ class QMenu;
 class QTimer;
 class TGifAnimator;
 class TtdBanner;
+class WindowScale;
+struct BoardPicture;
 
 // The game window: menu, board, status bar and the game commands.
 class TForm1 : public QMainWindow {
@@ -129,12 +131,15 @@ public:
 
     // Keyboard and drag play and the slides of the moves.
     PlayInput* Play = nullptr;
+    // The window's size and full screen, with the board filling the window.
+    WindowScale* WindowSize = nullptr;
 
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenu();
@@ -150,12 +155,11 @@ private:
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
-    QImage PictureFromFile(const QString& path) const;
+    BoardPicture PictureFromFile(const QString& path) const;
     // Picture `choice` (a built-in number, or the file choice with `file`) on a
     // fresh board, stored in the settings.
     void ChangePicture(int choice, const QString& file);
     void ReCenter();
-    void FitWindowToBoard();
     // By value: the move may come from the view's hint, which the first shift hides.
     void MakeCountedMove(Move move);
     void EnableUndoItems();
