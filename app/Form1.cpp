@@ -10,6 +10,7 @@
 #include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/StatsWindow.h"
+#include "app/TileNumbersItem.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
@@ -98,6 +99,8 @@ TForm1::TForm1(QWidget* parent)
     PaintBox->move(5, 5);
     connect(PaintBox, &BoardView::MouseDown, this,
             Guarded([this](Qt::MouseButton button, int x, int y) { PaintBox1MouseDown(button, x, y); }));
+    // A screen reader's margin press.
+    connect(PaintBox, &BoardView::MoveRequested, this, Guarded([this](const Move& move) { MakeMove(move); }));
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
@@ -121,6 +124,10 @@ TForm1::TForm1(QWidget* parent)
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
+    // Below the recent pictures, which follow "Загрузить из файла".
+    N7->addSeparator();
+    N7->addAction(NumbersItem);
+    ConnectTileNumbersItem(*NumbersItem, *PaintBox);
     CreateBanner(client);
     Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
     FormCreate();
@@ -171,6 +178,8 @@ void TForm1::BuildMenu()
     N41 = AddItem(N7, 4);
     N7->addSeparator();
     N8 = AddItem(N7, FileChoice);
+    NumbersItem = new QAction(this);
+    NumbersItem->setShortcut(QKeySequence(Qt::Key_N));
     for (QAction* item : PictureItems()) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N19Click(item); }));
@@ -215,6 +224,7 @@ void TForm1::RetranslateUi()
     SetTexts(N31, tr("\"Мышка\""), pictureHint);
     SetTexts(N41, tr("\"Кошка\""), pictureHint);
     SetTexts(N8, tr("Загрузить из файла"), tr("Загрузка нового изображения из внешнего файла"));
+    SetTexts(NumbersItem, tr("Номера на плитках"), tr("Показывать на каждой плитке ее номер на собранной картинке"));
 
     N10->setTitle(tr("Помощь"));
     SetTexts(N11, tr("Содержание"), tr("Ознакомиться со справкой"));
@@ -445,8 +455,14 @@ void TForm1::MakeCountedMove(const Move move)
         MyPaintBoxChange(move.kind, move.line, move.line);
     }
     Play->AfterMove(move);
+    AnnounceBoard();
     if (state_.InGame)
         GameOver();
+}
+
+void TForm1::AnnounceBoard()
+{
+    PaintBox->Announce(state_.InGame ? tr("Ход: %1").arg(state_.MoveCount) : QString());
 }
 
 void TForm1::GameOver()
@@ -514,6 +530,7 @@ void TForm1::N2Click()
     hintUsed_ = false;
     Clock->Arm();
     Play->GameStarted();
+    AnnounceBoard();
     RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
 }
 

@@ -1,7 +1,10 @@
 #include "board/BoardView.h"
 
+#include "board/BoardAccessible.h"
 #include "board/LinePaint.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -76,6 +79,18 @@ QImage OpaquePicture(const QImage& picture)
     return opaque;
 }
 
+// Tells a screen reader, if one listens, of a change of the board (`cell` -1)
+// or of one of its cells.
+void Tell(BoardView* view, QAccessible::Event type, int cell = -1)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(view, type);
+    if (cell >= 0)
+        event.setChild(cell);
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 BoardView::BoardView(QWidget* parent)
@@ -83,6 +98,10 @@ BoardView::BoardView(QWidget* parent)
 {
     // The view paints every one of its pixels itself; Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached with Tab, so that a screen reader has the board to read; the keys
+    // of the game work as before wherever the focus is in the window.
+    setFocusPolicy(Qt::TabFocus);
+    InstallBoardAccessibility();
     hintTimer_ = new QTimer(this);
     hintTimer_->setSingleShot(true);
     hintTimer_->setInterval(HintMilliseconds);
@@ -125,13 +144,17 @@ void BoardView::Rebuild(int boardSize)
 
     tiles_.clear();
     cellCorners_.clear();
+    homes_.clear();
     tiles_.reserve(n * n);
     cellCorners_.reserve(n * n);
+    homes_.reserve(n * n);
     for (int c = 0; c < n * n; ++c) {
         const QRect source(g.TileWidth * (c % n), g.TileHeight * (c / n), g.TileWidth, g.TileHeight);
         tiles_.append(picture_.copy(source));
         cellCorners_.append(QPoint(CellLeft(g, n, c), CellTop(g, n, c)));
+        homes_.append(c);
     }
+    announcedHomes_ = homes_;
 
     // What is not a tile shows the window's green: the four margins and the gaps.
     // The right and bottom bands start at the gap after the last tile.
@@ -144,12 +167,18 @@ void BoardView::Rebuild(int boardSize)
         greenRects_.append(QRect(Margin + i * (g.TileWidth + 1) - 1, Margin, 1, g.Ey - Margin));
         greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, g.Ex - Margin, 1));
     }
+    // A screen reader holding cells of the old board lets go of them and reads the new one.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
     emit Rebuilt();
 }
 
 void BoardView::ShiftTiles(int kind, int col, int row)
 {
     ShiftCells(tiles_, boardSize_, kind, col, row);
+    ShiftCells(homes_, boardSize_, kind, col, row);
     rings_.clear();
     if (!movedLine_ || kind < ColumnUp || kind > RowRight)
         return;
@@ -212,6 +241,43 @@ void BoardView::SetCursorCell(std::optional<int> cell)
     cursorCell_ = cell;
     rings_.clear();
     UpdateCell(cursorCell_);
+    if (cursorCell_)
+        Tell(this, QAccessible::Focus, *cursorCell_);
+}
+
+void BoardView::SetTileNumbers(bool on)
+{
+    if (on == tileNumbers_)
+        return;
+    tileNumbers_ = on;
+    rings_.clear();
+    update();
+}
+
+void BoardView::RequestMove(const Move& move)
+{
+    // A modal window keeps the mouse from the board; it keeps this from it too.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!isEnabled() || (modal && modal != window()))
+        return;
+    emit MoveRequested(move);
+}
+
+void BoardView::Announce(const QString& status)
+{
+    for (qsizetype c = 0; c < homes_.size() && c < announcedHomes_.size(); ++c) {
+        if (homes_[c] == announcedHomes_[c])
+            continue;
+        Tell(this, QAccessible::NameChanged, int(c));
+        Tell(this, QAccessible::DescriptionChanged, int(c));
+    }
+    announcedHomes_ = homes_;
+    if (cursorCell_)
+        Tell(this, QAccessible::Focus, *cursorCell_);
+    if (!status.isEmpty()) {
+        status_ = status;
+        Tell(this, QAccessible::DescriptionChanged);
+    }
 }
 
 void BoardView::UpdateCell(std::optional<int> cell)
@@ -266,8 +332,11 @@ void BoardView::Paint(QPainter& painter, const QRect& area) const
     }
 
     for (qsizetype c = 0; c < tiles_.size(); ++c) {
-        if (!InMovedLine(int(c)) && CellRect(int(c)).intersects(area))
+        if (!InMovedLine(int(c)) && CellRect(int(c)).intersects(area)) {
             painter.drawImage(cellCorners_[c], tiles_[c]);
+            if (tileNumbers_)
+                numberPaint_.Paint(painter, CellRect(int(c)), homes_[c] + 1);
+        }
     }
 
     if (movedLine_ && LineRect(movedLine_->axis, movedLine_->line).intersects(area))
@@ -319,9 +388,25 @@ const QImage& BoardView::RingOf(LineAxis axis, int line) const
     {
         QPainter ringPainter(&image);
         PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(tiles.data(), size_t(n)), framed, WindowGreen);
+        if (tileNumbers_)
+            PaintNumbersOnRing(ringPainter, axis, line);
     }
     rings_.append(LineRing{axis, line, image});
     return rings_.last().image;
+}
+
+void BoardView::PaintNumbersOnRing(QPainter& painter, LineAxis axis, int line) const
+{
+    // The ring holds the line's tiles from its first cell on, one pitch apart;
+    // the numbers travel with them through every frame of a slide or a drag.
+    const bool row = axis == LineAxis::Row;
+    const int pitch = CellPitch(geometry_, axis);
+    const int n = boardSize_;
+    for (int j = 0; j < n; ++j) {
+        const int cell = row ? line * n + j : j * n + line;
+        const QPoint corner = row ? QPoint(j * pitch, 0) : QPoint(0, j * pitch);
+        numberPaint_.Paint(painter, QRect(corner, QSize(geometry_.TileWidth, geometry_.TileHeight)), homes_[cell] + 1);
+    }
 }
 
 void BoardView::DropRing(LineAxis axis, int line)
