@@ -79,12 +79,10 @@ QImage OpaquePicture(const QImage& picture)
     return opaque;
 }
 
-// Tells a screen reader, if one listens, of a change of the board (`cell` -1)
-// or of one of its cells.
+// Tells a screen reader of a change of the board (`cell` -1) or of one of its
+// cells; Qt passes it on only when one listens.
 void Tell(BoardView* view, QAccessible::Event type, int cell = -1)
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent event(view, type);
     if (cell >= 0)
         event.setChild(cell);
@@ -168,10 +166,8 @@ void BoardView::Rebuild(int boardSize)
         greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, g.Ex - Margin, 1));
     }
     // A screen reader holding cells of the old board lets go of them and reads the new one.
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
-    }
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
     emit Rebuilt();
 }
 
@@ -272,8 +268,6 @@ void BoardView::Announce(const QString& status)
         Tell(this, QAccessible::DescriptionChanged, int(c));
     }
     announcedHomes_ = homes_;
-    if (cursorCell_)
-        Tell(this, QAccessible::Focus, *cursorCell_);
     if (!status.isEmpty()) {
         status_ = status;
         Tell(this, QAccessible::DescriptionChanged);

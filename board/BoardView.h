@@ -84,8 +84,9 @@ public:
     // on as MoveRequested, unless a modal window blocks the board.
     void RequestMove(const Move& move);
     // Tells a screen reader of the cells whose tiles changed since the last call
-    // (or since the tiles were cut), of the cursor's cell, and of `status` (the
-    // move count) unless it is empty.
+    // (or since the tiles were cut), and of `status` (the move count) unless it
+    // is empty. The cursor's cell is told whenever it changes, a move's included:
+    // the cursor follows its tile.
     void Announce(const QString& status);
     // The last status announced, as the board's accessible description.
     const QString& Status() const { return status_; }
