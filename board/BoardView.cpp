@@ -440,6 +440,20 @@ void BoardView::paintEvent(QPaintEvent* event)
     Paint(painter, event->rect());
 }
 
+void BoardView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A screen reader that keeps what it has read hears the board's texts again
+    // in the new language.
+    if (event->type() == QEvent::LanguageChange) {
+        Tell(this, QAccessible::NameChanged);
+        for (int c = 0; c < TileCount(); ++c) {
+            Tell(this, QAccessible::NameChanged, c);
+            Tell(this, QAccessible::DescriptionChanged, c);
+        }
+    }
+}
+
 // The second press of a double click arrives as a double-click event, whose default
 // handling passes it on here, so a double click is two presses.
 void BoardView::mousePressEvent(QMouseEvent* event)

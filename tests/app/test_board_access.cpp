@@ -489,7 +489,10 @@ private slots:
         QVERIFY(!QAccessible::accessibleInterface(heldId));
 
         form.PaintBox->ShiftTiles(RowLeft, 0, 0);
+        heard.clear();
         ApplyLanguage(Language::English);
+        QTRY_COMPARE(CellsHeard(form.PaintBox, QAccessible::NameChanged), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(heard.last().text, QStringLiteral("in place"));
         QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Board"));
         QCOMPARE(Cell(form, 0, 0)->text(QAccessible::Name), QStringLiteral("Tile 2"));
         QCOMPARE(Cell(form, 0, 0)->text(QAccessible::Description), QStringLiteral("home: row 1, column 2"));
