@@ -16,13 +16,14 @@ constexpr int Inset = 3;
 const QColor Digits(16, 16, 16);
 const QColor Outline(250, 250, 250);
 
-// A font as tall as about a third of the tile, narrowed until two digits fit in
-// about half its width; never so small that the digits stop being digits.
+// A font as high as a third of the tile's width, or near half its height on a
+// flat tile, narrowed until two digits fit in about half its width; never so
+// small that the digits stop being digits.
 QFont NumberFont(QSize tile)
 {
     QFont font;
     font.setBold(true);
-    int pixels = std::max(7, std::min(tile.width(), tile.height()) * 3 / 10);
+    int pixels = std::max(7, std::min(tile.width() * 3 / 10, tile.height() * 45 / 100));
     const qreal room = std::max(1, tile.width() - 2 * Inset) * 0.55;
     for (; pixels > 7; --pixels) {
         font.setPixelSize(pixels);
