@@ -115,15 +115,10 @@ public:
     }
     QString localizedActionName(const QString& name) const override
     {
-        const int row = rowIndex() + 1;
-        const int column = columnIndex() + 1;
-        switch (KindOf(name).value_or(ShiftKind(-1))) {
-        case RowLeft: return tr("Сдвинуть ряд %1 влево").arg(row);
-        case RowRight: return tr("Сдвинуть ряд %1 вправо").arg(row);
-        case ColumnUp: return tr("Сдвинуть столбец %1 вверх").arg(column);
-        case ColumnDown: return tr("Сдвинуть столбец %1 вниз").arg(column);
-        default: return {};
-        }
+        const std::optional<ShiftKind> kind = KindOf(name);
+        if (!kind || !isValid())
+            return {};
+        return SpokenMove(MoveOf(*kind));
     }
     QString localizedActionDescription(const QString& name) const override { return localizedActionName(name); }
     // The same move as a press in the margin band at the end of the line.
@@ -132,12 +127,17 @@ public:
         const std::optional<ShiftKind> kind = KindOf(name);
         if (!kind || !isValid())
             return;
-        const bool column = *kind == ColumnUp || *kind == ColumnDown;
-        view_->RequestMove(Move{*kind, column ? columnIndex() : rowIndex(), 1});
+        view_->RequestMove(MoveOf(*kind));
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // The move of this cell's row or column that `kind` makes.
+    Move MoveOf(ShiftKind kind) const
+    {
+        const bool column = kind == ColumnUp || kind == ColumnDown;
+        return Move{kind, column ? columnIndex() : rowIndex(), 1};
+    }
     static std::optional<ShiftKind> KindOf(const QString& name)
     {
         for (const LineAction& action : LineActions) {
@@ -162,6 +162,17 @@ QAccessibleInterface* BoardFactory(const QString& key, QObject* object)
 }
 
 }  // namespace
+
+QString SpokenMove(const Move& move)
+{
+    const int line = move.line + 1;
+    switch (move.kind) {
+    case RowLeft: return BoardAccessible::tr("Сдвинуть ряд %1 влево").arg(line);
+    case RowRight: return BoardAccessible::tr("Сдвинуть ряд %1 вправо").arg(line);
+    case ColumnUp: return BoardAccessible::tr("Сдвинуть столбец %1 вверх").arg(line);
+    default: return BoardAccessible::tr("Сдвинуть столбец %1 вниз").arg(line);
+    }
+}
 
 void InstallBoardAccessibility()
 {

@@ -15,6 +15,10 @@ class BoardView;
 // Makes every BoardView's accessible interface a BoardAccessible; once per program.
 void InstallBoardAccessibility();
 
+struct Move;
+// A one-cell move as a screen reader says it: "Сдвинуть ряд 2 влево".
+QString SpokenMove(const Move& move);
+
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
     Q_DECLARE_TR_FUNCTIONS(BoardAccessible)
 

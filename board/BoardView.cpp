@@ -120,6 +120,9 @@ void BoardView::ShowHint(std::optional<Move> move)
     else
         hintTimer_->stop();
     update();
+    // A player who cannot see the lit band hears the move.
+    if (hint_)
+        Announce(tr("Подсказка: %1").arg(SpokenMove(*hint_)));
 }
 
 void BoardView::SetPicture(const QImage& picture)

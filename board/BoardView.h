@@ -84,15 +84,15 @@ public:
     // on as MoveRequested, unless a modal window blocks the board.
     void RequestMove(const Move& move);
     // Tells a screen reader of the cells whose tiles changed since the last call
-    // (or since the tiles were cut), and of `status` (the move count) unless it
-    // is empty. The cursor's cell is told whenever it changes, a move's included:
+    // (or since the tiles were cut), and of `status` (the move count, a hint)
+    // unless it is empty. The cursor's cell is told whenever it changes, a move's included:
     // the cursor follows its tile.
     void Announce(const QString& status);
     // The last status announced, as the board's accessible description.
     const QString& Status() const { return status_; }
 
     // Lights the margin band where a press makes `move`, with an arrow its way,
-    // for about 1.5 s; nothing hides it at once.
+    // for about 1.5 s, and tells a screen reader the move; nothing hides it at once.
     void ShowHint(std::optional<Move> move);
     const std::optional<Move>& Hint() const { return hint_; }
 

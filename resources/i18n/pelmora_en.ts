@@ -63,6 +63,13 @@
     </message>
 </context>
 <context>
+    <name>BoardView</name>
+    <message>
+        <source>Подсказка: %1</source>
+        <translation>Hint: %1</translation>
+    </message>
+</context>
+<context>
     <name>ClockLabel</name>
     <message>
         <source>Время: %1</source>

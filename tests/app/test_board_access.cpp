@@ -337,6 +337,19 @@ private slots:
         QVERIFY(StatusesHeard(form.PaintBox).isEmpty());
     }
 
+    // A hint is told as the move it lights.
+    void hintIsSpoken()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        Act(form, Move{RowRight, 0, 1});
+        heard.clear();
+        form.ShowHint();
+        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        QCOMPARE(*form.PaintBox->Hint(), (Move{RowLeft, 0, 1}));
+        QCOMPARE(StatusesHeard(form.PaintBox), QStringList{QStringLiteral("Подсказка: Сдвинуть ряд 1 влево")});
+    }
+
     void actionsMakeMovesAsPresses_data()
     {
         QTest::addColumn<int>("kind");
