@@ -11,6 +11,7 @@
 #include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/StatisticsModule.h"
+#include "app/TileNumbersItem.h"
 #include "app/WebLinks.h"
 #include "app/WindowScale.h"
 #include "banner/BannerGet.h"
@@ -103,6 +104,8 @@ TForm1::TForm1(QWidget* parent)
     PaintBox->move(5, 5);
     connect(PaintBox, &BoardView::MouseDown, this,
             Guarded([this](Qt::MouseButton button, int x, int y) { PaintBox1MouseDown(button, x, y); }));
+    // A screen reader's margin press.
+    connect(PaintBox, &BoardView::MoveRequested, this, Guarded([this](const Move& move) { MakeMove(move); }));
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
@@ -129,6 +132,11 @@ TForm1::TForm1(QWidget* parent)
     CreateBanner(client);
     Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
     WindowSize = new WindowScale(*this, *PaintBox, *N7, [this] { ReCenter(); });
+    // The last item, below the recent pictures (which follow "Загрузить из
+    // файла") and the window's size.
+    N7->addSeparator();
+    N7->addAction(NumbersItem);
+    ConnectTileNumbersItem(*NumbersItem, *PaintBox);
     FormCreate();
 }
 
@@ -177,6 +185,8 @@ void TForm1::BuildMenu()
     N41 = AddItem(N7, 4);
     N7->addSeparator();
     N8 = AddItem(N7, FileChoice);
+    NumbersItem = new QAction(this);
+    NumbersItem->setShortcut(QKeySequence(Qt::Key_N));
     for (QAction* item : PictureItems()) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N19Click(item); }));
@@ -221,6 +231,7 @@ void TForm1::RetranslateUi()
     SetTexts(N31, tr("\"Мышка\""), pictureHint);
     SetTexts(N41, tr("\"Кошка\""), pictureHint);
     SetTexts(N8, tr("Загрузить из файла"), tr("Загрузка нового изображения из внешнего файла"));
+    SetTexts(NumbersItem, tr("Номера на плитках"), tr("Показывать на каждой плитке ее номер на собранной картинке"));
 
     N10->setTitle(tr("Помощь"));
     SetTexts(N11, tr("Содержание"), tr("Ознакомиться со справкой"));
@@ -443,8 +454,14 @@ void TForm1::MakeCountedMove(const Move move)
         MyPaintBoxChange(move.kind, move.line, move.line);
     }
     Play->AfterMove(move);
+    AnnounceBoard();
     if (state_.InGame)
         GameOver();
+}
+
+void TForm1::AnnounceBoard()
+{
+    PaintBox->Announce(state_.InGame ? tr("Ход: %1").arg(state_.MoveCount) : QString());
 }
 
 void TForm1::GameOver()
@@ -516,6 +533,7 @@ void TForm1::N2Click()
     hintUsed_ = false;
     Clock->Arm();
     Play->GameStarted();
+    AnnounceBoard();
     RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
 }
 

@@ -111,6 +111,7 @@ public:
     QAction* N31 = nullptr;
     QAction* N41 = nullptr;
     QAction* N8 = nullptr;
+    QAction* NumbersItem = nullptr;
     QMenu* N10 = nullptr;
     QAction* N11 = nullptr;
     QAction* N17 = nullptr;
@@ -163,6 +164,9 @@ private:
     // By value: the move may come from the view's hint, which the first shift hides.
     void MakeCountedMove(Move move);
     void EnableUndoItems();
+    // Tells a screen reader what the last change did to the board and, in a
+    // game, the move count.
+    void AnnounceBoard();
     void ShowHintStep(const Move& step);
 
     BoardState state_;

@@ -8,7 +8,8 @@ $SUDO apt-get update
 # qt6-tools-dev brings Qt's CMake translation functions, qt6-l10n-tools lupdate and
 # lrelease, qt6-translations-l10n Qt's own Russian texts (the dialogs' buttons).
 # The statistics window's charts: Qt Charts' CMake package needs Qt OpenGL's,
-# which Debian 12's qt6-charts-dev does not pull in.
+# which Debian 12's qt6-charts-dev does not pull in. The screen reader's test
+# reads the game over the accessibility bus (at-spi2-core) with systemd's busctl.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
@@ -16,6 +17,7 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-charts-dev libqt6opengl6-dev \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
+  at-spi2-core dbus-daemon \
   desktop-file-utils appstream \
   dpkg-dev file lintian \
   fonts-dejavu-core
