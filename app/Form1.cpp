@@ -15,6 +15,7 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
@@ -85,7 +86,7 @@ void UndoToggle(QAction* item)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), random_(std::make_unique<TimeSeededRandom>())
+    : QMainWindow(parent)
 {
     auto* client = new QWidget(this);
     QPalette green = client->palette();
@@ -367,7 +368,8 @@ void TForm1::MyPaintBoxChange(int kind, int col, int row)
 
 void TForm1::Putanica()
 {
-    ::Putanica(state_.BoardSize, *random_,
+    ShuffleRandom seeded(FreshShuffleSeed());
+    ::Putanica(state_.BoardSize, random_ ? *random_ : seeded,
                [this](int kind, int col, int row) { MyPaintBoxChange(kind, col, row); });
     state_.MoveCount = 0;
 }

@@ -68,7 +68,7 @@ public:
     void OpenPictureFile(const QString& file);
     void ShowStatistics();
 
-    // The random source of the shuffle; tests script it. Takes ownership.
+    // A random source in place of the seeded shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
 
     BoardState& State() { return state_; }
@@ -161,6 +161,7 @@ private:
     BoardState state_;
     QString playerName_;
     QString pictureInitialDir_;
+    // Scripted by a test; null for the seeded shuffle.
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
     // The count the status bar shows, kept so a change of language can show it again.

@@ -2,6 +2,8 @@
 
 #include "tests/e2e/XSession.h"
 
+#include "board/SeededShuffle.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -100,8 +102,7 @@ std::vector<Shift> KnownShuffle(int level, const QByteArray& seed, BoardState& b
 {
     board = SolvedBoard(level);
     std::vector<Shift> shuffle;
-    qputenv("PELMORA_TEST_SEED", seed);
-    TimeSeededRandom random;
+    ShuffleRandom random(seed.toULongLong());
     Putanica(level, random, [&](int kind, int col, int row) {
         board.Shift(kind, col, row);
         shuffle.push_back({kind, col, row});
