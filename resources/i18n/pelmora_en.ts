@@ -273,6 +273,25 @@
     </message>
 </context>
 <context>
+    <name>ShuffleCode</name>
+    <message>
+        <source>«%1» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.</source>
+        <translation>“%1” never appears in a shuffle code: codes hold only digits and Latin letters other than U.</translation>
+    </message>
+    <message>
+        <source>В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их %1.</source>
+        <translation>A code has 9 characters, not counting dashes: the board size and eight more. This one has %1.</translation>
+    </message>
+    <message>
+        <source>Код начинается с размера поля, цифры от 3 до 9, а не с «%1».</source>
+        <translation>A code begins with the board size, a digit from 3 to 9, not with “%1”.</translation>
+    </message>
+    <message>
+        <source>Код не сходится: в нём опечатка — неверный знак или два соседних знака переставлены.</source>
+        <translation>The code does not add up: it has a typo, a wrong character or two neighbouring characters swapped.</translation>
+    </message>
+</context>
+<context>
     <name>Solver</name>
     <message>
         <source>Недопустимый размер поля: %1</source>
