@@ -9,11 +9,14 @@
 #include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
+#include "app/ShuffleCodeDialog.h"
+#include "app/StartRequest.h"
 #include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
+#include "board/DailyPuzzle.h"
 #include "board/PictureLoader.h"
 #include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
@@ -51,6 +54,11 @@ constexpr int LargestBoard = 14;
 constexpr int HelpContext = 50;
 
 const QColor WindowGreen(0, 128, 0);
+
+QString PuzzleDayText(QDate day)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 // Items get their texts from RetranslateUi, in the player's language.
 QAction* AddItem(QMenu* menu, int tag = 0)
@@ -105,6 +113,8 @@ TForm1::TForm1(QWidget* parent)
     // Permanent, so that a menu item's hint in the status bar never hides the time.
     Clock = new ClockLabel(this);
     statusBar()->addPermanentWidget(Clock);
+    DailyLabel = new QLabel(this);
+    statusBar()->insertPermanentWidget(0, DailyLabel);
     statusBar()->setSizeGripEnabled(false);
 
     hints_ = new HintRunner(this);
@@ -119,6 +129,7 @@ TForm1::TForm1(QWidget* parent)
 
     BuildMenu();
     RetranslateUi();
+    ShowGameKind();
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
@@ -154,6 +165,15 @@ void TForm1::BuildMenu()
     connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
     connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
     connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
+    N1->addSeparator();
+    DailyItem = AddItem(N1);
+    PlayCodeItem = AddItem(N1);
+    PlayAgainItem = AddItem(N1);
+    ShowCodeItem = AddItem(N1);
+    connect(DailyItem, &QAction::triggered, this, Guarded([this] { PlayDailyPuzzle(); }));
+    connect(PlayCodeItem, &QAction::triggered, this, Guarded([this] { PlayByCode(); }));
+    connect(PlayAgainItem, &QAction::triggered, this, Guarded([this] { PlayShuffleAgain(); }));
+    connect(ShowCodeItem, &QAction::triggered, this, Guarded([this] { ShowShuffleCode(); }));
     N1->addSeparator();
     AnimationItem = AddItem(N1);
     StatisticsItem = AddItem(N1);
@@ -205,6 +225,13 @@ void TForm1::RetranslateUi()
     SetTexts(UndoItem, tr("Отменить ход"), tr("Отменить последний ход"));
     SetTexts(RedoItem, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
     SetTexts(HintItem, tr("Подсказка"), tr("Показать следующий ход решения"));
+    SetTexts(DailyItem, tr("Задача дня"), tr("Перемешивание дня для этого размера поля, одно для всех"));
+    SetTexts(PlayCodeItem, tr("Играть по коду…"), tr("Сыграть перемешивание по его коду"));
+    SetTexts(PlayAgainItem, tr("Сыграть это перемешивание снова"),
+             tr("Начать последнюю игру заново с того же перемешивания"));
+    SetTexts(ShowCodeItem, tr("Код перемешивания…"),
+             tr("Код перемешивания этой игры: сыграть его снова или поделиться им"));
+    DailyLabel->setText(tr("Задача дня"));
     SetTexts(AnimationItem, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
     SetTexts(StatisticsItem, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
     SetTexts(N6, tr("Выход"), tr("Выход из программы"));
@@ -368,7 +395,7 @@ void TForm1::MyPaintBoxChange(int kind, int col, int row)
 
 void TForm1::Putanica()
 {
-    ShuffleRandom seeded(FreshShuffleSeed());
+    ShuffleRandom seeded(shuffle_ ? shuffle_->seed : 0);
     ::Putanica(state_.BoardSize, random_ ? *random_ : seeded,
                [this](int kind, int col, int row) { MyPaintBoxChange(kind, col, row); });
     state_.MoveCount = 0;
@@ -457,6 +484,7 @@ void TForm1::GameOver()
         return;
     state_.InGame = false;
     Clock->Stop();
+    ShowGameKind();
     RunShowingErrors([this] {
         RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
                                             Clock->ElapsedSeconds(), hintUsed_});
@@ -467,9 +495,12 @@ void TForm1::GameOver()
 void TForm1::Mastermen()
 {
     const QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
-        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
-    if (hintUsed_) {
-        AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
+        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds())) + ShuffleLines();
+    const QString unranked = hintUsed_ ? tr("С подсказкой — результат не записан.")
+        : shufflePlayedBefore_         ? tr("Это перемешивание уже было сыграно — результат не записан.")
+                                       : QString();
+    if (!unranked.isEmpty()) {
+        AppDialogs().MessageBox(solved + QLatin1Char('\r') + unranked,
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
         state_.MoveCount = 0;
         return;
@@ -482,6 +513,16 @@ void TForm1::Mastermen()
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
                      QString::number(state_.MoveCount), size + QStringLiteral(" X ") + size});
     state_.MoveCount = 0;
+}
+
+QString TForm1::ShuffleLines() const
+{
+    QString lines;
+    if (puzzleDay_)
+        lines += QLatin1Char('\r') + tr("Задача дня за %1").arg(PuzzleDayText(*puzzleDay_));
+    if (shuffle_ && HasShuffleCode(shuffle_->size))
+        lines += QLatin1Char('\r') + tr("Код перемешивания: %1").arg(ShuffleCodeText(*shuffle_));
+    return lines;
 }
 
 QString TForm1::SimpleText() const
@@ -508,15 +549,102 @@ void TForm1::N2Click()
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать игру заново?")))
         return;
+    StartGame({state_.BoardSize, FreshShuffleSeed()}, std::nullopt);
+}
+
+void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
+{
     Massiv();
     ReDraw();
     hints_->GameStarting(state_.BoardSize);
+    shuffle_ = random_ ? std::nullopt : std::optional<Shuffle>(shuffle);
+    puzzleDay_ = shuffle_ ? puzzleDay : std::nullopt;
     Putanica();
     state_.InGame = true;
     hintUsed_ = false;
+    shufflePlayedBefore_ = false;
+    if (shuffle_ && playedBefore_)
+        RunShowingErrors([this] { shufflePlayedBefore_ = playedBefore_(*shuffle_); });
     Clock->Arm();
     Play->GameStarted();
+    ShowGameKind();
     RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
+}
+
+void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question)
+{
+    if (!ConfirmIfInGame(question))
+        return;
+    if (shuffle.size != state_.BoardSize)
+        ChangeLevel(shuffle.size);
+    StartGame(shuffle, puzzleDay);
+}
+
+void TForm1::PlayByCode()
+{
+    const QString code = AppDialogs().InputBox(tr("Играть по коду"),
+                                               tr("Код перемешивания, например 5-4HMA-SW9S:"), QString(), 40);
+    if (!code.trimmed().isEmpty())
+        PlayCode(code);
+}
+
+void TForm1::PlayCode(const QString& code)
+{
+    const ShuffleCodeReading reading = ReadShuffleCode(code);
+    if (!reading.shuffle) {
+        AppDialogs().MessageBox(tr("Код «%1» не подходит.").arg(code.trimmed().left(40)) + QLatin1Char('\r')
+                                    + reading.message,
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+        return;
+    }
+    PlayShuffle(*reading.shuffle, std::nullopt, tr("Вы хотите начать другую игру ?"));
+}
+
+void TForm1::PlayShuffleAgain()
+{
+    if (shuffle_)
+        PlayShuffle(*shuffle_, puzzleDay_, tr("Вы хотите начать игру заново?"));
+}
+
+void TForm1::PlayDailyPuzzle()
+{
+    const QDate day = DailyPuzzleDay();
+    PlayShuffle({state_.BoardSize, DailySeed(day, state_.BoardSize)}, day, tr("Вы хотите начать другую игру ?"));
+}
+
+void TForm1::ShowShuffleCode()
+{
+    if (!shuffle_)
+        return;
+    if (!HasShuffleCode(shuffle_->size)) {
+        AppDialogs().MessageBox(tr("У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.")
+                                    .arg(shuffle_->size),
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        return;
+    }
+    ShuffleCodeDialog dialog(ShuffleCodeText(*shuffle_), puzzleDay_ ? PuzzleDayText(*puzzleDay_) : QString(), this);
+    AppDialogs().ShowModal(dialog);
+}
+
+void TForm1::Begin(const StartRequest& request)
+{
+    switch (request.game) {
+    case StartRequest::Game::Code:
+        PlayCode(request.code);
+        break;
+    case StartRequest::Game::Daily:
+        PlayDailyPuzzle();
+        break;
+    case StartRequest::Game::None:
+        break;
+    }
+}
+
+void TForm1::ShowGameKind()
+{
+    DailyLabel->setVisible(state_.InGame && puzzleDay_);
+    PlayAgainItem->setEnabled(shuffle_.has_value());
+    ShowCodeItem->setEnabled(shuffle_.has_value());
 }
 
 void TForm1::N3Click()
@@ -532,10 +660,15 @@ void TForm1::N331Click(QAction* sender)
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать другую игру ?")))
         return;
+    ChangeLevel(sender->data().toInt());
+}
+
+void TForm1::ChangeLevel(int level)
+{
     // Stored first: a refused write leaves the game as it was.
-    RegWriteInteger(Section, LevelValue, sender->data().toInt());
+    RegWriteInteger(Section, LevelValue, level);
     LeaveGame();
-    state_.BoardSize = sender->data().toInt();
+    state_.BoardSize = level;
     CheckLevelItem(state_.BoardSize);
     Massiv();
     ReDraw();
@@ -608,6 +741,7 @@ void TForm1::LeaveGame()
 {
     state_.InGame = false;
     Clock->Clear();
+    ShowGameKind();
 }
 
 void TForm1::OpenPictureFile(const QString& file)

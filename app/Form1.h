@@ -4,11 +4,14 @@
 #include "board/HintPlan.h"
 #include "board/Move.h"
 #include "board/MoveHistory.h"
+#include "board/ShuffleCode.h"
 
+#include <QDate>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +26,7 @@ class QMenu;
 class QTimer;
 class TGifAnimator;
 class TtdBanner;
+struct StartRequest;
 
 // The game window: menu, board, status bar and the game commands.
 class TForm1 : public QMainWindow {
@@ -68,6 +72,28 @@ public:
     void OpenPictureFile(const QString& file);
     void ShowStatistics();
 
+    // Shuffles played again and shared. A code asked for in a box, or as given:
+    // a bad one is told and changes nothing; a good one starts its shuffle at its
+    // board size, stored as a level change stores it, after the question of a
+    // game under way.
+    void PlayByCode();
+    void PlayCode(const QString& code);
+    // The shuffle of the game under way or of the last one, from its start.
+    void PlayShuffleAgain();
+    // Today's puzzle of the day (UTC) at the board size in use.
+    void PlayDailyPuzzle();
+    void ShowShuffleCode();
+    // The game the command line asks for, once the window is up.
+    void Begin(const StartRequest& request);
+    // The shuffle of the game under way or of the last one: none before the first
+    // game, or when a test scripts the shuffle (that board is no seed's).
+    const std::optional<Shuffle>& CurrentShuffle() const { return shuffle_; }
+    // Whether this player has played `shuffle` before. A solved game of a shuffle
+    // played before is told but not entered in the best results. Asked as a game
+    // starts, before that game counts as played; without it every game is ranked.
+    using PlayedBeforeCheck = std::function<bool(const Shuffle& shuffle)>;
+    void SetPlayedBeforeCheck(PlayedBeforeCheck check) { playedBefore_ = std::move(check); }
+
     // A random source in place of the seeded shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
 
@@ -85,12 +111,18 @@ public:
     BoardView* PaintBox = nullptr;
     QLabel* StatusText = nullptr;
     ClockLabel* Clock = nullptr;
+    // "Задача дня" while the puzzle of the day is played.
+    QLabel* DailyLabel = nullptr;
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
     QAction* UndoItem = nullptr;
     QAction* RedoItem = nullptr;
     QAction* HintItem = nullptr;
+    QAction* DailyItem = nullptr;
+    QAction* PlayCodeItem = nullptr;
+    QAction* PlayAgainItem = nullptr;
+    QAction* ShowCodeItem = nullptr;
     QAction* N331 = nullptr;
     QAction* N441 = nullptr;
     QAction* N551 = nullptr;
@@ -144,6 +176,15 @@ private:
     // shows nothing.
     void LeaveGame();
     void CheckLevelItem(int level);
+    // Stores the level first: a refused write throws and changes nothing.
+    void ChangeLevel(int level);
+    // A new game of `shuffle`, of the board size in use.
+    void StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay);
+    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question);
+    // The status bar's mark of the puzzle of the day and the items of the shuffle.
+    void ShowGameKind();
+    // The end-of-game message's lines naming the puzzle's day and the code.
+    QString ShuffleLines() const;
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
@@ -173,4 +214,10 @@ private:
     HintRunner* hints_ = nullptr;
     // A hint was shown in this game: its result is not recorded.
     bool hintUsed_ = false;
+    std::optional<Shuffle> shuffle_;
+    // The day whose puzzle `shuffle_` is.
+    std::optional<QDate> puzzleDay_;
+    PlayedBeforeCheck playedBefore_;
+    // The game's shuffle was played before: its result is not recorded.
+    bool shufflePlayedBefore_ = false;
 };
