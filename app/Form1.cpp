@@ -111,10 +111,10 @@ TForm1::TForm1(QWidget* parent)
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
     // Permanent, so that a menu item's hint in the status bar never hides the time.
+    DailyLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(DailyLabel);
     Clock = new ClockLabel(this);
     statusBar()->addPermanentWidget(Clock);
-    DailyLabel = new QLabel(this);
-    statusBar()->insertPermanentWidget(0, DailyLabel);
     statusBar()->setSizeGripEnabled(false);
 
     hints_ = new HintRunner(this);
