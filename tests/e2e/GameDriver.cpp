@@ -145,12 +145,12 @@ int Play(const QImage& picture, BoardState& board, const std::vector<Shift>& pre
     return moves;
 }
 
-void GameProcess::Start(const QString& program, const QProcessEnvironment& env)
+void GameProcess::Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments)
 {
     process_.setProcessEnvironment(env);
     // What the game reports on its error output belongs in the test's log.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(program, {});
+    process_.start(program, arguments);
     QVERIFY(process_.waitForStarted());
     window_ = XSession::WaitForWindow(MainTitle);
     QVERIFY2(!window_.isEmpty(), process_.state() == QProcess::Running
