@@ -9,14 +9,12 @@
 #include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
-#include "app/ShuffleCodeDialog.h"
-#include "app/StartRequest.h"
+#include "app/ShuffleCommands.h"
 #include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
-#include "board/DailyPuzzle.h"
 #include "board/PictureLoader.h"
 #include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
@@ -54,11 +52,6 @@ constexpr int LargestBoard = 14;
 constexpr int HelpContext = 50;
 
 const QColor WindowGreen(0, 128, 0);
-
-QString PuzzleDayText(QDate day)
-{
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 // Items get their texts from RetranslateUi, in the player's language.
 QAction* AddItem(QMenu* menu, int tag = 0)
@@ -170,10 +163,10 @@ void TForm1::BuildMenu()
     PlayCodeItem = AddItem(N1);
     PlayAgainItem = AddItem(N1);
     ShowCodeItem = AddItem(N1);
-    connect(DailyItem, &QAction::triggered, this, Guarded([this] { PlayDailyPuzzle(); }));
-    connect(PlayCodeItem, &QAction::triggered, this, Guarded([this] { PlayByCode(); }));
-    connect(PlayAgainItem, &QAction::triggered, this, Guarded([this] { PlayShuffleAgain(); }));
-    connect(ShowCodeItem, &QAction::triggered, this, Guarded([this] { ShowShuffleCode(); }));
+    connect(DailyItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::PlayDailyPuzzle(*this); }));
+    connect(PlayCodeItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::PlayByCode(*this); }));
+    connect(PlayAgainItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::PlayShuffleAgain(*this); }));
+    connect(ShowCodeItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::ShowShuffleCode(*this); }));
     N1->addSeparator();
     AnimationItem = AddItem(N1);
     StatisticsItem = AddItem(N1);
@@ -495,7 +488,8 @@ void TForm1::GameOver()
 void TForm1::Mastermen()
 {
     const QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
-        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds())) + ShuffleLines();
+        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()))
+        + ShuffleCommands::EndOfGameLines(shuffle_, puzzleDay_);
     const QString unranked = hintUsed_ ? tr("С подсказкой — результат не записан.")
         : shufflePlayedBefore_         ? tr("Это перемешивание уже было сыграно — результат не записан.")
                                        : QString();
@@ -513,16 +507,6 @@ void TForm1::Mastermen()
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
                      QString::number(state_.MoveCount), size + QStringLiteral(" X ") + size});
     state_.MoveCount = 0;
-}
-
-QString TForm1::ShuffleLines() const
-{
-    QString lines;
-    if (puzzleDay_)
-        lines += QLatin1Char('\r') + tr("Задача дня за %1").arg(PuzzleDayText(*puzzleDay_));
-    if (shuffle_ && HasShuffleCode(shuffle_->size))
-        lines += QLatin1Char('\r') + tr("Код перемешивания: %1").arg(ShuffleCodeText(*shuffle_));
-    return lines;
 }
 
 QString TForm1::SimpleText() const
@@ -578,66 +562,6 @@ void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, 
     if (shuffle.size != state_.BoardSize)
         ChangeLevel(shuffle.size);
     StartGame(shuffle, puzzleDay);
-}
-
-void TForm1::PlayByCode()
-{
-    const QString code = AppDialogs().InputBox(tr("Играть по коду"),
-                                               tr("Код перемешивания, например 5-4HMA-SW9S:"), QString(), 40);
-    if (!code.trimmed().isEmpty())
-        PlayCode(code);
-}
-
-void TForm1::PlayCode(const QString& code)
-{
-    const ShuffleCodeReading reading = ReadShuffleCode(code);
-    if (!reading.shuffle) {
-        AppDialogs().MessageBox(tr("Код «%1» не подходит.").arg(code.trimmed().left(40)) + QLatin1Char('\r')
-                                    + reading.message,
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
-        return;
-    }
-    PlayShuffle(*reading.shuffle, std::nullopt, tr("Вы хотите начать другую игру ?"));
-}
-
-void TForm1::PlayShuffleAgain()
-{
-    if (shuffle_)
-        PlayShuffle(*shuffle_, puzzleDay_, tr("Вы хотите начать игру заново?"));
-}
-
-void TForm1::PlayDailyPuzzle()
-{
-    const QDate day = DailyPuzzleDay();
-    PlayShuffle({state_.BoardSize, DailySeed(day, state_.BoardSize)}, day, tr("Вы хотите начать другую игру ?"));
-}
-
-void TForm1::ShowShuffleCode()
-{
-    if (!shuffle_)
-        return;
-    if (!HasShuffleCode(shuffle_->size)) {
-        AppDialogs().MessageBox(tr("У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.")
-                                    .arg(shuffle_->size),
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        return;
-    }
-    ShuffleCodeDialog dialog(ShuffleCodeText(*shuffle_), puzzleDay_ ? PuzzleDayText(*puzzleDay_) : QString(), this);
-    AppDialogs().ShowModal(dialog);
-}
-
-void TForm1::Begin(const StartRequest& request)
-{
-    switch (request.game) {
-    case StartRequest::Game::Code:
-        PlayCode(request.code);
-        break;
-    case StartRequest::Game::Daily:
-        PlayDailyPuzzle();
-        break;
-    case StartRequest::Game::None:
-        break;
-    }
 }
 
 void TForm1::ShowGameKind()

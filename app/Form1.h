@@ -26,7 +26,6 @@ class QMenu;
 class QTimer;
 class TGifAnimator;
 class TtdBanner;
-struct StartRequest;
 
 // The game window: menu, board, status bar and the game commands.
 class TForm1 : public QMainWindow {
@@ -72,22 +71,16 @@ public:
     void OpenPictureFile(const QString& file);
     void ShowStatistics();
 
-    // Shuffles played again and shared. A code asked for in a box, or as given:
-    // a bad one is told and changes nothing; a good one starts its shuffle at its
-    // board size, stored as a level change stores it, after the question of a
-    // game under way.
-    void PlayByCode();
-    void PlayCode(const QString& code);
-    // The shuffle of the game under way or of the last one, from its start.
-    void PlayShuffleAgain();
-    // Today's puzzle of the day (UTC) at the board size in use.
-    void PlayDailyPuzzle();
-    void ShowShuffleCode();
-    // The game the command line asks for, once the window is up.
-    void Begin(const StartRequest& request);
+    // A new game of `shuffle` (the menu's commands in ShuffleCommands), after the
+    // question of a game under way; at another board size that size is stored
+    // first, as a level change stores it, and a refused write changes nothing.
+    // `puzzleDay` names the puzzle of the day it is.
+    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question);
     // The shuffle of the game under way or of the last one: none before the first
     // game, or when a test scripts the shuffle (that board is no seed's).
     const std::optional<Shuffle>& CurrentShuffle() const { return shuffle_; }
+    // The day whose puzzle the current shuffle is, if it is one.
+    const std::optional<QDate>& PuzzleDay() const { return puzzleDay_; }
     // Whether this player has played `shuffle` before. A solved game of a shuffle
     // played before is told but not entered in the best results. Asked as a game
     // starts, before that game counts as played; without it every game is ranked.
@@ -180,11 +173,8 @@ private:
     void ChangeLevel(int level);
     // A new game of `shuffle`, of the board size in use.
     void StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay);
-    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question);
     // The status bar's mark of the puzzle of the day and the items of the shuffle.
     void ShowGameKind();
-    // The end-of-game message's lines naming the puzzle's day and the code.
-    QString ShuffleLines() const;
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);

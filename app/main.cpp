@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
+#include "app/ShuffleCommands.h"
 #include "app/StartRequest.h"
 #include "board/BoardView.h"
 #include "platform/ErrorBox.h"
@@ -29,6 +30,6 @@ int main(int argc, char* argv[])
     form.show();
     const StartRequest request = ReadStartRequest(QCoreApplication::arguments());
     if (request.game != StartRequest::Game::None)
-        QTimer::singleShot(0, &form, Guarded([&form, request] { form.Begin(request); }));
+        QTimer::singleShot(0, &form, Guarded([&form, request] { ShuffleCommands::Begin(form, request); }));
     return app.exec();
 }

@@ -319,6 +319,41 @@
     </message>
 </context>
 <context>
+    <name>ShuffleCommands</name>
+    <message>
+        <source>Играть по коду</source>
+        <translation>Play a code</translation>
+    </message>
+    <message>
+        <source>Код перемешивания, например 5-4HMA-SW9S:</source>
+        <translation>Shuffle code, such as 5-4HMA-SW9S:</translation>
+    </message>
+    <message>
+        <source>Код «%1» не подходит.</source>
+        <translation>The code “%1” is not a valid shuffle code.</translation>
+    </message>
+    <message>
+        <source>Вы хотите начать другую игру ?</source>
+        <translation>Do you want to start another game?</translation>
+    </message>
+    <message>
+        <source>Вы хотите начать игру заново?</source>
+        <translation>Do you want to start the game again?</translation>
+    </message>
+    <message>
+        <source>У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.</source>
+        <translation>A game on a %1 x %1 board has no code: codes are for boards from 3 x 3 to 9 x 9.</translation>
+    </message>
+    <message>
+        <source>Задача дня за %1</source>
+        <translation>Puzzle of the day for %1</translation>
+    </message>
+    <message>
+        <source>Код перемешивания: %1</source>
+        <translation>Shuffle code: %1</translation>
+    </message>
+</context>
+<context>
     <name>Solver</name>
     <message>
         <source>Недопустимый размер поля: %1</source>
@@ -636,7 +671,7 @@ time</translation>
     </message>
     <message>
         <source>Перемешивание дня для этого размера поля, одно для всех</source>
-        <translation>Today's shuffle for this board size, the same for everyone</translation>
+        <translation>Today&apos;s shuffle for this board size, the same for everyone</translation>
     </message>
     <message>
         <source>Играть по коду…</source>
@@ -665,30 +700,6 @@ time</translation>
     <message>
         <source>Это перемешивание уже было сыграно — результат не записан.</source>
         <translation>This shuffle was played before: the result is not recorded.</translation>
-    </message>
-    <message>
-        <source>Задача дня за %1</source>
-        <translation>Puzzle of the day for %1</translation>
-    </message>
-    <message>
-        <source>Код перемешивания: %1</source>
-        <translation>Shuffle code: %1</translation>
-    </message>
-    <message>
-        <source>Играть по коду</source>
-        <translation>Play a code</translation>
-    </message>
-    <message>
-        <source>Код перемешивания, например 5-4HMA-SW9S:</source>
-        <translation>Shuffle code, such as 5-4HMA-SW9S:</translation>
-    </message>
-    <message>
-        <source>Код «%1» не подходит.</source>
-        <translation>The code “%1” does not fit.</translation>
-    </message>
-    <message>
-        <source>У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.</source>
-        <translation>A game on a %1 x %1 board has no code: codes are for boards from 3 x 3 to 9 x 9.</translation>
     </message>
 </context>
 <context>

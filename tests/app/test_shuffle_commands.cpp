@@ -4,6 +4,7 @@
 #include "app/PlayInput.h"
 #include "app/Settings.h"
 #include "app/ShuffleCodeDialog.h"
+#include "app/ShuffleCommands.h"
 #include "app/StartRequest.h"
 #include "board/BoardView.h"
 #include "board/DailyPuzzle.h"
@@ -236,8 +237,8 @@ private slots:
         ScriptedDialogs dialogs;
         TForm1 form;
         dialogs.inputAnswers = {std::nullopt, QStringLiteral("  ")};
-        form.PlayByCode();
-        form.PlayByCode();
+        ShuffleCommands::PlayByCode(form);
+        ShuffleCommands::PlayByCode(form);
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(!form.State().InGame);
     }
@@ -247,12 +248,12 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.PlayCode(ThreeCode);
+        ShuffleCommands::PlayCode(form, ThreeCode);
         form.MakeMove(Move{RowLeft, 0, 1});
         const BoardState before = form.State();
 
         dialogs.messageAnswers = {MsgResult::No};
-        form.PlayCode(FiveCode);
+        ShuffleCommands::PlayCode(form, FiveCode);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("Игра не закончена,\rВы хотите начать другую игру ?"));
         QCOMPARE(dialogs.messages[0].buttons, MsgButtons::YesNo);
@@ -262,7 +263,7 @@ private slots:
         QCOMPARE(form.CurrentShuffle(), std::optional<Shuffle>(Three));
 
         dialogs.messageAnswers = {MsgResult::Yes};
-        form.PlayCode(FiveCode);
+        ShuffleCommands::PlayCode(form, FiveCode);
         QCOMPARE(form.State().BoardSize, 5);
         QCOMPARE(form.State().Board, ShuffledBoard(Five).Board);
         QCOMPARE(form.State().MoveCount, 0);
@@ -274,7 +275,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.PlayCode(ThreeCode);
+        ShuffleCommands::PlayCode(form, ThreeCode);
         form.MakeMove(Move{RowLeft, 0, 1});
         const BoardState before = form.State();
         const QSize window = form.size();
@@ -305,7 +306,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.PlayCode(FiveCode);
+        ShuffleCommands::PlayCode(form, FiveCode);
         form.MakeMove(Move{ColumnUp, 2, 1});
         dialogs.messageAnswers = {MsgResult::Yes};
         form.PlayAgainItem->trigger();
@@ -348,9 +349,9 @@ private slots:
         TForm1 form;
         const QDate day = DailyPuzzleDay();
         if (daily)
-            form.PlayDailyPuzzle();
+            ShuffleCommands::PlayDailyPuzzle(form);
         else
-            form.PlayCode(ThreeCode);
+            ShuffleCommands::PlayCode(form, ThreeCode);
         const Shuffle shuffle = form.CurrentShuffle().value();
         QCOMPARE(shuffle, daily ? Shuffle({3, DailySeed(day, 3)}) : Three);
         QCOMPARE(form.DailyLabel->isVisibleTo(&form), daily);
@@ -411,7 +412,7 @@ private slots:
             played.append(shuffle);
             return before;
         });
-        form.PlayCode(ThreeCode);
+        ShuffleCommands::PlayCode(form, ThreeCode);
         QCOMPARE(asked, QList<Shuffle>{Three});
         dialogs.inputAnswers = {QStringLiteral("Ира")};
         SolveByUndoingTheShuffle(form, Three);
@@ -435,7 +436,7 @@ private slots:
         // A new shuffle is ranked again.
         dialogs.messageAnswers = {};
         dialogs.inputAnswers = {QStringLiteral("Ира")};
-        form.PlayCode(FiveCode);
+        ShuffleCommands::PlayCode(form, FiveCode);
         SolveByUndoingTheShuffle(form, Five);
         QCOMPARE(dialogs.inputs.size(), 2);
         QCOMPARE(dialogs.modalCount, 2);
@@ -445,7 +446,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.PlayCode(FiveCode);
+        ShuffleCommands::PlayCode(form, FiveCode);
         QString shown;
         QString heading;
         dialogs.onModal = [&](QDialog& dialog) {
@@ -476,13 +477,13 @@ private slots:
         TForm1 form;
         form.N2Click();
         QCOMPARE(form.CurrentShuffle()->size, 12);
-        form.ShowShuffleCode();
+        ShuffleCommands::ShowShuffleCode(form);
         QCOMPARE(dialogs.modalCount, 0);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text,
                  QStringLiteral("У игры на поле 12 х 12 нет кода: коды есть у полей от 3 х 3 до 9 х 9."));
         dialogs.messageAnswers = {MsgResult::Yes};
-        form.PlayShuffleAgain();
+        ShuffleCommands::PlayShuffleAgain(form);
         QCOMPARE(form.State().Board, ShuffledBoard(*form.CurrentShuffle()).Board);
     }
 
@@ -505,7 +506,7 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.PlayCode(ThreeCode);
+        ShuffleCommands::PlayCode(form, ThreeCode);
         BoardView* view = form.PaintBox;
         const QPoint from = TileMiddle(form, 0, 1);
         const QPoint by(view->Geometry().TileWidth + 11, 2);
@@ -584,7 +585,7 @@ private slots:
         ScriptedDialogs dialogs;
         {
             TForm1 form;
-            form.Begin({StartRequest::Game::Code, QStringLiteral("5-4HMA")});
+            ShuffleCommands::Begin(form, {StartRequest::Game::Code, QStringLiteral("5-4HMA")});
             QCOMPARE(dialogs.messages.size(), 1);
             QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("Код «5-4HMA» не подходит.\r")));
             QVERIFY(!form.State().InGame);
@@ -592,13 +593,13 @@ private slots:
         }
         {
             TForm1 form;
-            form.Begin({StartRequest::Game::Code, FiveCode});
+            ShuffleCommands::Begin(form, {StartRequest::Game::Code, FiveCode});
             QCOMPARE(form.CurrentShuffle(), std::optional<Shuffle>(Five));
             QCOMPARE(form.State().Board, ShuffledBoard(Five).Board);
         }
         {
             TForm1 form;
-            form.Begin({StartRequest::Game::Daily, QString()});
+            ShuffleCommands::Begin(form, {StartRequest::Game::Daily, QString()});
             QCOMPARE(form.State().BoardSize, 5);
             QCOMPARE(form.CurrentShuffle()->seed, DailySeed(DailyPuzzleDay(), 5));
             QVERIFY(form.DailyLabel->isVisibleTo(&form));
