@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
@@ -10,7 +11,7 @@
 #include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/ShuffleCommands.h"
-#include "app/StatsWindow.h"
+#include "app/StatisticsModule.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
@@ -21,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
+#include "platform/Modules.h"
 #include "scores/master.h"
 #include "util/ShellUtils.h"
 #include "util/TextUtils.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -691,8 +694,11 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    StatsWindow window(ReadPlayerStats(), state_.BoardSize, this);
-    AppDialogs().ShowModal(window);
+    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
+    const std::unique_ptr<QDialog> window = statistics.CreateWindow(
+        ReadPlayerStats(), state_.BoardSize,
+        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, this);
+    AppDialogs().ShowModal(*window);
 }
 
 void TForm1::N6Click()
@@ -740,11 +746,17 @@ void TForm1::CreateBanner(QWidget* client)
     Timer1->setInterval(7000);
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     Timer1->start();
+    // A window that became active before its first frame has its check then.
+    RunAfterFirstPaint(*PaintBox, this, [this] {
+        firstFramePainted_ = true;
+        if (isActiveWindow())
+            RunShowingErrors([this] { Timer1Timer(); });
+    });
 }
 
 void TForm1::Timer1Timer()
 {
-    if (!tdBanner1->Active())
+    if (firstFramePainted_ && !tdBanner1->Active())
         tdBanner1->ShowNextBanner();
 }
 

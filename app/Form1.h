@@ -143,7 +143,8 @@ public:
     QList<QAction*> PictureItems() const;
 
     // The banner: checked every seven seconds and whenever the window becomes
-    // active, shown while no banner step is under way.
+    // active, shown while no banner step is under way. Its work (a fetch, the
+    // HTTP module, its thread) waits for the board's first frame.
     void Timer1Timer();
     QTimer* Timer1 = nullptr;
     TGifAnimator* RxGIFAnimator1 = nullptr;
@@ -195,14 +196,15 @@ private:
     // Scripted by a test; null for the seeded shuffle.
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    bool firstFramePainted_ = false;
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;
-    // A hint was shown in this game: its result is recorded as helped.
     MoveHistory history_;
     HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
-    // A hint was shown in this game: its result is not recorded.
+    // A hint was shown in this game: the statistics record its result marked as
+    // helped, and the best results never see it.
     bool hintUsed_ = false;
     std::optional<Shuffle> shuffle_;
     // The day whose puzzle `shuffle_` is.

@@ -2,7 +2,6 @@
 
 #include "app/GameClock.h"
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
 
 #include <QChart>
 #include <QChartView>
@@ -106,7 +105,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
                     SelectSize(sizes_[row]);
             }));
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, Guarded([] { ShowHelpTopic(HelpContext); }));
+    connect(help, &QShortcut::activated, this, [this] { emit HelpRequested(HelpContext); });
 
     SelectSize(selectedSize);
 }
@@ -137,11 +136,19 @@ void StatsWindow::FillTable()
             Table->setItem(row, column, item);
         }
     }
+    // The columns share the table's width equally, none narrower than the widest
+    // heading or cell, so that every heading stays whole in either language; the
+    // window widens for a table that needs more room than it has.
     Table->resizeColumnsToContents();
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    int widest = 0;
+    for (int column = 0; column < Table->columnCount(); ++column)
+        widest = std::max(widest, Table->columnWidth(column));
+    QHeaderView* header = Table->horizontalHeader();
+    header->setMinimumSectionSize(widest);
+    header->setSectionResizeMode(QHeaderView::Stretch);
     // The whole table without a scroll bar: it is at most a row per board size.
-    Table->setMinimumHeight(Table->horizontalHeader()->sizeHint().height()
-                            + Table->verticalHeader()->length() + 2 * Table->frameWidth());
+    Table->setMinimumSize(widest * Table->columnCount() + 2 * Table->frameWidth(),
+                          header->sizeHint().height() + Table->verticalHeader()->length() + 2 * Table->frameWidth());
 }
 
 QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitle)

@@ -15,8 +15,12 @@ class QTabWidget;
 // average moves and time) above two charts over time, moves on one tab and time
 // on the other, a series per size with the selected size drawn bold. Choosing a
 // row of the table selects its size. It shows a record; it keeps nothing.
+// F1 asks for the window's help topic; whoever opens the window shows it.
 class StatsWindow : public QDialog {
     Q_OBJECT
+    // For whoever holds the window as a plain dialog (it comes from a module).
+    Q_PROPERTY(int selectedSize READ SelectedSize)
+    Q_PROPERTY(QString tableText READ TableText)
 
 public:
     StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent = nullptr);
@@ -33,6 +37,9 @@ public:
     QTabWidget* Tabs = nullptr;
     QChart* MovesChart = nullptr;
     QChart* TimeChart = nullptr;
+
+signals:
+    void HelpRequested(int topic);
 
 protected:
     void showEvent(QShowEvent* event) override;
