@@ -73,7 +73,7 @@ QString ShuffleCodeText(const Shuffle& shuffle)
 ShuffleCodeReading ReadShuffleCode(const QString& text)
 {
     QList<int> values;
-    QString typed;
+    QChar sizeCharacter;
     for (const QChar c : text) {
         if (c.isSpace() || c.category() == QChar::Punctuation_Dash)
             continue;
@@ -84,8 +84,9 @@ ShuffleCodeReading ReadShuffleCode(const QString& text)
                                                                     "только цифры и латинские буквы, кроме U.")
                              .arg(c));
         }
+        if (values.isEmpty())
+            sizeCharacter = c.toUpper();
         values.append(value);
-        typed += c.toUpper();
     }
     if (values.size() != CodeCharacters) {
         return Wrong(ShuffleCodeError::Length,
@@ -97,7 +98,7 @@ ShuffleCodeReading ReadShuffleCode(const QString& text)
         return Wrong(ShuffleCodeError::Size,
                      QCoreApplication::translate("ShuffleCode",
                                                  "Код начинается с размера поля, цифры от 3 до 9, а не с «%1».")
-                         .arg(typed[0]));
+                         .arg(sizeCharacter));
     }
     if (CheckSum(values, CodeCharacters) != 0) {
         return Wrong(ShuffleCodeError::Check,
