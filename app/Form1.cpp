@@ -10,6 +10,7 @@
 #include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
+#include "app/ShuffleCommands.h"
 #include "app/StatisticsModule.h"
 #include "app/TileNumbersItem.h"
 #include "app/WebLinks.h"
@@ -18,6 +19,7 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
@@ -91,7 +93,7 @@ void UndoToggle(QAction* item)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), random_(std::make_unique<TimeSeededRandom>())
+    : QMainWindow(parent)
 {
     auto* client = new QWidget(this);
     QPalette green = client->palette();
@@ -110,6 +112,8 @@ TForm1::TForm1(QWidget* parent)
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
     // Permanent, so that a menu item's hint in the status bar never hides the time.
+    DailyLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(DailyLabel);
     Clock = new ClockLabel(this);
     statusBar()->addPermanentWidget(Clock);
     statusBar()->setSizeGripEnabled(false);
@@ -126,6 +130,7 @@ TForm1::TForm1(QWidget* parent)
 
     BuildMenu();
     RetranslateUi();
+    ShowGameKind();
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
@@ -167,6 +172,15 @@ void TForm1::BuildMenu()
     connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
     connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
     connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
+    N1->addSeparator();
+    DailyItem = AddItem(N1);
+    PlayCodeItem = AddItem(N1);
+    PlayAgainItem = AddItem(N1);
+    ShowCodeItem = AddItem(N1);
+    connect(DailyItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::PlayDailyPuzzle(*this); }));
+    connect(PlayCodeItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::PlayByCode(*this); }));
+    connect(PlayAgainItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::PlayShuffleAgain(*this); }));
+    connect(ShowCodeItem, &QAction::triggered, this, Guarded([this] { ShuffleCommands::ShowShuffleCode(*this); }));
     N1->addSeparator();
     AnimationItem = AddItem(N1);
     StatisticsItem = AddItem(N1);
@@ -220,6 +234,13 @@ void TForm1::RetranslateUi()
     SetTexts(UndoItem, tr("Отменить ход"), tr("Отменить последний ход"));
     SetTexts(RedoItem, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
     SetTexts(HintItem, tr("Подсказка"), tr("Показать следующий ход решения"));
+    SetTexts(DailyItem, tr("Задача дня"), tr("Перемешивание дня для этого размера поля, одно для всех"));
+    SetTexts(PlayCodeItem, tr("Играть по коду…"), tr("Сыграть перемешивание по его коду"));
+    SetTexts(PlayAgainItem, tr("Сыграть это перемешивание снова"),
+             tr("Начать последнюю игру заново с того же перемешивания"));
+    SetTexts(ShowCodeItem, tr("Код перемешивания…"),
+             tr("Код перемешивания этой игры: сыграть его снова или поделиться им"));
+    DailyLabel->setText(tr("Задача дня"));
     SetTexts(AnimationItem, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
     SetTexts(StatisticsItem, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
     SetTexts(N6, tr("Выход"), tr("Выход из программы"));
@@ -371,7 +392,8 @@ void TForm1::MyPaintBoxChange(int kind, int col, int row)
 
 void TForm1::Putanica()
 {
-    ::Putanica(state_.BoardSize, *random_,
+    ShuffleRandom seeded(shuffle_ ? shuffle_->seed : 0);
+    ::Putanica(state_.BoardSize, random_ ? *random_ : seeded,
                [this](int kind, int col, int row) { MyPaintBoxChange(kind, col, row); });
     state_.MoveCount = 0;
 }
@@ -470,6 +492,7 @@ void TForm1::GameOver()
         return;
     state_.InGame = false;
     Clock->Stop();
+    ShowGameKind();
     RunShowingErrors([this] {
         RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
                                             Clock->ElapsedSeconds(), hintUsed_});
@@ -484,8 +507,12 @@ void TForm1::Mastermen()
     // A shuffle that left the board solved has nothing to measure the player by.
     if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
         solved += QLatin1Char('\r') + tr("Можно было за %1 ходов.").arg(*fewest);
-    if (hintUsed_) {
-        AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
+    solved += ShuffleCommands::EndOfGameLines(shuffle_, puzzleDay_);
+    const QString unranked = hintUsed_ ? tr("С подсказкой — результат не записан.")
+        : shufflePlayedBefore_         ? tr("Это перемешивание уже было сыграно — результат не записан.")
+                                       : QString();
+    if (!unranked.isEmpty()) {
+        AppDialogs().MessageBox(solved + QLatin1Char('\r') + unranked,
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
         state_.MoveCount = 0;
         return;
@@ -524,17 +551,44 @@ void TForm1::N2Click()
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать игру заново?")))
         return;
+    StartGame({state_.BoardSize, FreshShuffleSeed()}, std::nullopt);
+}
+
+void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
+{
     Massiv();
     ReDraw();
     hints_->GameStarting(state_.BoardSize);
+    shuffle_ = random_ ? std::nullopt : std::optional<Shuffle>(shuffle);
+    puzzleDay_ = shuffle_ ? puzzleDay : std::nullopt;
     Putanica();
     hints_->MeasureShuffle(state_.BoardSize, state_.Board);
     state_.InGame = true;
     hintUsed_ = false;
+    shufflePlayedBefore_ = false;
+    if (shuffle_ && playedBefore_)
+        RunShowingErrors([this] { shufflePlayedBefore_ = playedBefore_(*shuffle_); });
     Clock->Arm();
     Play->GameStarted();
     AnnounceBoard();
+    ShowGameKind();
     RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
+}
+
+void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question)
+{
+    if (!ConfirmIfInGame(question))
+        return;
+    if (shuffle.size != state_.BoardSize)
+        ChangeLevel(shuffle.size);
+    StartGame(shuffle, puzzleDay);
+}
+
+void TForm1::ShowGameKind()
+{
+    DailyLabel->setVisible(state_.InGame && puzzleDay_);
+    PlayAgainItem->setEnabled(shuffle_.has_value());
+    ShowCodeItem->setEnabled(shuffle_.has_value());
 }
 
 void TForm1::N3Click()
@@ -550,11 +604,16 @@ void TForm1::N331Click(QAction* sender)
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать другую игру ?")))
         return;
+    ChangeLevel(sender->data().toInt());
+}
+
+void TForm1::ChangeLevel(int level)
+{
     // Stored first, with the new board's first window: a refused write leaves the
     // game as it was.
-    RegWriteStrings(Section, {{LevelValue, QString::number(sender->data().toInt())}, WindowScale::FirstWindowValue()});
+    RegWriteStrings(Section, {{LevelValue, QString::number(level)}, WindowScale::FirstWindowValue()});
     LeaveGame();
-    state_.BoardSize = sender->data().toInt();
+    state_.BoardSize = level;
     CheckLevelItem(state_.BoardSize);
     Massiv();
     WindowSize->ShowFirstWindow();
@@ -635,6 +694,7 @@ void TForm1::LeaveGame()
 {
     state_.InGame = false;
     Clock->Clear();
+    ShowGameKind();
 }
 
 void TForm1::OpenPictureFile(const QString& file)

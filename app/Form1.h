@@ -4,11 +4,14 @@
 #include "board/HintPlan.h"
 #include "board/Move.h"
 #include "board/MoveHistory.h"
+#include "board/ShuffleCode.h"
 
+#include <QDate>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,7 +75,23 @@ public:
     void OpenPictureFile(const QString& file);
     void ShowStatistics();
 
-    // The random source of the shuffle; tests script it. Takes ownership.
+    // A new game of `shuffle` (the menu's commands in ShuffleCommands), after the
+    // question of a game under way; at another board size that size is stored
+    // first, as a level change stores it, and a refused write changes nothing.
+    // `puzzleDay` names the puzzle of the day it is.
+    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question);
+    // The shuffle of the game under way or of the last one: none before the first
+    // game, or when a test scripts the shuffle (that board is no seed's).
+    const std::optional<Shuffle>& CurrentShuffle() const { return shuffle_; }
+    // The day whose puzzle the current shuffle is, if it is one.
+    const std::optional<QDate>& PuzzleDay() const { return puzzleDay_; }
+    // Whether this player has played `shuffle` before. A solved game of a shuffle
+    // played before is told but not entered in the best results. Asked as a game
+    // starts, before that game counts as played; without it every game is ranked.
+    using PlayedBeforeCheck = std::function<bool(const Shuffle& shuffle)>;
+    void SetPlayedBeforeCheck(PlayedBeforeCheck check) { playedBefore_ = std::move(check); }
+
+    // A random source in place of the seeded shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
 
     BoardState& State() { return state_; }
@@ -89,12 +108,18 @@ public:
     BoardView* PaintBox = nullptr;
     QLabel* StatusText = nullptr;
     ClockLabel* Clock = nullptr;
+    // "Задача дня" while the puzzle of the day is played.
+    QLabel* DailyLabel = nullptr;
     QMenu* N1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
     QAction* UndoItem = nullptr;
     QAction* RedoItem = nullptr;
     QAction* HintItem = nullptr;
+    QAction* DailyItem = nullptr;
+    QAction* PlayCodeItem = nullptr;
+    QAction* PlayAgainItem = nullptr;
+    QAction* ShowCodeItem = nullptr;
     QAction* N331 = nullptr;
     QAction* N441 = nullptr;
     QAction* N551 = nullptr;
@@ -153,6 +178,12 @@ private:
     // shows nothing.
     void LeaveGame();
     void CheckLevelItem(int level);
+    // Stores the level first: a refused write throws and changes nothing.
+    void ChangeLevel(int level);
+    // A new game of `shuffle`, of the board size in use.
+    void StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay);
+    // The status bar's mark of the puzzle of the day and the items of the shuffle.
+    void ShowGameKind();
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
@@ -172,6 +203,7 @@ private:
     BoardState state_;
     QString playerName_;
     QString pictureInitialDir_;
+    // Scripted by a test; null for the seeded shuffle.
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
     bool firstFramePainted_ = false;
@@ -184,4 +216,10 @@ private:
     // A hint was shown in this game: the statistics record its result marked as
     // helped, and the best results never see it.
     bool hintUsed_ = false;
+    std::optional<Shuffle> shuffle_;
+    // The day whose puzzle `shuffle_` is.
+    std::optional<QDate> puzzleDay_;
+    PlayedBeforeCheck playedBefore_;
+    // The game's shuffle was played before: its result is not recorded.
+    bool shufflePlayedBefore_ = false;
 };

@@ -1,9 +1,13 @@
 #include "app/Form1.h"
 #include "app/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
+#include "app/ShuffleCommands.h"
+#include "app/StartRequest.h"
 #include "board/BoardView.h"
+#include "platform/ErrorBox.h"
 
 #include <QIcon>
+#include <QTimer>
 
 #ifdef PELMORA_TEST_HOOKS
 #include "app/QuitAfterFirstPaint.h"
@@ -24,5 +28,8 @@ int main(int argc, char* argv[])
         form.PaintBox->installEventFilter(new QuitAfterFirstPaint(&form));
 #endif
     form.show();
+    const StartRequest request = ReadStartRequest(QCoreApplication::arguments());
+    if (request.game != StartRequest::Game::None)
+        QTimer::singleShot(0, &form, Guarded([&form, request] { ShuffleCommands::Begin(form, request); }));
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "board/BoardModel.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/SeededShuffle.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -164,7 +165,7 @@ void BenchBoard::shuffle9x9()
     view.Rebuild(9);
     BoardState state;
     state.Reset(9);
-    TimeSeededRandom random;
+    ShuffleRandom random(FreshShuffleSeed());
     QImage target(view.size(), QImage::Format_RGB32);
     QBENCHMARK {
         Putanica(9, random, [&](int kind, int col, int row) {

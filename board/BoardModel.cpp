@@ -2,11 +2,7 @@
 
 #include "platform/AppError.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QtGlobal>
-
-#include <chrono>
 
 void CheckBoardSize(int boardSize)
 {
@@ -61,27 +57,6 @@ std::optional<MarginHit> HitTest(const BoardGeometry& g, int x, int y)
     if (x > g.Ex && inRows)
         return MarginHit{RowRight, col, row};
     return std::nullopt;
-}
-
-void TimeSeededRandom::Reseed()
-{
-#ifdef PELMORA_TEST_HOOKS
-    // Real-window tests replay the shuffle of the game they play.
-    if (const QByteArray seed = qgetenv("PELMORA_TEST_SEED"); !seed.isEmpty()) {
-        engine_.seed(seed.toUInt());
-        return;
-    }
-#endif
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    engine_.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-}
-
-int TimeSeededRandom::Below(int bound)
-{
-    if (bound <= 1)
-        return 0;
-    return std::uniform_int_distribution<int>(0, bound - 1)(engine_);
 }
 
 void BoardState::Reset(int boardSize)

@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <random>
 #include <utility>
 
 // The four moves of the game: one whole column or row shifted cyclically by one cell.
@@ -72,16 +71,6 @@ public:
     virtual void Reseed() = 0;
     // Uniform integer in 0..bound-1.
     virtual int Below(int bound) = 0;
-};
-
-// The game's generator: a fresh seed from the clock at every shuffle.
-class TimeSeededRandom final : public RandomSource {
-public:
-    void Reseed() override;
-    int Below(int bound) override;
-
-private:
-    std::mt19937 engine_;
 };
 
 // Moves the N×N cells of `cells` (row by row) exactly as one shift moves the tiles.

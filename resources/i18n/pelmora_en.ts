@@ -342,6 +342,87 @@
     </message>
 </context>
 <context>
+    <name>ShuffleCode</name>
+    <message>
+        <source>«%1» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.</source>
+        <translation>“%1” never appears in a shuffle code: codes hold only digits and Latin letters other than U.</translation>
+    </message>
+    <message>
+        <source>В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их %1.</source>
+        <translation>A code has 9 characters, not counting dashes: the board size and eight more. This one has %1.</translation>
+    </message>
+    <message>
+        <source>Код начинается с размера поля, цифры от 3 до 9, а не с «%1».</source>
+        <translation>A code begins with the board size, a digit from 3 to 9, not with “%1”.</translation>
+    </message>
+    <message>
+        <source>Код не сходится: в нём опечатка — неверный знак или два соседних знака переставлены.</source>
+        <translation>The code does not add up: it has a typo, a wrong character or two neighbouring characters swapped.</translation>
+    </message>
+</context>
+<context>
+    <name>ShuffleCodeDialog</name>
+    <message>
+        <source>Код перемешивания</source>
+        <translation>Shuffle code</translation>
+    </message>
+    <message>
+        <source>Код этого перемешивания:</source>
+        <translation>The code of this shuffle:</translation>
+    </message>
+    <message>
+        <source>Задача дня за %1, код перемешивания:</source>
+        <translation>Puzzle of the day for %1, shuffle code:</translation>
+    </message>
+    <message>
+        <source>С этим кодом любой сыграет то же перемешивание: «Игра → Играть по коду…».</source>
+        <translation>With this code anyone plays the same shuffle: “Game → Play a code…”.</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ShuffleCommands</name>
+    <message>
+        <source>Играть по коду</source>
+        <translation>Play a code</translation>
+    </message>
+    <message>
+        <source>Код перемешивания, например 5-4HMA-SW9S:</source>
+        <translation>Shuffle code, such as 5-4HMA-SW9S:</translation>
+    </message>
+    <message>
+        <source>Код «%1» не подходит.</source>
+        <translation>The code “%1” is not a valid shuffle code.</translation>
+    </message>
+    <message>
+        <source>Вы хотите начать другую игру ?</source>
+        <translation>Do you want to start another game?</translation>
+    </message>
+    <message>
+        <source>Вы хотите начать игру заново?</source>
+        <translation>Do you want to start the game again?</translation>
+    </message>
+    <message>
+        <source>У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.</source>
+        <translation>A game on a %1 x %1 board has no code: codes are for boards from 3 x 3 to 9 x 9.</translation>
+    </message>
+    <message>
+        <source>Задача дня за %1</source>
+        <translation>Puzzle of the day for %1</translation>
+    </message>
+    <message>
+        <source>Код перемешивания: %1</source>
+        <translation>Shuffle code: %1</translation>
+    </message>
+</context>
+<context>
     <name>Solver</name>
     <message>
         <source>Недопустимый размер поля: %1</source>
@@ -664,6 +745,42 @@ time</translation>
     <message>
         <source>Показывать на каждой плитке ее номер на собранной картинке</source>
         <translation>Show on every tile its number in the finished picture</translation>
+    </message>
+    <message>
+        <source>Задача дня</source>
+        <translation>Puzzle of the day</translation>
+    </message>
+    <message>
+        <source>Перемешивание дня для этого размера поля, одно для всех</source>
+        <translation>Today&apos;s shuffle for this board size, the same for everyone</translation>
+    </message>
+    <message>
+        <source>Играть по коду…</source>
+        <translation>Play a code…</translation>
+    </message>
+    <message>
+        <source>Сыграть перемешивание по его коду</source>
+        <translation>Play a shuffle by its code</translation>
+    </message>
+    <message>
+        <source>Сыграть это перемешивание снова</source>
+        <translation>Play this shuffle again</translation>
+    </message>
+    <message>
+        <source>Начать последнюю игру заново с того же перемешивания</source>
+        <translation>Start the last game again from the same shuffle</translation>
+    </message>
+    <message>
+        <source>Код перемешивания…</source>
+        <translation>Shuffle code…</translation>
+    </message>
+    <message>
+        <source>Код перемешивания этой игры: сыграть его снова или поделиться им</source>
+        <translation>The shuffle code of this game: play it again or share it</translation>
+    </message>
+    <message>
+        <source>Это перемешивание уже было сыграно — результат не записан.</source>
+        <translation>This shuffle was played before: the result is not recorded.</translation>
     </message>
 </context>
 <context>

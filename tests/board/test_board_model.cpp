@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
+#include "board/SeededShuffle.h"
 #include "platform/AppError.h"
 
 #include <QTest>
@@ -337,8 +338,8 @@ void TestBoardModel::shuffleKindWeights()
 
 void TestBoardModel::shuffleWithTheGameGeneratorKeepsAPermutation()
 {
-    TimeSeededRandom random;
     for (int n = 3; n <= 9; ++n) {
+        ShuffleRandom random(FreshShuffleSeed());
         BoardState state;
         state.Reset(n);
         int steps = 0;

@@ -2,6 +2,8 @@
 
 #include "tests/e2e/XSession.h"
 
+#include "board/SeededShuffle.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -100,8 +102,7 @@ std::vector<Shift> KnownShuffle(int level, const QByteArray& seed, BoardState& b
 {
     board = SolvedBoard(level);
     std::vector<Shift> shuffle;
-    qputenv("PELMORA_TEST_SEED", seed);
-    TimeSeededRandom random;
+    ShuffleRandom random(seed.toULongLong());
     Putanica(level, random, [&](int kind, int col, int row) {
         board.Shift(kind, col, row);
         shuffle.push_back({kind, col, row});
@@ -144,12 +145,12 @@ int Play(const QImage& picture, BoardState& board, const std::vector<Shift>& pre
     return moves;
 }
 
-void GameProcess::Start(const QString& program, const QProcessEnvironment& env)
+void GameProcess::Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments)
 {
     process_.setProcessEnvironment(env);
     // What the game reports on its error output belongs in the test's log.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(program, {});
+    process_.start(program, arguments);
     QVERIFY(process_.waitForStarted());
     window_ = XSession::WaitForWindow(MainTitle);
     QVERIFY2(!window_.isEmpty(), process_.state() == QProcess::Running

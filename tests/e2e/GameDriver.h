@@ -72,8 +72,9 @@ int Play(const QImage& picture, BoardState& board, const std::vector<Shift>& pre
 // The game as a process with its main window.
 class GameProcess {
 public:
-    // Starts `program` with `env`; fails the test when its window does not appear.
-    void Start(const QString& program, const QProcessEnvironment& env);
+    // Starts `program` with `env` and `arguments`; fails the test when its window
+    // does not appear.
+    void Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments = {});
     // Ends the program with its own Exit shortcut.
     void Exit();
     // Opens the "Игра" menu with a click on its title, the first in the menu bar;

@@ -4,6 +4,7 @@
 #include "board/BoardModel.h"
 #include "board/KeyboardCursor.h"
 #include "board/Move.h"
+#include "board/SeededShuffle.h"
 #include "scores/ResultsFile.h"
 
 #include <QFile>
@@ -139,8 +140,7 @@ private slots:
 
         // The same seed gives this test the shuffle that Start is about to make.
         std::vector<Move> undo;
-        qputenv("PELMORA_TEST_SEED", Seed);
-        TimeSeededRandom random;
+        ShuffleRandom random(Seed.toULongLong());
         Putanica(Level, random, [&](int kind, int col, int row) {
             board.Shift(kind, col, row);
             if (kind >= ColumnUp && kind <= RowRight) {
