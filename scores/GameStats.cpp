@@ -15,7 +15,27 @@ QList<SolvedGame> GamesWithoutHint(const SizeRecord& record)
     return games;
 }
 
+double TrimmedMean(QList<double> window)
+{
+    std::sort(window.begin(), window.end());
+    double sum = 0;
+    for (qsizetype index = 1; index + 1 < window.size(); ++index)
+        sum += window[index];
+    return sum / double(window.size() - 2);
+}
+
 } // namespace
+
+RollingAverage AverageOfLast(const QList<double>& values, int count)
+{
+    RollingAverage average;
+    for (qsizetype end = count; end <= values.size(); ++end) {
+        const double mean = TrimmedMean(values.mid(end - count, count));
+        average.best = average.best ? std::min(*average.best, mean) : mean;
+        average.current = mean;
+    }
+    return average;
+}
 
 SizeSummary Summarize(int size, const SizeRecord& record)
 {
@@ -40,6 +60,16 @@ SizeSummary Summarize(int size, const SizeRecord& record)
     }
     summary.averageMoves = double(moves) / double(counted.size());
     summary.averageSeconds = double(seconds) / double(counted.size());
+    QList<double> movesInOrder;
+    QList<double> secondsInOrder;
+    for (const SolvedGame& game : counted) {
+        movesInOrder.append(game.moves);
+        secondsInOrder.append(double(game.seconds));
+    }
+    summary.movesOf5 = AverageOfLast(movesInOrder, 5);
+    summary.movesOf12 = AverageOfLast(movesInOrder, 12);
+    summary.secondsOf5 = AverageOfLast(secondsInOrder, 5);
+    summary.secondsOf12 = AverageOfLast(secondsInOrder, 12);
     return summary;
 }
 

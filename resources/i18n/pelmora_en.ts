@@ -45,6 +45,37 @@
     </message>
 </context>
 <context>
+    <name>GameReplay</name>
+    <message>
+        <source>доски %1×%1 в игре нет</source>
+        <translation>the game has no %1×%1 board</translation>
+    </message>
+    <message>
+        <source>есть ходы, но нет доски после перемешивания</source>
+        <translation>it has moves but no board after the shuffle</translation>
+    </message>
+    <message>
+        <source>доска после перемешивания не содержит каждую плитку ровно один раз</source>
+        <translation>the board after the shuffle does not hold every tile exactly once</translation>
+    </message>
+    <message>
+        <source>ход %1 не подходит к доске %2×%2</source>
+        <translation>move %1 does not fit a %2×%2 board</translation>
+    </message>
+    <message>
+        <source>записано ходов: %1, а по списку ходов их %2</source>
+        <translation>%1 moves are recorded, but its list of moves makes %2</translation>
+    </message>
+    <message>
+        <source>игра записана как собранная, но ее ходы не собирают картинку</source>
+        <translation>the game is recorded as solved, but its moves do not solve the picture</translation>
+    </message>
+    <message>
+        <source>ходы собирают картинку, но игра не записана как собранная</source>
+        <translation>its moves solve the picture, but the game is not recorded as solved</translation>
+    </message>
+</context>
+<context>
     <name>GifAnimator</name>
     <message>
         <source>Не удаётся открыть файл %1</source>
@@ -95,6 +126,60 @@
     <message>
         <source>Unable to write to %1</source>
         <translation>Unable to write to %1</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>Не удалось прочитать журнал игр %1: %2</source>
+        <translation>Cannot read the game journal %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось переименовать файл %1 в %2</source>
+        <translation>Cannot rename file %1 to %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1</source>
+        <translation>Cannot create folder %1</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 записан более новой версией игры</source>
+        <translation>The game journal %1 was written by a newer version of the game</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал игр %1: %2</source>
+        <translation>Cannot write the game journal %1: %2</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 поврежден: игра %2</source>
+        <translation>The game journal %1 is damaged: game %2</translation>
+    </message>
+    <message>
+        <source>Не удалось перенести статистику %1 в журнал игр</source>
+        <translation>Cannot move the statistics %1 into the game journal</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал игр %1: %2.<byte value="xd"/>Игра продолжается, но ее запись в журнале может быть неполной.</source>
+        <translation>Cannot write the game journal %1: %2.<byte value="xd"/>The game goes on, but its record in the journal may be incomplete.</translation>
+    </message>
+</context>
+<context>
+    <name>JournalTransfer</name>
+    <message>
+        <source>поле «%1» неверно или отсутствует</source>
+        <translation>the field “%1” is wrong or missing</translation>
+    </message>
+    <message>
+        <source>Это не журнал игр, выгруженный игрой.</source>
+        <translation>This is not a game journal exported by the game.</translation>
+    </message>
+    <message>
+        <source>Версия журнала %1 не поддерживается этой версией игры.</source>
+        <translation>Journal version %1 is not supported by this version of the game.</translation>
+    </message>
+    <message>
+        <source>Игра %1 (начата %2) не может быть добавлена: %3.<byte value="xd"/>Ни одна игра не добавлена.</source>
+        <translation>Game %1 (started %2) cannot be added: %3.<byte value="xd"/>No game was added.</translation>
     </message>
 </context>
 <context>
