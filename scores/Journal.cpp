@@ -43,7 +43,12 @@ const std::array<QStringList, 1> UpgradeSteps = {
                        " time_ms INTEGER NOT NULL,"
                        " hint INTEGER NOT NULL,"
                        " moves BLOB NOT NULL)"),
-        QStringLiteral("CREATE INDEX games_by_size ON games(size, outcome)"),
+        // The rows hold the moves; these indexes hold all that the statistics
+        // and the list of games read, so those never touch the rows.
+        QStringLiteral("CREATE INDEX games_by_outcome"
+                       " ON games(outcome, end_ms, size, moves_counted, time_ms, hint)"),
+        QStringLiteral("CREATE INDEX games_by_size"
+                       " ON games(size, start_ms, id, end_ms, outcome, moves_counted, time_ms, hint)"),
         QStringLiteral("CREATE INDEX games_by_start ON games(start_ms)"),
         QStringLiteral("CREATE INDEX games_by_end ON games(end_ms)"),
         // Games started before the journal, of which no row tells.
@@ -60,8 +65,7 @@ const QString GameColumns = QStringLiteral(
     "id, start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board, outcome,"
     " moves_counted, time_ms, hint, moves");
 const QString ListColumns = QStringLiteral(
-    "id, start_ms, end_ms, size, picture_number, picture_path, picture_sha256, NULL, outcome,"
-    " moves_counted, time_ms, hint, NULL");
+    "id, start_ms, end_ms, size, NULL, NULL, NULL, NULL, outcome, moves_counted, time_ms, hint, NULL");
 
 QString NewConnectionName()
 {
@@ -553,7 +557,7 @@ StatsRecords Journal::Statistics() const
     QSqlQuery solved(QSqlDatabase::database(connection_, false));
     solved.setForwardOnly(true);
     solved.prepare(QStringLiteral("SELECT size, end_ms, moves_counted, time_ms, hint FROM games"
-                                  " WHERE outcome = ? ORDER BY end_ms, id"));
+                                  " WHERE outcome = ? ORDER BY end_ms"));
     solved.addBindValue(int(GameOutcome::Solved));
     if (!solved.exec())
         throw AppError(ReadFailure(path_, solved.lastError()));

@@ -62,7 +62,7 @@ public:
     bool MovedIn() const;
 
     // The games of one size (every size without one), newest first, without
-    // their moves and start board.
+    // their picture, moves and start board.
     QList<JournalGame> GameList(std::optional<int> size = std::nullopt) const;
     // Every game with everything kept, oldest first.
     QList<JournalGame> AllGames() const;
