@@ -257,14 +257,32 @@ void Journal::Configure()
         throw AppError(ReadFailure(path_, synchronous.lastError()));
 }
 
+std::unique_ptr<Journal> Journal::Connect(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 не найден")
+                           .arg(QDir::toNativeSeparators(path)));
+    std::unique_ptr<Journal> journal(new Journal(path, NewConnectionName()));
+    QSqlDatabase database = QSqlDatabase::database(journal->connection_, false);
+    if (!database.open())
+        throw AppError(ReadFailure(path, database.lastError()));
+    if (journal->Version() != CurrentVersion)
+        throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 записан другой версией игры")
+                           .arg(QDir::toNativeSeparators(path)));
+    return journal;
+}
+
+int Journal::Version()
+{
+    QSqlQuery query = Query(QStringLiteral("PRAGMA user_version"));
+    if (!query.next())
+        throw AppError(ReadFailure(path_, query.lastError()));
+    return query.value(0).toInt();
+}
+
 void Journal::Upgrade()
 {
-    auto version = [this] {
-        QSqlQuery query = Query(QStringLiteral("PRAGMA user_version"));
-        if (!query.next())
-            throw AppError(ReadFailure(path_, query.lastError()));
-        return query.value(0).toInt();
-    };
+    auto version = [this] { return Version(); };
     auto newer = [this] {
         return AppError(QCoreApplication::translate("Journal", "Журнал игр %1 записан более новой версией игры")
                             .arg(QDir::toNativeSeparators(path_)));

@@ -33,6 +33,11 @@ public:
     // journal can neither be opened nor created, or was written by a newer game.
     static Opening Open(const QString& path);
 
+    // Another connection, for another thread, to the journal that Open has
+    // opened in this run: neither checked nor upgraded again. Throws AppError
+    // when there is no journal at `path` or it is not of this game's version.
+    static std::unique_ptr<Journal> Connect(const QString& path);
+
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -86,6 +91,7 @@ private:
     Journal(QString path, QString connection);
     void Configure();
     void Upgrade();
+    int Version();
     bool Write(const std::function<bool()>& body);
     void Refused(const QString& reason);
     QSqlQuery Query(const QString& sql) const;

@@ -162,6 +162,14 @@
         <source>Не удалось записать журнал игр %1: %2.<byte value="xd"/>Игра продолжается, но ее запись в журнале может быть неполной.</source>
         <translation>Cannot write the game journal %1: %2.<byte value="xd"/>The game goes on, but its record in the journal may be incomplete.</translation>
     </message>
+    <message>
+        <source>Журнал игр %1 не найден</source>
+        <translation>The game journal %1 is not there</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 записан другой версией игры</source>
+        <translation>The game journal %1 was written by another version of the game</translation>
+    </message>
 </context>
 <context>
     <name>JournalTransfer</name>

@@ -126,6 +126,18 @@ private slots:
         QVERIFY(!journal->Game(id + 1));
     }
 
+    void secondConnectionReadsWhatTheFirstWrote()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, Journal::Connect(Path()));
+        QVERIFY(!QFileInfo::exists(Path()));
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        const JournalGame game = SolvedRecordedGame(5, 9, 3, 77);
+        const std::int64_t id = journal->AddGame(game);
+        QCOMPARE(Journal::Connect(Path())->Game(id), WithId(game, id));
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=2"));
+        QVERIFY_THROWS_EXCEPTION(AppError, Journal::Connect(Path()));
+    }
+
     void listsStatisticsAndBests()
     {
         std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;

@@ -1,0 +1,111 @@
+#include "scores/JournalWriter.h"
+
+#include "platform/AppError.h"
+#include "scores/StatsMoveIn.h"
+
+#include <QThread>
+
+// Lives on the writer's thread: the journal's connection and the row of the
+// game being played.
+class JournalWriter::Worker : public QObject {
+public:
+    explicit Worker(JournalWriter& writer) : writer_(writer) {}
+
+    void Open(const QString& journalPath, const QString& statsPath)
+    {
+        Journal::Opening opening;
+        try {
+            opening = Journal::Open(journalPath);
+        } catch (const AppError& error) {
+            emit writer_.Told(error.message());
+            return;
+        }
+        journal_ = std::move(opening.journal);
+        journal_->SetRefusalHandler([this](const QString& message) { emit writer_.Told(message); });
+        QString statsMovedTo;
+        try {
+            statsMovedTo = MoveInStatsFile(*journal_, statsPath).damagedMovedTo;
+        } catch (const AppError& error) {
+            emit writer_.Told(error.message());
+        }
+        writer_.open_ = true;
+        emit writer_.Opened(opening.movedAsideTo, statsMovedTo);
+    }
+
+    void Start(const JournalGame& game)
+    {
+        row_ = 0;
+        if (!journal_)
+            return;
+        try {
+            const Journal::Bests bests = journal_->BestsOf(game.size, 0);
+            emit writer_.BestsKnown(game.size, bests.moves, bests.timeMs);
+        } catch (const AppError& error) {
+            emit writer_.Told(error.message());
+        }
+        row_ = journal_->AddGame(game);
+    }
+
+    void Save(const JournalGame& game)
+    {
+        if (journal_ && row_ != 0)
+            journal_->SaveMoves(row_, game);
+    }
+
+    void End(const JournalGame& game)
+    {
+        if (journal_ && row_ != 0)
+            journal_->FinishGame(row_, game);
+        row_ = 0;
+    }
+
+    void Close() { journal_.reset(); }
+
+private:
+    JournalWriter& writer_;
+    std::unique_ptr<Journal> journal_;
+    std::int64_t row_ = 0;
+};
+
+JournalWriter::JournalWriter(const QString& journalPath, const QString& statsPath, QObject* parent)
+    : QObject(parent), thread_(new QThread(this)), worker_(new Worker(*this))
+{
+    worker_->moveToThread(thread_);
+    thread_->start();
+    Post([journalPath, statsPath](Worker& worker) { worker.Open(journalPath, statsPath); });
+}
+
+JournalWriter::~JournalWriter()
+{
+    // Blocking: a thread told to quit drops what is still queued.
+    QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->Close(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    delete worker_;
+}
+
+void JournalWriter::Post(std::function<void(Worker&)> job)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, job = std::move(job)] { job(*worker); },
+                              Qt::QueuedConnection);
+}
+
+void JournalWriter::GameStarted(const JournalGame& game)
+{
+    Post([game](Worker& worker) { worker.Start(game); });
+}
+
+void JournalWriter::MovesSoFar(const JournalGame& game)
+{
+    Post([game](Worker& worker) { worker.Save(game); });
+}
+
+void JournalWriter::GameEnded(const JournalGame& game)
+{
+    Post([game](Worker& worker) { worker.End(game); });
+}
+
+void JournalWriter::WaitUntilWritten()
+{
+    QMetaObject::invokeMethod(worker_, [] {}, Qt::BlockingQueuedConnection);
+}
