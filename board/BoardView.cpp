@@ -147,6 +147,19 @@ void BoardView::Rebuild(int boardSize)
     emit Rebuilt();
 }
 
+void BoardView::ArrangeTiles(const std::array<int, BoardCells>& board)
+{
+    const int n = boardSize_;
+    const BoardGeometry& g = geometry_;
+    movedLine_.reset();
+    rings_.clear();
+    for (int c = 0; c < n * n; ++c) {
+        const int home = board[size_t(c)];
+        tiles_[c] = picture_.copy(QRect(g.TileWidth * (home % n), g.TileHeight * (home / n), g.TileWidth, g.TileHeight));
+    }
+    update();
+}
+
 void BoardView::ShiftTiles(int kind, int col, int row)
 {
     ShiftCells(tiles_, boardSize_, kind, col, row);

@@ -318,6 +318,60 @@
     </message>
 </context>
 <context>
+    <name>ReplayPicture</name>
+    <message>
+        <source>Файла рисунка %1 больше нет: плитки пронумерованы.</source>
+        <translation>The picture file %1 is gone: the tiles are numbered.</translation>
+    </message>
+    <message>
+        <source>Файл рисунка %1 изменился после игры: плитки пронумерованы.</source>
+        <translation>The picture file %1 has changed since the game: the tiles are numbered.</translation>
+    </message>
+    <message>
+        <source>%1: плитки пронумерованы.</source>
+        <translation>%1: the tiles are numbered.</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayWindow</name>
+    <message>
+        <source>Повтор игры</source>
+        <translation>Game replay</translation>
+    </message>
+    <message>
+        <source>К началу (Home)</source>
+        <translation>To the start (Home)</translation>
+    </message>
+    <message>
+        <source>Ход назад (←)</source>
+        <translation>A move back (←)</translation>
+    </message>
+    <message>
+        <source>Воспроизведение и пауза (пробел)</source>
+        <translation>Play and pause (Space)</translation>
+    </message>
+    <message>
+        <source>Ход вперед (→)</source>
+        <translation>A move forward (→)</translation>
+    </message>
+    <message>
+        <source>К концу (End)</source>
+        <translation>To the end (End)</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Ход: %1 из %2</source>
+        <translation>Move: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Время: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+</context>
+<context>
     <name>ResultName</name>
     <message>
         <source>Некоторых букв имени нет в кодовой странице 1251,<byte value="xd"/>в таблице лучших результатов вместо них будет &quot;?&quot;:<byte value="xd"/>%1</source>
