@@ -5,9 +5,7 @@
 #include "platform/AppError.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -19,18 +17,6 @@ ReplayPicture Numbered(const JournalGame& game, const QString& note)
 }
 
 } // namespace
-
-QByteArray PictureFileSha256(const QString& path)
-{
-    // Only a regular file: a pipe or a device would block or never end.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result();
-}
 
 ReplayPicture PictureOfGame(const JournalGame& game, const QSize& maxPictureSize)
 {

@@ -2,14 +2,9 @@
 
 #include "scores/JournalGame.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
-
-// The SHA-256 of a picture file's bytes as the journal keeps it, or nothing
-// when the path is not a regular file that can be read.
-QByteArray PictureFileSha256(const QString& path);
 
 // The picture a replay shows: the game's own when it is still there and still
 // the same, else numbered tiles, with the reason in the player's language.

@@ -1,5 +1,9 @@
 #include "scores/JournalGame.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
 #include <array>
 
 namespace {
@@ -23,4 +27,16 @@ std::optional<GameOutcome> OutcomeFromName(const QString& name)
             return GameOutcome(index);
     }
     return std::nullopt;
+}
+
+QByteArray PictureFileSha256(const QString& path)
+{
+    // Only a regular file: a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }

@@ -25,6 +25,11 @@ constexpr int GameOutcomeCount = 6;
 QString OutcomeName(GameOutcome outcome);
 std::optional<GameOutcome> OutcomeFromName(const QString& name);
 
+// The SHA-256 of a picture file's bytes, by which a replay knows the file is
+// still the game's picture; nothing when the path is not a regular file that
+// can be read.
+QByteArray PictureFileSha256(const QString& path);
+
 // One game as the journal keeps it.
 struct JournalGame {
     // The journal's row; 0 for a game not in a journal.

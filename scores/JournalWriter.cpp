@@ -32,9 +32,12 @@ public:
         emit writer_.Opened(opening.movedAsideTo, statsMovedTo);
     }
 
-    void Start(const JournalGame& game)
+    void Start(JournalGame game)
     {
         row_ = 0;
+        // Read here rather than at the start: a large picture file takes a while.
+        if (!game.picturePath.isEmpty() && game.pictureSha256.isEmpty())
+            game.pictureSha256 = PictureFileSha256(game.picturePath);
         if (!journal_)
             return;
         try {

@@ -28,8 +28,8 @@ public:
     // Does every write still queued, then ends the thread.
     ~JournalWriter() override;
 
-    // A game starts: its row is added; BestsKnown follows with the bests of its
-    // size before it.
+    // A game starts: its row is added, with the SHA-256 of its picture file
+    // when it has one; BestsKnown follows with the bests of its size before it.
     void GameStarted(const JournalGame& game);
     // The moves so far of the game started last, with its count, time and hint.
     void MovesSoFar(const JournalGame& game);

@@ -3,6 +3,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,6 +75,21 @@ private slots:
         QCOMPARE(kept.size(), 2);
         kept[1].id = 0;
         QCOMPARE(kept[1], game);
+    }
+
+    void keepsTheHashOfThePictureFile()
+    {
+        const QString picture = dir_.filePath(QStringLiteral("рисунок.png"));
+        WriteFile(picture, "picture bytes");
+        JournalGame game = AtStart(SolvedRecordedGame(3, 3, 1, 1));
+        game.pictureNumber.reset();
+        game.picturePath = picture;
+        {
+            JournalWriter writer(Path(), StatsPath());
+            writer.GameStarted(game);
+        }
+        QCOMPARE(Kept().front().pictureSha256,
+                 QCryptographicHash::hash("picture bytes", QCryptographicHash::Sha256));
     }
 
     void movesTheStatisticsFileIn()
