@@ -1,9 +1,13 @@
 // The game journal's costs on the disk of the current folder (run it from a
-// folder on the disk to be measured): the end-of-game write, and with 100,000
-// games in the journal the row a start writes, opening the journal and reading
-// what the statistics window shows. Prints the median of each in milliseconds.
+// folder on the disk to be measured): what a move adds on the window's thread,
+// the end-of-game write, and with 100,000 games in the journal the row a start
+// writes, opening the journal and reading what the statistics window shows.
+// Prints the median of each in milliseconds.
 
+#include "app/GameRecorder.h"
+#include "board/GameSession.h"
 #include "scores/Journal.h"
+#include "scores/JournalWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +68,46 @@ void Report(const char* what, double ms)
     std::fflush(stdout);
 }
 
+void ReportUs(const char* what, double ms)
+{
+    std::printf("%-58s %9.3f us\n", what, ms * 1000);
+    std::fflush(stdout);
+}
+
+// What the journal adds to a move on the window's thread: the session keeps
+// the timed move of a game (not of a board played outside one), and once a
+// second the recorder hands the moves so far to the writer's thread.
+void MeasureMoves(const QString& path)
+{
+    JournalWriter writer(path, QString());
+    GameSession session([] { return std::int64_t(0); });
+    GameRecorder recorder(writer, session, [] { return std::int64_t(0); }, [] { return std::int64_t(0); });
+    session.State().BoardSize = 9;
+    session.NewBoard();
+    // Moves of every kind and line: a 9 x 9 board they solve by chance never comes.
+    std::mt19937 random(7);
+    QList<Move> moves;
+    for (int made = 0; made < 20'000; ++made)
+        moves.append({ShiftKind(random() % 4), int(random() % 9), 1});
+    const double free = MedianMs(10'001, [&](int run) { session.Play(moves[run], MoveSource::Press); });
+    session.Start();
+    recorder.Started(1, QString());
+    const double kept = MedianMs(10'001, [&](int run) { session.Play(moves[run], MoveSource::Press); });
+    session.Start();
+    for (int made = 0; made < 300; ++made)
+        session.Play(moves[made], MoveSource::Press);
+    const double save = MedianMs(201, [&](int run) {
+        session.Play(moves[300 + run], MoveSource::Press);
+        recorder.SaveIfChanged();
+    });
+    writer.WaitUntilWritten();
+    ReportUs("a move outside a game, no journal (median of 10,001)", free);
+    ReportUs("a move of a game, its timed move kept (median of 10,001)", kept);
+    ReportUs("the save a second, a game of 300 moves (median of 201)", save);
+    // At most one save a second; counted here as if after every move.
+    ReportUs("=> a move's added cost, at worst", (kept - free) + (save - free));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +116,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/bench-journal-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
     std::mt19937 random(1);
+    MeasureMoves(folder.filePath(QStringLiteral("moves.sqlite")));
 
     {
         std::unique_ptr<Journal> journal = Journal::Open(path).journal;
