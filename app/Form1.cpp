@@ -114,6 +114,7 @@ TForm1::TForm1(QWidget* parent)
         if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
             ShowHintStep(*step);
     }));
+    connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
     BuildMenu();
     RetranslateUi();
@@ -520,8 +521,7 @@ void TForm1::N3Click()
 {
     if (!ConfirmIfInGame(tr("Вы хотите прервать игру ?")))
         return;
-    state_.InGame = false;
-    Clock->Clear();
+    LeaveGame();
     Massiv();
     ReDraw();
 }
@@ -532,8 +532,7 @@ void TForm1::N331Click(QAction* sender)
         return;
     // Stored first: a refused write leaves the game as it was.
     RegWriteInteger(Section, LevelValue, sender->data().toInt());
-    state_.InGame = false;
-    Clock->Clear();
+    LeaveGame();
     state_.BoardSize = sender->data().toInt();
     CheckLevelItem(state_.BoardSize);
     Massiv();
@@ -561,18 +560,25 @@ void TForm1::N19Click(QAction* sender)
 void TForm1::ChangePicture(int choice, const QString& file)
 {
     const QList<QAction*> marked = CheckedItems(PictureItems());
-    const bool wasInGame = state_.InGame;
     // A picture that does not load ends the game and leaves the mark on the
     // chosen item, with the old picture on the board.
     CheckPictureItem(choice);
-    state_.InGame = false;
     QImage picture;
+    std::exception_ptr loadError;
     try {
         picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
     } catch (...) {
-        if (choice == FileChoice)
-            pictureFiles_->Forget(file);
-        throw;
+        loadError = std::current_exception();
+    }
+    if (loadError) {
+        LeaveGame();
+        if (choice != FileChoice)
+            std::rethrow_exception(loadError);
+        // The player learns first why the file leaves the list, and only then
+        // of a refused write of the list.
+        ShowErrorOf(loadError);
+        pictureFiles_->Forget(file);
+        return;
     }
     // Stored before the board changes, the file and the choice in one write: a
     // refused write leaves the game and the settings as they were.
@@ -585,16 +591,21 @@ void TForm1::ChangePicture(int choice, const QString& file)
     } catch (...) {
         for (QAction* item : PictureItems())
             item->setChecked(marked.contains(item));
-        state_.InGame = wasInGame;
         throw;
     }
-    Clock->Clear();
+    LeaveGame();
     PaintBox->SetPicture(picture);
     Massiv();
     ReDraw();
     ReCenter();
     if (choice == FileChoice)
         pictureFiles_->Remember(file);
+}
+
+void TForm1::LeaveGame()
+{
+    state_.InGame = false;
+    Clock->Clear();
 }
 
 void TForm1::OpenPictureFile(const QString& file)

@@ -140,6 +140,9 @@ private:
     void SetAsideDamagedSettings();
     void ShowMoveCount(int moves);
     bool ConfirmIfInGame(const QString& secondLine);
+    // Ends a game without a result, whatever ends it: the clock stops and
+    // shows nothing.
+    void LeaveGame();
     void CheckLevelItem(int level);
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);

@@ -17,15 +17,12 @@ namespace {
 
 const QString Section = QStringLiteral("Pelmora");
 
-QStringList ReadRecentPictures()
+QStringList ReadRecentPicturePlaces()
 {
-    QStringList files;
-    for (int place = 0; place < RecentPictureCount; ++place) {
-        const QString file = RegReadString(Section, RecentPictureValue(place), QString());
-        if (!file.isEmpty() && !files.contains(file))
-            files.append(file);
-    }
-    return files;
+    QStringList places;
+    for (int place = 0; place < RecentPictureCount; ++place)
+        places.append(RegReadString(Section, RecentPictureValue(place), QString()));
+    return places;
 }
 
 // The picture file a drag carries, or "" when the game has no use for it.
@@ -49,7 +46,10 @@ PictureFileChoices::PictureFileChoices(QWidget* window, QMenu* pictureMenu,
     }
     window->setAcceptDrops(true);
     window->installEventFilter(this);
-    RunShowingErrors([this] { files_ = ReadRecentPictures(); });
+    RunShowingErrors([this] {
+        storedPlaces_ = ReadRecentPicturePlaces();
+        files_ = RecentPicturesOfPlaces(storedPlaces_);
+    });
     ShowInMenu();
 }
 
@@ -65,15 +65,18 @@ void PictureFileChoices::Forget(const QString& file)
 
 void PictureFileChoices::Change(const QStringList& files)
 {
-    const QStringList stored = files_;
+    // Every place in one write, the empty ones too: a file left in a place the
+    // list skipped would come back at the next start.
+    const QStringList places = RecentPicturePlaces(files);
+    if (places != storedPlaces_) {
+        QList<std::pair<QString, QString>> values;
+        for (int place = 0; place < RecentPictureCount; ++place)
+            values.append({RecentPictureValue(place), places[place]});
+        RegWriteStrings(Section, values);
+        storedPlaces_ = places;
+    }
     files_ = files;
     ShowInMenu();
-    QList<std::pair<QString, QString>> changed;
-    for (int place = 0; place < RecentPictureCount; ++place) {
-        if (files_.value(place) != stored.value(place))
-            changed.append({RecentPictureValue(place), files_.value(place)});
-    }
-    RegWriteStrings(Section, changed);
 }
 
 void PictureFileChoices::ShowInMenu()

@@ -26,6 +26,8 @@ public:
     void Remember(const QString& file);
     // A file that could not be loaded leaves the list.
     void Forget(const QString& file);
+    // Both store the whole list first: when the settings write is refused they
+    // throw its error and the list and the menu stay as the file holds them.
 
     const QStringList& Files() const { return files_; }
     // The menu items of the list, most recent first.
@@ -42,5 +44,8 @@ private:
     QAction* separator_;
     QList<QAction*> items_; // one a place, hidden while the place is empty
     QStringList files_;
+    // The places as the settings file holds them, gaps and repeats included;
+    // empty when they could not be read.
+    QStringList storedPlaces_;
     std::function<void(const QString&)> open_;
 };

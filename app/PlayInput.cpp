@@ -8,6 +8,7 @@
 #include "platform/ErrorBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -20,10 +21,13 @@ const QString AnimationValue = QStringLiteral("Анимация");
 
 PlayInput::PlayInput(TForm1& form, QAction& animationItem, QWidget* bannerWindow)
     : QObject(&form), form_(form), view_(*form.PaintBox), animationItem_(animationItem),
-      slide_(new LineSlide(*form.PaintBox, this))
+      bannerWindow_(bannerWindow), slide_(new LineSlide(*form.PaintBox, this))
 {
     form_.installEventFilter(this);
     view_.installEventFilter(this);
+    // A drag whose release went to another window ends as soon as the pointer
+    // comes back over the board with the button up, not only at the next press.
+    view_.setMouseTracking(true);
     // The banner window takes the activation whenever it shows a banner; a key
     // pressed then still belongs to the game.
     if (bannerWindow)
@@ -63,6 +67,8 @@ void PlayInput::GameStarted()
 
 void PlayInput::BeforeMove(const Move& move)
 {
+    if (drag_)
+        CancelDrag();
     slide_->Finish();
     slide_->Hold(AxisOf(move.kind), move.line);
 }
@@ -81,7 +87,7 @@ void PlayInput::AfterMove(const Move& move)
 bool PlayInput::GameKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (drag_) {
-        // The drag has the board until it ends; only Escape ends it early.
+        // The drag has the board until it ends; of the keys only Escape ends it early.
         if (key == Qt::Key_Escape)
             CancelDrag();
         return key == Qt::Key_Escape || ActionForKey(key, modifiers).has_value();
@@ -115,38 +121,68 @@ bool PlayInput::eventFilter(QObject* watched, QEvent* event)
             form_.activateWindow();
     } else if (watched == &view_) {
         RunShowingErrors([&] { handled = BoardMouse(event); });
+    } else {
+        RunShowingErrors([&] { WindowEvent(watched, *event); });
     }
     return handled || QObject::eventFilter(watched, event);
 }
 
+void PlayInput::WindowEvent(const QObject* watched, const QEvent& event)
+{
+    if (!drag_)
+        return;
+    // Whatever takes the mouse from the game window (a question, any window that
+    // comes up, the window going away) takes the drag's release with it: the
+    // drag ends now rather than at some later release that was never meant for it.
+    switch (event.type()) {
+    case QEvent::WindowBlocked:
+    case QEvent::Hide:
+        if (watched == &form_)
+            CancelDrag();
+        break;
+    case QEvent::WindowDeactivate: {
+        // The banner window taking the activation leaves the mouse with the game.
+        const QWidget* active = QApplication::activeWindow();
+        if (active != &form_ && active != bannerWindow_)
+            CancelDrag();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 bool PlayInput::BoardMouse(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto& press = static_cast<const QMouseEvent&>(*event);
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    const bool leftRelease = type == QEvent::MouseButtonRelease && mouse.button() == Qt::LeftButton;
+    if (drag_ && ((press && mouse.button() == Qt::LeftButton)
+                  || (!leftRelease && !mouse.buttons().testFlag(Qt::LeftButton)))) {
+        // The left button came up where the board did not see it: the drag is
+        // over, uncounted, and this event is the player's next one.
+        CancelDrag();
+    }
+    if (press) {
         if (drag_) {
             // Another button while dragging puts the line back; the press does nothing else.
-            if (press.button() == Qt::RightButton)
+            if (mouse.button() == Qt::RightButton)
                 CancelDrag();
             return true;
         }
-        DragStart(press);
+        DragStart(mouse);
         return false;
     }
-    case QEvent::MouseMove:
-        if (drag_)
-            DragTo(static_cast<const QMouseEvent&>(*event));
-        return drag_.has_value();
-    case QEvent::MouseButtonRelease:
-        if (drag_ && static_cast<const QMouseEvent&>(*event).button() == Qt::LeftButton) {
-            DragRelease();
-            return true;
-        }
+    if (!drag_)
         return false;
-    default:
-        return false;
-    }
+    if (leftRelease)
+        DragRelease();
+    else if (type == QEvent::MouseMove)
+        DragTo(mouse);
+    return true;
 }
 
 void PlayInput::DragStart(const QMouseEvent& press)

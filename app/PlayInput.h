@@ -35,8 +35,9 @@ public:
 
     // "Старт": the cursor goes to the top-left tile.
     void GameStarted();
-    // Around every move of the window: the running slide ends first and the
-    // move's line is held where the screen shows it; after the move the cursor
+    // Around every move of the window: a drag in progress ends uncounted (the
+    // board it was dragged on is changing under it), the running slide ends and
+    // the move's line is held where the screen shows it; after the move the cursor
     // follows its tile and the line slides in, at once when the move solved the
     // game, so the whole picture shows before the end-of-game message.
     void BeforeMove(const Move& move);
@@ -50,6 +51,7 @@ protected:
 
 private:
     bool BoardMouse(QEvent* event);
+    void WindowEvent(const QObject* watched, const QEvent& event);
     void DragStart(const QMouseEvent& press);
     void DragTo(const QMouseEvent& motion);
     void DragRelease();
@@ -60,6 +62,7 @@ private:
     TForm1& form_;
     BoardView& view_;
     QAction& animationItem_;
+    QWidget* bannerWindow_;
     LineSlide* slide_;
     KeyboardCursor cursor_;
     std::optional<LineDrag> drag_;

@@ -23,3 +23,23 @@ QString RecentPictureValue(int place)
 {
     return QStringLiteral("Последний%1").arg(place + 1);
 }
+
+QStringList RecentPicturesOfPlaces(const QStringList& places)
+{
+    QStringList recent;
+    for (const QString& file : places) {
+        if (recent.size() == RecentPictureCount)
+            break;
+        if (!file.isEmpty() && !recent.contains(file))
+            recent.append(file);
+    }
+    return recent;
+}
+
+QStringList RecentPicturePlaces(const QStringList& list)
+{
+    QStringList places;
+    for (int place = 0; place < RecentPictureCount; ++place)
+        places.append(list.value(place));
+    return places;
+}

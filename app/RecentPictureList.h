@@ -16,3 +16,11 @@ QStringList WithoutRecentPicture(const QStringList& list, const QString& file);
 // The settings-store value of place `place` (0 for the most recent):
 // "Последний1" to "Последний5".
 QString RecentPictureValue(int place);
+
+// The list the stored places hold, most recent place first: empty places and
+// repeats of an earlier place skipped.
+QStringList RecentPicturesOfPlaces(const QStringList& places);
+
+// The RecentPictureCount places that store `list`: its files first, compacted,
+// then empty places.
+QStringList RecentPicturePlaces(const QStringList& list);

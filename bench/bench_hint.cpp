@@ -1,23 +1,56 @@
 // From the hint key to the hint on the board, in the game window itself: for each
-// N = 3..9, 100 boards scrambled by the game's own shuffle (seeds 1..100), the
-// time from "Подсказка" to the lit band, a fresh search every time (the worst
-// case: later presses along the same solution need none).
+// N = 2..14 (the menu's 3..9 and the sizes only a stored level builds; a 1×1
+// board is never out of place), 100 boards scrambled by the game's own shuffle
+// (seeds 1..100), the time from "Подсказка" to the lit band, a fresh search every
+// time (the worst case: later presses along the same solution need none).
 #include "app/Form1.h"
+#include "app/Settings.h"
 #include "bench/SeededShuffle.h"
 #include "board/BoardView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 constexpr int BoardsPerSize = 100;
 
+// Times the hint on the shuffles of the board size `form` shows.
+void MeasureHints(TForm1& form)
+{
+    const int n = form.State().BoardSize;
+    std::vector<double> times;
+    for (int seed = 1; seed <= BoardsPerSize; ++seed) {
+        SeededRandom random(unsigned(seed * 1000 + n));
+        Putanica(n, random, [&](int kind, int col, int row) {
+            form.MakeMove(Move{ShiftKind(kind), kind <= ColumnDown ? col : row, 1});
+        });
+        if (form.State().IsSolved())
+            continue;
+        QElapsedTimer clock;
+        clock.start();
+        form.HintItem->trigger();
+        while (!form.PaintBox->Hint())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("%3d %10.3f %10.3f %10.3f\n", n, Percentile(times, 0.5), Percentile(times, 0.95),
+                Percentile(times, 1.0));
+}
+
 int main(int argc, char** argv)
 {
+    // The sizes beyond the menu are stored levels: settings and results go to a
+    // folder of the benchmark's own, never the player's.
+    const QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication app(argc, argv);
     TForm1 form;
     // Starting a 3×3 game builds the solver's table in the background; a player
@@ -26,28 +59,18 @@ int main(int argc, char** argv)
     form.State().InGame = false;
     QThread::msleep(1000);
     std::printf("%3s %10s %10s %10s\n", "N", "med ms", "p95 ms", "max ms");
-    for (int n = 3; n <= 9; ++n) {
-        for (QAction* item : form.LevelItems()) {
-            if (item->data().toInt() == n)
-                item->trigger();
+    for (int n = 2; n <= MaxBoardSize; ++n) {
+        const QList<QAction*> levels = form.LevelItems();
+        const auto item = std::find_if(levels.begin(), levels.end(),
+                                       [n](const QAction* level) { return level->data().toInt() == n; });
+        if (item != levels.end()) {
+            (*item)->trigger();
+            MeasureHints(form);
+            continue;
         }
-        std::vector<double> times;
-        for (int seed = 1; seed <= BoardsPerSize; ++seed) {
-            SeededRandom random(unsigned(seed * 1000 + n));
-            Putanica(n, random, [&](int kind, int col, int row) {
-                form.MakeMove(Move{ShiftKind(kind), kind <= ColumnDown ? col : row, 1});
-            });
-            if (form.State().IsSolved())
-                continue;
-            QElapsedTimer clock;
-            clock.start();
-            form.HintItem->trigger();
-            while (!form.PaintBox->Hint())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        }
-        std::printf("%3d %10.3f %10.3f %10.3f\n", n, Percentile(times, 0.5), Percentile(times, 0.95),
-                    Percentile(times, 1.0));
+        RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), n);
+        TForm1 stored;
+        MeasureHints(stored);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
-// The solver on boards shuffled by the game's own shuffle: for each N = 3..9,
-// 200 boards (seeds 1..200), median and 95th percentile of the solve time and of
-// the solution's length in one-cell shifts, the length also against the
-// shuffle's own 10×N shifts.
+// The solver on boards shuffled by the game's own shuffle: for each N = 1..14
+// (the menu's 3..9 and the sizes only a stored level builds), 200 boards (seeds
+// 1..200), median and 95th percentile of the solve time and of the solution's
+// length in one-cell shifts, the length also against the shuffle's own 10×N
+// shifts.
 #include "bench/SeededShuffle.h"
 #include "board/BoardModel.h"
 #include "board/Move.h"
@@ -28,7 +29,7 @@ int main()
     }
     std::printf("%3s %10s %10s %8s %8s %8s %8s %8s %6s\n", "N", "med ms", "p95 ms", "max ms",
                 "med len", "p95 len", "max len", "med/10N", "fails");
-    for (int n = 3; n <= 9; ++n) {
+    for (int n = MinBoardSize; n <= MaxBoardSize; ++n) {
         std::vector<double> times;
         std::vector<int> lengths;
         int failures = 0;

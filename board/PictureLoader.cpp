@@ -99,8 +99,15 @@ QImage LoadBuiltinPicture(int id)
 
 QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
 {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        Fail(QCoreApplication::translate("PictureLoader", "Не удается открыть файл %1"), path);
+    // Told before anything opens it: opening a pipe waits for a writer that may
+    // never come, and a device never ends.
+    if (!info.isFile())
+        Fail(QCoreApplication::translate("PictureLoader", "Файл %1 не является рисунком"), path);
     QFile file(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         Fail(QCoreApplication::translate("PictureLoader", "Не удается открыть файл %1"), path);
     if (file.size() == 0)
         Fail(QCoreApplication::translate("PictureLoader", "Файл %1 пуст"), path);

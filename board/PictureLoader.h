@@ -10,7 +10,8 @@ QImage LoadBuiltinPicture(int id);
 // A picture file (Windows bitmap, PNG or JPEG, told apart by content). Throws
 // AppError with the loader's message when the file is missing, unreadable, empty,
 // not a picture, damaged or truncated, or claims more pixels than the game will
-// ever hold. A picture larger than maxPictureSize is scaled down to fit it,
+// ever hold. Only a regular file, links followed, is opened: a folder, pipe,
+// device or socket is refused as no picture. A picture larger than maxPictureSize is scaled down to fit it,
 // keeping its aspect ratio.
 QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize);
 

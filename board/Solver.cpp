@@ -1,15 +1,19 @@
 // How the boards are solved, and why this way.
 //
+// 1×1: nothing to do. 2×2: the 4! = 24 boards are searched breadth-first from the
+// board itself, in no time; optimal.
+//
 // 3×3: the 9!/2 = 181 440 boards the shifts reach are few enough for a table of
 // their distances from the solved board, built once by a breadth-first search
 // (under 0.2 s, in the background from the window's start, then shared by every
 // thread); a solve walks downhill through the table and is optimal in one-cell
 // shifts, in microseconds.
 //
-// 4×4 to 9×9: far too many boards for any table, and a board shuffled by "Старт"
-// is scrambled for real (10×N shifts of whole lines, every draw moves a line), so
-// no bounded search finds its way back in time. The solver reduces the board row
-// by row instead, and only the last row needs group theory:
+// 4×4 to 14×14 (the menu offers up to 9×9, a stored level up to 14×14): far too
+// many boards for any table, and a board shuffled by "Старт" is scrambled for
+// real (10×N shifts of whole lines, every draw moves a line), so no bounded
+// search finds its way back in time. The solver reduces the board row by row
+// instead, and only the last row needs group theory:
 //   - all rows but one, tile by tile: a tile goes home by "column down d, row
 //     shift, column up d", which passes the rows already home round the tile's
 //     row and so leaves them intact; a row is built turned by whichever offset
@@ -43,8 +47,9 @@
 
 namespace {
 
-constexpr int SmallestSize = 3;
-constexpr int LargestSize = 9;
+// The sizes the row-by-row reduction takes.
+constexpr int SmallestReduced = 4;
+constexpr int LargestSize = MaxBoardSize;
 constexpr int MaxCells = LargestSize * LargestSize;
 
 using Cells = std::array<int, MaxCells>;
@@ -289,7 +294,7 @@ const std::vector<LastRowCycle>& CyclesFor(int n)
 {
     static const std::array<std::vector<LastRowCycle>, LargestSize + 1> table = [] {
         std::array<std::vector<LastRowCycle>, LargestSize + 1> all;
-        for (int n = SmallestSize; n <= LargestSize; ++n)
+        for (int n = SmallestReduced; n <= LargestSize; ++n)
             all[n] = BuildCycles(n);
         return all;
     }();
@@ -554,6 +559,39 @@ std::vector<Move> SolveSmall(const Cells& board)
     return moves;
 }
 
+// 2×2: a breadth-first search from the board to the solved one. A shift of a
+// two-cell line swaps its cells, so either way round is the same move.
+std::vector<Move> SolveTiny(const Cells& board)
+{
+    using TinyBoard = std::array<int, 4>;
+    constexpr std::array<Move, 4> shifts{
+        {{ColumnDown, 0, 1}, {ColumnDown, 1, 1}, {RowRight, 0, 1}, {RowRight, 1, 1}}};
+    TinyBoard start{};
+    std::copy(board.begin(), board.begin() + 4, start.begin());
+    const TinyBoard solved{0, 1, 2, 3};
+    // How each board was first reached: the board before it and the shift.
+    std::map<TinyBoard, std::pair<TinyBoard, Move>> reachedFrom;
+    std::vector<TinyBoard> frontier{start};
+    reachedFrom.emplace(start, std::pair{start, Move{}});
+    while (!reachedFrom.contains(solved)) {
+        std::vector<TinyBoard> next;
+        for (const TinyBoard& cells : frontier) {
+            for (const Move& shift : shifts) {
+                TinyBoard after = cells;
+                ShiftCells(after, 2, shift.kind, shift.line, shift.line);
+                if (reachedFrom.emplace(after, std::pair{cells, shift}).second)
+                    next.push_back(after);
+            }
+        }
+        frontier = std::move(next);
+    }
+    std::vector<Move> moves;
+    for (TinyBoard at = solved; at != start; at = reachedFrom.at(at).first)
+        moves.push_back(reachedFrom.at(at).second);
+    std::reverse(moves.begin(), moves.end());
+    return moves;
+}
+
 Move ToMove(const Turn& t)
 {
     if (t.row)
@@ -588,7 +626,7 @@ bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board)
 Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
                const std::atomic<bool>& cancel)
 {
-    if (boardSize < SmallestSize || boardSize > LargestSize)
+    if (boardSize < MinBoardSize || boardSize > MaxBoardSize)
         throw AppError(QCoreApplication::translate("Solver", "Недопустимый размер поля: %1").arg(boardSize));
     if (cancel.load(std::memory_order_relaxed))
         return Solution{SolveStatus::Cancelled, {}};
@@ -596,6 +634,10 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
         return Solution{SolveStatus::Unsolvable, {}};
     Cells cells{};
     std::copy(board.begin(), board.begin() + boardSize * boardSize, cells.begin());
+    if (boardSize == 1)
+        return Solution{SolveStatus::Solved, {}};
+    if (boardSize == 2)
+        return Solution{SolveStatus::Solved, SolveTiny(cells)};
     if (boardSize == 3)
         return Solution{SolveStatus::Solved, SolveSmall(cells)};
     bool cancelled = false;

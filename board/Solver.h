@@ -24,7 +24,7 @@ int ShiftCount(const std::vector<Move>& moves);
 // odd and the shifts reach every permutation).
 bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board);
 
-// A short list of moves that solves the N×N board (N = 3..9): optimal at 3×3.
+// A short list of moves that solves the N×N board (N = 1..14): optimal up to 3×3.
 // Returns Unsolvable for a board no shifts can solve and Cancelled as soon as it
 // sees `cancel` set. Safe to call from several threads at once.
 Solution Solve(int boardSize, const std::array<int, BoardCells>& board,

@@ -13,17 +13,22 @@ void ShowErrorBox(const QString& message)
                             MsgIcon::Error, MsgResult::Ok);
 }
 
-void ShowErrorOf(std::exception_ptr error)
+QString ErrorTextOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const AppError& e) {
-        ShowErrorBox(e.message());
+        return e.message();
     } catch (const std::bad_alloc&) {
-        ShowErrorBox(QCoreApplication::translate("ErrorBox", "Out of memory"));
+        return QCoreApplication::translate("ErrorBox", "Out of memory");
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+        return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        ShowErrorBox(QCoreApplication::translate("ErrorBox", "Unknown error"));
+        return QCoreApplication::translate("ErrorBox", "Unknown error");
     }
+}
+
+void ShowErrorOf(std::exception_ptr error)
+{
+    ShowErrorBox(ErrorTextOf(error));
 }

@@ -10,6 +10,10 @@
 // error icon and OK. The program goes on afterwards.
 void ShowErrorBox(const QString& message);
 
+// The text the error box shows for a caught error. Safe on any thread, so a
+// worker can hand its error back as text.
+QString ErrorTextOf(std::exception_ptr error);
+
 // Shows a caught error in the error box.
 void ShowErrorOf(std::exception_ptr error);
 

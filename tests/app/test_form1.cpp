@@ -22,6 +22,7 @@
 #include "platform/AppError.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +133,58 @@ bool DropOn(TForm1& form, const QList<QUrl>& urls)
     QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     return enter.isAccepted() && drop.isAccepted();
+}
+
+// A PNG file cut off halfway: its header reads, its pixels do not.
+QString SaveDamagedPng(const QTemporaryDir& folder, const QString& name)
+{
+    QImage image(90, 60, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString path = folder.filePath(name);
+    WriteFile(path, bytes.left(bytes.size() / 2));
+    return path;
+}
+
+// The stored value of each place of the recent list, "" for an empty one.
+QStringList StoredRecentPlaces()
+{
+    QStringList places;
+    for (int place = 1; place <= 5; ++place)
+        places.append(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний%1").arg(place), QString()));
+    return places;
+}
+
+// The list, most recent first, as the five places of the settings file hold it.
+QStringList PaddedToFivePlaces(QStringList list)
+{
+    while (list.size() < 5)
+        list.append(QString());
+    return list;
+}
+
+// The recent-picture menu item that opens `file`.
+QAction* RecentItem(const TForm1& form, const QString& file)
+{
+    for (QAction* item : form.PictureFiles()->Items()) {
+        if (item->data().toString() == file)
+            return item;
+    }
+    qFatal("%s is not in the recent list", qPrintable(file));
+}
+
+// The files the recent menu offers, most recent first.
+QStringList RecentMenuFiles(const TForm1& form)
+{
+    QStringList files;
+    for (const QAction* item : form.PictureFiles()->Items()) {
+        if (item->isVisible())
+            files.append(item->statusTip());
+    }
+    return files;
 }
 
 QStringList RecentTexts(const TForm1& form)
@@ -506,16 +560,25 @@ private slots:
         QTest::newRow("stop") << 0;
         QTest::newRow("level") << 1;
         QTest::newRow("picture") << 2;
+        QTest::newRow("recent picture gone since") << 3;
+        QTest::newRow("damaged picture dropped") << 4;
     }
 
+    // Every command that ends a game stops its clock, a picture that does not
+    // load included.
     void leavingAGameClearsTheClock()
     {
         QFETCH(int, command);
+        QTemporaryDir dir;
+        const QString gone = dir.filePath(QStringLiteral("gone.png"));
+        const QString damaged = SaveDamagedPng(dir, QStringLiteral("damaged.png"));
+        WriteStore("\"Последний1\"=\"" + gone.toUtf8() + "\"\r\n");
         ScriptedDialogs dialogs;
         TForm1 form;
         HandClock clock(form);
         StartSolvedShuffle(form);
         Press(form, BelowColumn(form, 1));
+        const auto board = form.State().Board;
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
 
@@ -523,10 +586,26 @@ private slots:
         switch (command) {
         case 0: form.N3->trigger(); break;
         case 1: form.N441->trigger(); break;
-        default: form.N21->trigger(); break;
+        case 2: form.N21->trigger(); break;
+        case 3: RecentItem(form, gone)->trigger(); break;
+        default:
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(damaged)}));
+            QTRY_COMPARE(dialogs.messages.size(), 2);
+            break;
         }
         QVERIFY(!form.State().InGame);
         QVERIFY(!form.Clock->IsRunning());
+        QCOMPARE(form.Clock->text(), QString());
+        if (command >= 3) {
+            // The picture's error after the question; the mark on the chosen
+            // item and the old picture and board stay.
+            QCOMPARE(dialogs.messages.size(), 2);
+            QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+            QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{form.N8});
+            QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+            QCOMPARE(form.State().Board, board);
+        }
+        clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
         // A later press outside a game leaves it blank.
         Press(form, AboveColumn(form, 0));
@@ -977,6 +1056,201 @@ private slots:
         QCOMPARE(RecentTexts(form), (QStringList{"&1 4.png", "&2 6.png", "&3 3.png", "&4 2.png"}));
         QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Последний5"), QStringLiteral("none")),
                  QString());
+    }
+
+    // Stored places with gaps and repeats: the list the game starts with, and
+    // the file after a picture is remembered and another forgotten holds the
+    // list exactly, so that nothing forgotten comes back at the next start.
+    void recentPlacesStayCompacted_data()
+    {
+        QTest::addColumn<QStringList>("places"); // "" for a place not stored
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("forgotten");
+        QTest::addColumn<QStringList>("atStart");
+        QTest::addColumn<QStringList>("afterRemember");
+        QTest::addColumn<QStringList>("afterForget");
+        QTest::newRow("first place empty")
+            << QStringList{"", "a"} << "n" << "a" << QStringList{"a"} << QStringList{"n", "a"} << QStringList{"n"};
+        QTest::newRow("gaps, the first file again")
+            << QStringList{"a", "", "b", "", "c"} << "a" << "c"
+            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << QStringList{"a", "b"};
+        QTest::newRow("gap, forgetting the file after it")
+            << QStringList{"a", "", "b"} << "a" << "b"
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"a"};
+        QTest::newRow("repeats")
+            << QStringList{"a", "a", "b", "b", "c"} << "b" << "a"
+            << QStringList{"a", "b", "c"} << QStringList{"b", "a", "c"} << QStringList{"b", "c"};
+        QTest::newRow("repeat after a gap")
+            << QStringList{"", "b", "", "a", "b"} << "b" << "b"
+            << QStringList{"b", "a"} << QStringList{"b", "a"} << QStringList{"a"};
+        QTest::newRow("full, a sixth file")
+            << QStringList{"a", "b", "c", "d", "e"} << "f" << "d"
+            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"f", "a", "b", "c", "d"}
+            << QStringList{"f", "a", "b", "c"};
+        QTest::newRow("only the last place")
+            << QStringList{"", "", "", "", "a"} << "a" << "a" << QStringList{"a"} << QStringList{"a"} << QStringList();
+    }
+
+    void recentPlacesStayCompacted()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QString, remembered);
+        QFETCH(QString, forgotten);
+        QFETCH(QStringList, atStart);
+        QFETCH(QStringList, afterRemember);
+        QFETCH(QStringList, afterForget);
+        QTemporaryDir dir;
+        const auto paths = [&dir](const QStringList& names) {
+            QStringList files;
+            for (const QString& name : names)
+                files.append(name.isEmpty() ? QString() : dir.filePath(name + QStringLiteral(".png")));
+            return files;
+        };
+        QByteArray store;
+        for (int place = 0; place < places.size(); ++place) {
+            if (!places[place].isEmpty())
+                store += "\"Последний" + QByteArray::number(place + 1) + "\"=\"" + paths({places[place]})[0].toUtf8()
+                    + "\"\r\n";
+        }
+        WriteStore(store);
+        const QString rememberedFile = SavePicture(dir, remembered + QStringLiteral(".png"), QSize(40, 30), "PNG");
+        const QString forgottenFile = paths({forgotten})[0];
+
+        ScriptedDialogs dialogs;
+        {
+            TForm1 form;
+            QCOMPARE(form.PictureFiles()->Files(), paths(atStart));
+            QCOMPARE(RecentMenuFiles(form), paths(atStart));
+
+            dialogs.pictureAnswers = {rememberedFile};
+            form.N8->trigger();
+            QCOMPARE(form.PaintBox->Picture().size(), QSize(40, 30));
+            QCOMPARE(form.PictureFiles()->Files(), paths(afterRemember));
+            QCOMPARE(RecentMenuFiles(form), paths(afterRemember));
+            QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces(paths(afterRemember)));
+
+            QFile::remove(forgottenFile);
+            RecentItem(form, forgottenFile)->trigger();
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].text, QStringLiteral("Не удается открыть файл \"%1\"").arg(forgottenFile));
+            QCOMPARE(form.PictureFiles()->Files(), paths(afterForget));
+            QCOMPARE(RecentMenuFiles(form), paths(afterForget));
+            QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces(paths(afterForget)));
+        }
+        TForm1 restarted;
+        QCOMPARE(restarted.PictureFiles()->Files(), paths(afterForget));
+    }
+
+    // A refused write of the recent list changes neither the list nor the menu:
+    // they go on showing what the settings file holds. A file that could not be
+    // loaded is told first, the refused write after it.
+    void refusedRecentListWriteKeepsMenuAndFileAlike_data()
+    {
+        QTest::addColumn<bool>("forget");
+        QTest::newRow("remember") << false;
+        QTest::newRow("forget a file gone since") << true;
+    }
+
+    void refusedRecentListWriteKeepsMenuAndFileAlike()
+    {
+        QFETCH(bool, forget);
+        QTemporaryDir dir;
+        const QString kept = SavePicture(dir, QStringLiteral("kept.png"), QSize(40, 30), "PNG");
+        const QString gone = dir.filePath(QStringLiteral("gone.png"));
+        const QString added = SavePicture(dir, QStringLiteral("added.png"), QSize(50, 30), "PNG");
+        WriteStore("\"Последний1\"=\"" + kept.toUtf8() + "\"\r\n\"Последний3\"=\"" + gone.toUtf8() + "\"\r\n");
+        const QByteArray stored = ReadFile(StorePath());
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        const QStringList before{kept, gone};
+        QCOMPARE(form.PictureFiles()->Files(), before);
+        {
+            const RefusedWrites refused(QDir(SettingsFolder()).absolutePath());
+            if (forget) {
+                RecentItem(form, gone)->trigger();
+                QCOMPARE(dialogs.messages.size(), 2);
+                QCOMPARE(dialogs.messages[0].text, QStringLiteral("Не удается открыть файл \"%1\"").arg(gone));
+                QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
+                QVERIFY(!dialogs.messages[1].text.contains(gone));
+            } else {
+                QVERIFY_THROWS_EXCEPTION(AppError, form.PictureFiles()->Remember(added));
+            }
+        }
+        QCOMPARE(ReadFile(StorePath()), stored);
+        QCOMPARE(form.PictureFiles()->Files(), before);
+        QCOMPARE(RecentMenuFiles(form), before);
+        QCOMPARE(RecentTexts(form), (QStringList{"&1 kept.png", "&2 gone.png"}));
+
+        // Once the file may be written again, the change is made in full.
+        if (forget)
+            RecentItem(form, gone)->trigger();
+        else
+            form.PictureFiles()->Remember(added);
+        const QStringList after = forget ? QStringList{kept} : QStringList{added, kept, gone};
+        QCOMPARE(RecentMenuFiles(form), after);
+        QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces(after));
+    }
+
+    // A picture path that names no regular file (a pipe would block the game
+    // for ever, a device never ends) is refused without being opened, however
+    // it was chosen; at start the game falls back to its built-in picture.
+    void picturePathThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("kind");
+        for (const QString way : {"stored", "recent", "drop", "dialog"}) {
+            for (const QString kind : {"pipe", "device", "link to a device"}) {
+                // A drop is taken only by a picture's suffix.
+                if (way == QLatin1String("drop") && kind == QLatin1String("device"))
+                    continue;
+                QTest::addRow("%s, %s", qPrintable(way), qPrintable(kind)) << way << kind;
+            }
+        }
+    }
+
+    void picturePathThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = QStringLiteral("/dev/zero");
+        if (kind == QLatin1String("pipe")) {
+            path = dir.filePath(QStringLiteral("pipe.png"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("link to a device")) {
+            path = dir.filePath(QStringLiteral("zero.png"));
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        if (way == QLatin1String("stored"))
+            WriteStore("\"Рисунок\"=\"99\"\r\n\"Файл\"=\"" + path.toUtf8() + "\"\r\n");
+        else if (way == QLatin1String("recent"))
+            WriteStore("\"Последний1\"=\"" + path.toUtf8() + "\"\r\n");
+
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        if (way == QLatin1String("recent")) {
+            RecentItem(form, path)->trigger();
+        } else if (way == QLatin1String("drop")) {
+            QVERIFY(DropOn(form, {QUrl::fromLocalFile(path)}));
+            QTRY_COMPARE(dialogs.messages.size(), 1);
+        } else if (way == QLatin1String("dialog")) {
+            dialogs.pictureAnswers = {path};
+            form.N8->trigger();
+        }
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Файл \"%1\" не является рисунком.").arg(path));
+        QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
+        QCOMPARE(Checked(form.PictureItems()), QList<QAction*>{way == QLatin1String("stored") ? form.N31 : form.N8});
+        QVERIFY(form.PictureFiles()->Files().isEmpty());
+        QCOMPARE(StoredRecentPlaces(), PaddedToFivePlaces({}));
+        if (way != QLatin1String("stored"))
+            QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QStringLiteral("none")),
+                     QStringLiteral("none"));
+        // The game goes on with the picture it shows.
+        StartGameWithOneMove(form);
+        QCOMPARE(form.State().MoveCount, 1);
     }
 
     void unreadablePictureStopsTheCommand()

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
 #include "app/PlayInput.h"
 #include "app/Settings.h"
@@ -6,20 +7,37 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/LineSlide.h"
+#include "banner/ubannerfrm.h"
 #include "platform/DataFolders.h"
 #include "scores/ResultsLocation.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 
 Q_DECLARE_METATYPE(LineAxis)
+
+namespace {
+
+// What takes a drag's release away from the board.
+enum class ReleaseLost { ToAQuestion, ToAnotherWindow, OffTheBoard, OffTheBoardThenAClick };
+// What else may happen while a line is dragged.
+enum class DragCut { SolvingUndo, LevelChange, PictureChange, LanguageChange, BannerComesUp, WindowClosed };
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReleaseLost)
+Q_DECLARE_METATYPE(DragCut)
 
 namespace {
 
@@ -354,6 +372,217 @@ private slots:
         QCOMPARE(form.State().MoveCount, 0);
         QVERIFY(!form.PaintBox->MovedLine());
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void dragEndsWhenItsReleaseIsLost_data()
+    {
+        QTest::addColumn<ReleaseLost>("lost");
+        QTest::addColumn<bool>("animation");
+        QTest::addColumn<bool>("slidesBack");
+        QTest::newRow("question") << ReleaseLost::ToAQuestion << false << false;
+        QTest::newRow("question, sliding") << ReleaseLost::ToAQuestion << true << true;
+        QTest::newRow("another window") << ReleaseLost::ToAnotherWindow << false << false;
+        QTest::newRow("another window, sliding") << ReleaseLost::ToAnotherWindow << true << true;
+        QTest::newRow("button up off the board") << ReleaseLost::OffTheBoard << false << false;
+        QTest::newRow("button up off the board, sliding") << ReleaseLost::OffTheBoard << true << true;
+        // No move between: the press itself ends the drag, and like every press
+        // ends the slide at once.
+        QTest::newRow("button up off the board, then a click") << ReleaseLost::OffTheBoardThenAClick << true << false;
+    }
+
+    // A drag whose release goes elsewhere ends when the board loses the mouse:
+    // its line goes back, nothing is counted or taken back later, and the
+    // player's next press is a press.
+    void dragEndsWhenItsReleaseIsLost()
+    {
+        QFETCH(ReleaseLost, lost);
+        QFETCH(bool, animation);
+        QFETCH(bool, slidesBack);
+        RegWriteString(Section, AnimationValue, animation ? QStringLiteral("1") : QStringLiteral("0"));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        // Long enough to be seen under way whatever else the machine does.
+        if (animation)
+            form.Play->Slide().SetDuration(1000);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        BoardView* view = form.PaintBox;
+        form.State().InGame = true;
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(TileMiddle(form, 2, 0).x(), 5));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->MovedLine(), 5000);
+        Key(form, Qt::Key_Down);
+        const BoardState before = BoardAfter(3, {{ColumnUp, 2, 1}});
+        QCOMPARE(form.State().Board, before.Board);
+
+        const QPoint by(view->Geometry().TileWidth + 11, 2);
+        Drag(form, 0, 1, by, false);
+        QCOMPARE(view->MovedLine()->offset, by.x());
+
+        // How the drag and its line stand the moment the board loses the mouse.
+        bool dragging = true;
+        std::optional<BoardView::LineOffset> line;
+        bool sliding = false;
+        const auto lookAtTheLine = [&] {
+            dragging = form.Play->Dragging();
+            line = view->MovedLine();
+            sliding = form.Play->Slide().Running();
+        };
+        switch (lost) {
+        case ReleaseLost::ToAQuestion: {
+            // F2 in a game asks in a real message box, and the release goes to it.
+            Dialogs* scripted = SetAppDialogs(nullptr);
+            QTimer::singleShot(0, &form, [&] {
+                lookAtTheLine();
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(5, 5));
+                    box->button(QMessageBox::No)->click();
+                }
+            });
+            Key(form, Qt::Key_F2);
+            SetAppDialogs(scripted);
+            break;
+        }
+        case ReleaseLost::ToAnotherWindow: {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            lookAtTheLine();
+            QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(5, 5));
+            other.close();
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            break;
+        }
+        case ReleaseLost::OffTheBoard:
+            QTest::mouseRelease(form.StatusText, Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(form.Play->Dragging());
+            // Through the window, as the pointer comes back over the board; two
+            // places, since the window sees no move to where the pointer already is.
+            QTest::mouseMove(form.windowHandle(), view->mapTo(&form, TileMiddle(form, 1, 1)));
+            QTest::mouseMove(form.windowHandle(), view->mapTo(&form, TileMiddle(form, 1, 2)));
+            lookAtTheLine();
+            break;
+        case ReleaseLost::OffTheBoardThenAClick:
+            QTest::mouseRelease(form.StatusText, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(view, Qt::LeftButton, {}, TileMiddle(form, 1, 1));
+            lookAtTheLine();
+            break;
+        }
+        QVERIFY(!dragging);
+        // The line goes back from where the drag left it, sliding when the slides are on.
+        QCOMPARE(sliding, slidesBack);
+        QCOMPARE(line.has_value(), slidesBack);
+        if (line) {
+            QCOMPARE(line->axis, LineAxis::Row);
+            QCOMPARE(line->line, 1);
+            QVERIFY(line->offset > 0 && line->offset <= by.x());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!view->MovedLine(), 5000);
+        QCOMPARE(form.State().Board, before.Board);
+        QCOMPARE(form.State().MoveCount, 1);
+        QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
+        QVERIFY(form.UndoItem->isEnabled());
+        QVERIFY(!form.RedoItem->isEnabled());
+
+        // The keys act on the board again.
+        Key(form, Qt::Key_Right);
+        QCOMPARE(QPoint(form.Play->Cursor().col, form.Play->Cursor().row), QPoint(1, 0));
+        QCOMPARE(view->CursorCell(), std::optional<int>(1));
+
+        // The next margin press is one move, counted once, and the one undone.
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(TileMiddle(form, 0, 0).x(), 5));
+        QCOMPARE(form.State().Board, BoardAfter(3, {{ColumnUp, 2, 1}, {ColumnUp, 0, 1}}).Board);
+        QCOMPARE(form.State().MoveCount, 2);
+        QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 2"));
+        form.UndoItem->trigger();
+        QCOMPARE(form.State().Board, before.Board);
+        QVERIFY(form.UndoItem->isEnabled());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void dragCutAcross_data()
+    {
+        QTest::addColumn<DragCut>("cut");
+        QTest::addColumn<bool>("dragGoesOn");
+        QTest::newRow("undo that solves the board") << DragCut::SolvingUndo << false;
+        QTest::newRow("level change") << DragCut::LevelChange << false;
+        QTest::newRow("picture change") << DragCut::PictureChange << false;
+        QTest::newRow("language change") << DragCut::LanguageChange << true;
+        QTest::newRow("banner window comes up") << DragCut::BannerComesUp << true;
+        QTest::newRow("window closed") << DragCut::WindowClosed << false;
+    }
+
+    // Whatever else happens while a line is dragged, its release makes the move
+    // the screen shows, counted once, or none when the board it was dragged on
+    // has changed or gone.
+    void dragCutAcross()
+    {
+        QFETCH(DragCut, cut);
+        QFETCH(bool, dragGoesOn);
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        BoardView* view = form.PaintBox;
+        form.State().InGame = true;
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(TileMiddle(form, 2, 0).x(), 5));
+        const QPoint from = TileMiddle(form, 0, 1);
+        const QPoint by(view->Geometry().TileWidth + 11, 2);
+        Drag(form, 0, 1, by, false);
+        QVERIFY(view->MovedLine());
+
+        switch (cut) {
+        case DragCut::SolvingUndo: {
+            bool wholePicture = false;
+            dialogs.inputAnswers = {QStringLiteral("Ян")};
+            dialogs.onModal = [&](QDialog&) { wholePicture = !view->MovedLine(); };
+            Key(form, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(form.State().IsSolved());
+            QVERIFY(!form.State().InGame);
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 2 перемещений!"));
+            QVERIFY(wholePicture);
+            break;
+        }
+        case DragCut::LevelChange:
+            dialogs.messageAnswers = {MsgResult::Yes};
+            form.N441->trigger();
+            QCOMPARE(form.State().BoardSize, 4);
+            break;
+        case DragCut::PictureChange:
+            dialogs.messageAnswers = {MsgResult::Yes};
+            form.N19->trigger();
+            QVERIFY(form.N19->isChecked());
+            break;
+        case DragCut::LanguageChange: {
+            const auto russianAgain = qScopeGuard([] { ApplyLanguage(Language::Russian); });
+            ApplyLanguage(Language::English);
+            QTRY_COMPARE(form.N1->title(), QStringLiteral("Game"));
+            break;
+        }
+        case DragCut::BannerComesUp:
+            form.tdBanner1->BannerFrm()->Show();
+            QVERIFY(QTest::qWaitForWindowActive(form.tdBanner1->BannerFrm()));
+            break;
+        case DragCut::WindowClosed:
+            form.close();
+            break;
+        }
+        QCOMPARE(form.Play->Dragging(), dragGoesOn);
+        QTRY_COMPARE(form.N1->title(), QStringLiteral("Игра"));
+        const BoardState cutAt = form.State();
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + by);
+
+        BoardState expected = cutAt;
+        if (dragGoesOn)
+            ApplyMove(expected, Move{RowRight, 1, 1});
+        QCOMPARE(form.State().Board, expected.Board);
+        QCOMPARE(form.State().MoveCount, cutAt.MoveCount + (dragGoesOn ? 1 : 0));
+        QVERIFY(!form.Play->Dragging());
+        QVERIFY(!view->MovedLine());
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }
 
     void slidesCatchUpAndNeverLoseAMove()

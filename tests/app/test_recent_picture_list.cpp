@@ -57,6 +57,39 @@ private slots:
         QCOMPARE(WithoutRecentPicture(list, file), result);
     }
 
+    // Stored places with gaps and repeats read as one compacted list, and a list
+    // is stored in all places, compacted, the empty ones after it.
+    void places_data()
+    {
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("none") << QStringList{"", "", "", "", ""} << QStringList()
+                              << QStringList{"", "", "", "", ""};
+        QTest::newRow("full") << QStringList{"/1", "/2", "/3", "/4", "/5"} << QStringList{"/1", "/2", "/3", "/4", "/5"}
+                              << QStringList{"/1", "/2", "/3", "/4", "/5"};
+        QTest::newRow("first place empty") << QStringList{"", "/a", "", "", ""} << QStringList{"/a"}
+                                           << QStringList{"/a", "", "", "", ""};
+        QTest::newRow("gaps between") << QStringList{"/a", "", "/b", "", "/c"} << QStringList{"/a", "/b", "/c"}
+                                      << QStringList{"/a", "/b", "/c", "", ""};
+        QTest::newRow("repeats") << QStringList{"/a", "/a", "/b", "/a", "/b"} << QStringList{"/a", "/b"}
+                                 << QStringList{"/a", "/b", "", "", ""};
+        QTest::newRow("repeat after a gap") << QStringList{"", "/b", "", "/a", "/b"} << QStringList{"/b", "/a"}
+                                            << QStringList{"/b", "/a", "", "", ""};
+        QTest::newRow("fewer places") << QStringList{"/a"} << QStringList{"/a"}
+                                      << QStringList{"/a", "", "", "", ""};
+    }
+
+    void places()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, stored);
+        QCOMPARE(RecentPicturesOfPlaces(places), list);
+        QCOMPARE(RecentPicturePlaces(list), stored);
+        QCOMPARE(RecentPicturesOfPlaces(stored), list);
+    }
+
     void valueNames()
     {
         QCOMPARE(RecentPictureValue(0), QStringLiteral("Последний1"));

@@ -1,15 +1,26 @@
 #include "app/Form1.h"
+#include "app/HintRunner.h"
+#include "app/Settings.h"
 #include "board/BoardView.h"
+#include "platform/AppError.h"
 #include "scores/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <new>
+#include <random>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -36,6 +47,16 @@ private:
     size_t draws_ = 0;
 };
 
+// Draws from a fixed seed: a real scramble at every size, the same every time.
+class SeededShuffle final : public RandomSource {
+public:
+    void Reseed() override { engine_.seed(2024); }
+    int Below(int bound) override { return int(engine_() % unsigned(bound)); }
+
+private:
+    std::mt19937 engine_;
+};
+
 void ChooseSize(TForm1& form, int size)
 {
     for (QAction* item : form.LevelItems()) {
@@ -54,11 +75,12 @@ void StartGame(TForm1& form, int size)
     QVERIFY(form.State().IsSolved());
 }
 
+template <typename Shuffle = ScriptedShuffle>
 BoardState Scrambled(int size)
 {
     BoardState state;
     state.Reset(size);
-    ScriptedShuffle shuffle;
+    Shuffle shuffle;
     Putanica(size, shuffle, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
     return state;
 }
@@ -85,7 +107,48 @@ BoardState BoardAfter(const QString& made)
     return state;
 }
 
+using Board = std::array<int, BoardCells>;
+
+// A search that takes its time, as on a large board, and counts the searches started.
+HintRunner::SolveFunction SlowSolver(std::atomic<int>& started)
+{
+    return [&started](int boardSize, const Board& board, const std::atomic<bool>& cancel) {
+        ++started;
+        for (int wait = 0; wait < 30 && !cancel; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Solve(boardSize, board, cancel);
+    };
+}
+
+enum class Failure { GameError, StandardError, OutOfMemory, NotAnExceptionClass };
+
+// A search that fails as `failure` says; with `whenCancelled`, only once the
+// runner cancels it, as it does when the window goes.
+HintRunner::SolveFunction FailingSolver(Failure failure, bool whenCancelled)
+{
+    return [failure, whenCancelled](int, const Board&, const std::atomic<bool>& cancel) -> Solution {
+        while (whenCancelled && !cancel)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        switch (failure) {
+        case Failure::GameError: throw AppError(QStringLiteral("Поиск не удался"));
+        case Failure::StandardError: throw std::runtime_error("solver broke");
+        case Failure::OutOfMemory: throw std::bad_alloc();
+        case Failure::NotAnExceptionClass: throw 42;
+        }
+        return {};
+    };
+}
+
+// One press of H, as the keyboard delivers it: through the window's shortcuts,
+// `repeat` set for the presses a held key repeats.
+void PressH(TForm1& form, bool press, bool repeat)
+{
+    QTest::simulateEvent(&form, press, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"), repeat);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 class TestUndoHint : public QObject {
     Q_OBJECT
@@ -99,6 +162,12 @@ private slots:
     void hintShowsTheWayBack_data();
     void hintShowsTheWayBack();
     void hintFollowsThePlayer();
+    void hintsSolveEveryBoardSize_data();
+    void hintsSolveEveryBoardSize();
+    void heldHintKeyGivesOneHint_data();
+    void heldHintKeyGivesOneHint();
+    void failedSearchShowsItsError_data();
+    void failedSearchShowsItsError();
     void gameWithAHintIsNotRecorded();
 };
 
@@ -258,6 +327,131 @@ void TestUndoHint::hintFollowsThePlayer()
     }
     QVERIFY(form.State().IsSolved());
     QVERIFY(!form.State().InGame);
+}
+
+void TestUndoHint::hintsSolveEveryBoardSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size = MinBoardSize; size <= MaxBoardSize; ++size)
+        QTest::newRow(qPrintable(QStringLiteral("%1x%1").arg(size))) << size;
+}
+
+// Every size a stored level builds, the menu's and those beyond it: a scrambled
+// game played by its hints alone ends solved, with no error on the way. A 1×1
+// board is never out of place, so it has no hint to give.
+void TestUndoHint::hintsSolveEveryBoardSize()
+{
+    QFETCH(int, size);
+    RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), size);
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    QCOMPARE(form.State().BoardSize, size);
+    form.SetRandomSource(std::make_unique<SeededShuffle>());
+    form.N2->trigger();
+    QCOMPARE(form.State().Board, Scrambled<SeededShuffle>(size).Board);
+    if (size == 1) {
+        form.HintItem->trigger();
+        QVERIFY(!form.HintSearching());
+        QVERIFY(!form.PaintBox->Hint().has_value());
+        QVERIFY(dialogs.messages.isEmpty());
+        return;
+    }
+    QVERIFY(!form.State().IsSolved());
+    for (int step = 0; step < 100 * size * size && !form.State().IsSolved(); ++step) {
+        form.HintItem->trigger();
+        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        form.MakeMove(*form.PaintBox->Hint());
+    }
+    QVERIFY(form.State().IsSolved());
+    QVERIFY(!form.State().InGame);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].icon, MsgIcon::Information);
+}
+
+void TestUndoHint::heldHintKeyGivesOneHint_data()
+{
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::newRow("H held down") << true;
+    QTest::newRow("H pressed again and again") << false;
+}
+
+// H pressed on a 9×9 board and kept coming, as a held key repeats it, while the
+// search runs: the one search runs to its end and its hint is shown.
+void TestUndoHint::heldHintKeyGivesOneHint()
+{
+    QFETCH(bool, autoRepeat);
+    std::atomic<int> started{0};
+    ScriptedDialogs dialogs;
+    TForm1 form;
+    ChooseSize(form, 9);
+    form.SetRandomSource(std::make_unique<ScriptedShuffle>());
+    form.N2->trigger();
+    auto* runner = form.findChild<HintRunner*>();
+    runner->SetSolver(SlowSolver(started));
+    int hints = 0;
+    connect(runner, &HintRunner::Solved, this, [&hints] { ++hints; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    PressH(form, true, false);
+    QElapsedTimer held;
+    held.start();
+    while (!form.PaintBox->Hint().has_value() && held.elapsed() < 5000) {
+        QTest::qWait(30);
+        PressH(form, false, autoRepeat);
+        PressH(form, true, autoRepeat);
+    }
+    PressH(form, false, false);
+    QVERIFY(form.PaintBox->Hint().has_value());
+    QCOMPARE(started.load(), 1);
+    QCOMPARE(hints, 1);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestUndoHint::failedSearchShowsItsError_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<bool>("whileClosing");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("game's own error") << Failure::GameError << false << "Поиск не удался";
+    QTest::newRow("standard error") << Failure::StandardError << false << "solver broke";
+    QTest::newRow("out of memory") << Failure::OutOfMemory << false << "Out of memory";
+    QTest::newRow("not an exception class") << Failure::NotAnExceptionClass << false << "Unknown error";
+    QTest::newRow("game's own error while the window goes") << Failure::GameError << true << "";
+    QTest::newRow("out of memory while the window goes") << Failure::OutOfMemory << true << "";
+}
+
+// A search that throws: its text comes up in the error box, a new H searches
+// again, and the window still closes and goes as usual, also while the failing
+// search is under way.
+void TestUndoHint::failedSearchShowsItsError()
+{
+    QFETCH(Failure, failure);
+    QFETCH(bool, whileClosing);
+    QFETCH(QString, text);
+    ScriptedDialogs dialogs;
+    auto form = std::make_unique<TForm1>();
+    StartGame(*form, 4);
+    form->MakeMove(Move{RowLeft, 1, 1});
+    form->findChild<HintRunner*>()->SetSolver(FailingSolver(failure, whileClosing));
+    form->HintItem->trigger();
+    if (whileClosing) {
+        QVERIFY(form->close());
+        form.reset();
+        QVERIFY(dialogs.messages.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].text, ErrorBoxText(text));
+    QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+    QVERIFY(!form->HintSearching());
+    QVERIFY(!form->PaintBox->Hint().has_value());
+    form->HintItem->trigger();
+    QTRY_COMPARE(dialogs.messages.size(), 2);
+    QCOMPARE(dialogs.messages[1].text, ErrorBoxText(text));
+    QVERIFY(form->close());
+    form.reset();
+    QCOMPARE(dialogs.messages.size(), 2);
 }
 
 // Solved with a hint: the message says so in a second line, no name is asked, no

@@ -4,10 +4,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +60,9 @@ private slots:
     void badFilesAreErrors_data();
     void badFilesAreErrors();
     void missingFileIsAnError();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void linkToAPictureLoads();
     void readsBitmapsPngAndJpeg_data();
     void readsBitmapsPngAndJpeg();
     void scalesDownKeepingTheAspectRatio_data();
@@ -131,6 +137,48 @@ void TestPictureLoader::missingFileIsAnError()
     } catch (const AppError& error) {
         QCOMPARE(error.message(), QStringLiteral("Не удается открыть файл \"%1\"").arg(missing));
     }
+}
+
+// A pipe or a device is never opened: the first would block the game until a
+// writer comes, the second never ends.
+void TestPictureLoader::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString fifo = dir_.filePath(QStringLiteral("pipe.png"));
+    if (!QFileInfo::exists(fifo) && ::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        qFatal("cannot make %s", qPrintable(fifo));
+    const auto link = [this](const QString& name, const QString& target) {
+        const QString path = dir_.filePath(name);
+        QFile::remove(path);
+        if (!QFile::link(target, path))
+            qFatal("cannot link %s", qPrintable(path));
+        return path;
+    };
+    QTest::newRow("pipe") << fifo;
+    QTest::newRow("link to a pipe") << link(QStringLiteral("to-pipe.png"), fifo);
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("empty device") << "/dev/null";
+    QTest::newRow("link to a device") << link(QStringLiteral("zero.bmp"), QStringLiteral("/dev/zero"));
+    QTest::newRow("folder") << dir_.path();
+}
+
+void TestPictureLoader::onlyRegularFilesAreOpened()
+{
+    QFETCH(QString, path);
+    try {
+        LoadPictureFile(path, QSize(1000, 1000));
+        QFAIL("no error");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Файл \"%1\" не является рисунком").arg(path));
+    }
+}
+
+void TestPictureLoader::linkToAPictureLoads()
+{
+    const QString picture = Write(QStringLiteral("linked.png"), Encoded(Striped(40, 30), "PNG"));
+    const QString link = dir_.filePath(QStringLiteral("link.png"));
+    QVERIFY(QFile::link(picture, link));
+    QCOMPARE(LoadPictureFile(link, QSize(1000, 1000)).size(), QSize(40, 30));
 }
 
 void TestPictureLoader::readsBitmapsPngAndJpeg_data()

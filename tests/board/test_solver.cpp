@@ -23,42 +23,45 @@ QByteArray KeyOf(const Board& board, int n)
     return key;
 }
 
-// Every 3×3 board the shifts reach, with its distance from the solved one, found
+// Every N×N board the shifts reach, with its distance from the solved one, found
 // by a plain breadth-first search over BoardState's own shifts.
-const QHash<QByteArray, int>& ThreeByThreeDistances()
+QHash<QByteArray, int> DistancesFromSolved(int n)
 {
-    static const QHash<QByteArray, int> distances = [] {
-        QHash<QByteArray, int> distance;
-        BoardState solved;
-        solved.Reset(3);
-        std::queue<BoardState> queue;
-        queue.push(solved);
-        distance.insert(KeyOf(solved.Board, 3), 0);
-        while (!queue.empty()) {
-            const BoardState state = queue.front();
-            queue.pop();
-            const int d = distance.value(KeyOf(state.Board, 3));
-            for (int kind = 0; kind < 4; ++kind) {
-                for (int line = 0; line < 3; ++line) {
-                    BoardState next = state;
-                    next.Shift(kind, line, line);
-                    const QByteArray key = KeyOf(next.Board, 3);
-                    if (!distance.contains(key)) {
-                        distance.insert(key, d + 1);
-                        queue.push(next);
-                    }
+    QHash<QByteArray, int> distance;
+    BoardState solved;
+    solved.Reset(n);
+    std::queue<BoardState> queue;
+    queue.push(solved);
+    distance.insert(KeyOf(solved.Board, n), 0);
+    while (!queue.empty()) {
+        const BoardState state = queue.front();
+        queue.pop();
+        const int d = distance.value(KeyOf(state.Board, n));
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int line = 0; line < n; ++line) {
+                BoardState next = state;
+                next.Shift(kind, line, line);
+                const QByteArray key = KeyOf(next.Board, n);
+                if (!distance.contains(key)) {
+                    distance.insert(key, d + 1);
+                    queue.push(next);
                 }
             }
         }
-        return distance;
-    }();
+    }
+    return distance;
+}
+
+const QHash<QByteArray, int>& ThreeByThreeDistances()
+{
+    static const QHash<QByteArray, int> distances = DistancesFromSolved(3);
     return distances;
 }
 
-Board BoardOf(const QByteArray& key)
+Board BoardOf(int n, const QByteArray& key)
 {
     BoardState state;
-    state.Reset(3);
+    state.Reset(n);
     for (int c = 0; c < key.size(); ++c)
         state.Board[c] = key[c];
     return state.Board;
@@ -114,6 +117,7 @@ class TestSolver : public QObject {
 private slots:
     void shiftsSolveTheBoard_data();
     void shiftsSolveTheBoard();
+    void twoByTwoIsOptimal();
     void threeByThreeIsOptimal();
     void threeByThreeReachesHalfThePermutations();
     void unsolvableBoardIsReported_data();
@@ -127,7 +131,7 @@ void TestSolver::shiftsSolveTheBoard_data()
     QTest::addColumn<int>("n");
     QTest::addColumn<Board>("board");
     QTest::addColumn<int>("maxShifts");
-    for (int n = 3; n <= 9; ++n) {
+    for (int n = MinBoardSize; n <= MaxBoardSize; ++n) {
         const QByteArray size = QByteArray::number(n) + "x" + QByteArray::number(n);
         QTest::newRow(size + " solved") << n << Solved(n).Board << 0;
         for (int kind = 0; kind < 4; ++kind) {
@@ -135,12 +139,17 @@ void TestSolver::shiftsSolveTheBoard_data()
             state.Shift(kind, n - 1, n - 1);
             QTest::newRow(size + " one shift, kind " + QByteArray::number(kind)) << n << state.Board << 1;
         }
-        QTest::newRow(size + " shuffled, seed 7") << n << ShuffledBySeed(n, 7).Board << 40 * n;
-        QTest::newRow(size + " shuffled, seed 2024") << n << ShuffledBySeed(n, 2024).Board << 40 * n;
+        // Above the menu's 9×9 the reduction's solutions grow with N³ (N² tiles,
+        // each taken up to N/2 cells out of its row and back).
+        const int shuffledBound = n <= 9 ? 40 * n : 6 * n * n;
+        const int scrambledBound = n <= 9 ? 60 * n : 8 * n * n;
+        QTest::newRow(size + " shuffled, seed 7") << n << ShuffledBySeed(n, 7).Board << shuffledBound;
+        QTest::newRow(size + " shuffled, seed 2024") << n << ShuffledBySeed(n, 2024).Board << shuffledBound;
         QTest::newRow(size + " scrambled by 5000 shifts")
-            << n << Scrambled(n, 5000, 99u + unsigned(n)).Board << 60 * n;
+            << n << Scrambled(n, 5000, 99u + unsigned(n)).Board << scrambledBound;
         if (n % 2 == 0)
-            QTest::newRow(size + " two tiles swapped") << n << Swapped(n, 0, n * n - 1).Board << 60 * n;
+            QTest::newRow(size + " two tiles swapped")
+                << n << Swapped(n, 0, n * n - 1).Board << scrambledBound;
     }
 }
 
@@ -164,6 +173,25 @@ void TestSolver::shiftsSolveTheBoard()
              qPrintable(QStringLiteral("%1 shifts").arg(ShiftCount(solution.moves))));
 }
 
+// Every board a 2×2 game can show (all 24: a shift of a two-cell line is a swap,
+// an odd permutation) against the test's own search.
+void TestSolver::twoByTwoIsOptimal()
+{
+    const QHash<QByteArray, int> distances = DistancesFromSolved(2);
+    QCOMPARE(distances.size(), 24);
+    const std::atomic<bool> cancel{false};
+    for (auto it = distances.cbegin(); it != distances.cend(); ++it) {
+        const Solution solution = Solve(2, BoardOf(2, it.key()), cancel);
+        QCOMPARE(solution.status, SolveStatus::Solved);
+        QCOMPARE(ShiftCount(solution.moves), it.value());
+        BoardState state = Solved(2);
+        state.Board = BoardOf(2, it.key());
+        for (const Move& move : solution.moves)
+            ApplyMove(state, move);
+        QVERIFY(state.IsSolved());
+    }
+}
+
 // Against the test's own search: the farthest boards, and a sample of the rest.
 void TestSolver::threeByThreeIsOptimal()
 {
@@ -178,11 +206,11 @@ void TestSolver::threeByThreeIsOptimal()
         const bool isFarthest = it.value() == farthest;
         if (!isFarthest && qHash(it.key()) % 40 != 0)
             continue;
-        const Solution solution = Solve(3, BoardOf(it.key()), cancel);
+        const Solution solution = Solve(3, BoardOf(3, it.key()), cancel);
         QCOMPARE(solution.status, SolveStatus::Solved);
         QCOMPARE(ShiftCount(solution.moves), it.value());
         BoardState state = Solved(3);
-        state.Board = BoardOf(it.key());
+        state.Board = BoardOf(3, it.key());
         for (const Move& move : solution.moves)
             ApplyMove(state, move);
         QVERIFY(state.IsSolved());
@@ -199,7 +227,7 @@ void TestSolver::threeByThreeReachesHalfThePermutations()
 {
     QCOMPARE(ThreeByThreeDistances().size(), 362880 / 2);
     for (auto it = ThreeByThreeDistances().cbegin(); it != ThreeByThreeDistances().cend(); ++it)
-        QVERIFY(IsSolvable(3, BoardOf(it.key())));
+        QVERIFY(IsSolvable(3, BoardOf(3, it.key())));
 }
 
 void TestSolver::unsolvableBoardIsReported_data()
@@ -234,7 +262,7 @@ void TestSolver::unsolvableBoardIsReported()
 void TestSolver::cancelledBeforeTheCall()
 {
     const std::atomic<bool> cancel{true};
-    for (int n = 3; n <= 9; ++n) {
+    for (int n = MinBoardSize; n <= MaxBoardSize; ++n) {
         const Solution solution = Solve(n, Scrambled(n, 500, 5).Board, cancel);
         QCOMPARE(solution.status, SolveStatus::Cancelled);
         QVERIFY(solution.moves.empty());
