@@ -35,6 +35,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 
 const QString Section = QStringLiteral("Pelmora");
@@ -84,8 +86,18 @@ void UndoToggle(QAction* item)
 
 } // namespace
 
+namespace {
+
+std::int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), random_(std::make_unique<TimeSeededRandom>())
+    : QMainWindow(parent), session_(SteadyMs), random_(std::make_unique<TimeSeededRandom>())
 {
     auto* client = new QWidget(this);
     QPalette green = client->palette();
@@ -110,8 +122,8 @@ TForm1::TForm1(QWidget* parent)
     connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
         if (solution.status != SolveStatus::Solved)
             return;
-        hintPlan_.Set(state_.Board, state_.BoardSize, solution.moves);
-        if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+        hintPlan_.Set(State().Board, State().BoardSize, solution.moves);
+        if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
             ShowHintStep(*step);
     }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
@@ -122,7 +134,9 @@ TForm1::TForm1(QWidget* parent)
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
-    Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
+    Play = new PlayInput(
+        *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
+        tdBanner1->BannerFrm());
     FormCreate();
 }
 
@@ -270,7 +284,7 @@ void TForm1::FormCreate()
     RunShowingErrors([&] { level = RegReadInteger(Section, LevelValue, DefaultLevel); });
     if (level < 1 || level > LargestBoard)
         level = DefaultLevel;
-    state_.BoardSize = level;
+    State().BoardSize = level;
     CheckLevelItem(level);
 
     playerName_ = RegReadValueText(RegistryRoot::LocalMachine,
@@ -323,12 +337,11 @@ void TForm1::CheckPictureItem(int choice)
 
 void TForm1::Massiv()
 {
-    history_.Clear();
+    session_.NewBoard();
     EnableUndoItems();
     hints_->BoardChanged();
     PaintBox->ShowHint(std::nullopt);
-    state_.Reset(state_.BoardSize);
-    PaintBox->Rebuild(state_.BoardSize);
+    PaintBox->Rebuild(State().BoardSize);
     PaintBox->move(5, 5);
     FitWindowToBoard();
 }
@@ -358,18 +371,23 @@ void TForm1::ReDraw()
 
 void TForm1::MyPaintBoxChange(int kind, int col, int row)
 {
+    State().Shift(kind, col, row);
+    ShiftView(kind, col, row);
+}
+
+void TForm1::ShiftView(int kind, int col, int row)
+{
     hints_->BoardChanged();
     PaintBox->ShowHint(std::nullopt);
-    state_.Shift(kind, col, row);
     PaintBox->ShiftTiles(kind, col, row);
     ReDraw();
 }
 
 void TForm1::Putanica()
 {
-    ::Putanica(state_.BoardSize, *random_,
+    ::Putanica(State().BoardSize, *random_,
                [this](int kind, int col, int row) { MyPaintBoxChange(kind, col, row); });
-    state_.MoveCount = 0;
+    State().MoveCount = 0;
 }
 
 void TForm1::SetRandomSource(std::unique_ptr<RandomSource> random)
@@ -386,44 +404,44 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
     MakeMove(Move{kind, kind == ColumnUp || kind == ColumnDown ? hit->Col : hit->Row, 1});
 }
 
-void TForm1::MakeMove(const Move& move)
+void TForm1::MakeMove(const Move& move, MoveSource source)
 {
-    history_.Record(move);
-    MakeCountedMove(move);
+    // A copy: the move may be the view's hint, which the move hides.
+    const Move made = move;
+    ShowMove(made, session_.Play(made, source));
 }
 
 void TForm1::UndoMove()
 {
-    if (history_.CanUndo())
-        MakeCountedMove(history_.Undo());
+    if (const std::optional<MadeMove> made = session_.Undo())
+        ShowMove(made->move, made->result);
 }
 
 void TForm1::RedoMove()
 {
-    if (history_.CanRedo())
-        MakeCountedMove(history_.Redo());
+    if (const std::optional<MadeMove> made = session_.Redo())
+        ShowMove(made->move, made->result);
 }
 
 void TForm1::EnableUndoItems()
 {
-    UndoItem->setEnabled(history_.CanUndo());
-    RedoItem->setEnabled(history_.CanRedo());
+    UndoItem->setEnabled(session_.CanUndo());
+    RedoItem->setEnabled(session_.CanRedo());
 }
 
 void TForm1::ShowHint()
 {
-    if (state_.IsSolved())
+    if (State().IsSolved())
         return;
-    if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+    if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
         ShowHintStep(*step);
     else
-        hints_->Request(state_.BoardSize, state_.Board);
+        hints_->Request(State().BoardSize, State().Board);
 }
 
 void TForm1::ShowHintStep(const Move& step)
 {
-    if (state_.InGame)
-        hintUsed_ = true;
+    session_.HintShown();
     PaintBox->ShowHint(step);
 }
 
@@ -432,54 +450,52 @@ bool TForm1::HintSearching() const
     return hints_->Searching();
 }
 
-void TForm1::MakeCountedMove(const Move move)
+void TForm1::ShowMove(const Move& move, const MoveResult& result)
 {
     EnableUndoItems();
     Play->BeforeMove(move);
-    for (int cell = 0; cell < move.cells; ++cell) {
-        if (state_.InGame) {
-            ++state_.MoveCount;
-            Clock->Run();
-            ShowMoveCount(state_.MoveCount);
-        }
-        MyPaintBoxChange(move.kind, move.line, move.line);
-    }
-    Play->AfterMove(move);
-    if (state_.InGame)
+    if (result.counted > 0)
+        Clock->Run();
+    for (int cell = 0; cell < move.cells; ++cell)
+        ShiftView(move.kind, move.line, move.line);
+    if (result.counted > 0)
+        ShowMoveCount(State().MoveCount);
+    Play->AfterMove(move, result.solved);
+    if (result.solved)
         GameOver();
 }
 
 void TForm1::GameOver()
 {
-    if (!state_.IsSolved())
+    if (!State().IsSolved())
         return;
-    state_.InGame = false;
+    session_.Stop();
     Clock->Stop();
     RunShowingErrors([this] {
-        RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
-                                            Clock->ElapsedSeconds(), hintUsed_});
+        RecordSolvedGame(State().BoardSize, {QDateTime::currentDateTimeUtc(), State().MoveCount,
+                                            Clock->ElapsedSeconds(), HintUsed()});
     });
     Mastermen();
 }
 
 void TForm1::Mastermen()
 {
-    const QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
+    const QString solved = tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount)
         + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
-    if (hintUsed_) {
+    if (HintUsed()) {
         AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        state_.MoveCount = 0;
+        State().MoveCount = 0;
         return;
     }
     AppDialogs().MessageBox(solved, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
     WarnOfUnstorableLetters(playerName_);
-    const QString size = QString::number(state_.BoardSize);
+    const QString size = QString::number(State().BoardSize);
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
-                     QString::number(state_.MoveCount), size + QStringLiteral(" X ") + size});
-    state_.MoveCount = 0;
+                     QString::number(State().MoveCount), size + QStringLiteral(" X ") + size});
+    State().MoveCount = 0;
 }
 
 QString TForm1::SimpleText() const
@@ -495,7 +511,7 @@ void TForm1::ShowMoveCount(int moves)
 
 bool TForm1::ConfirmIfInGame(const QString& secondLine)
 {
-    if (!state_.InGame)
+    if (!State().InGame)
         return true;
     return AppDialogs().MessageBox(tr("Игра не закончена,\r") + secondLine, GameCaption(),
                                    MsgButtons::YesNo, MsgIcon::Question, MsgResult::No)
@@ -508,13 +524,12 @@ void TForm1::N2Click()
         return;
     Massiv();
     ReDraw();
-    hints_->GameStarting(state_.BoardSize);
+    hints_->GameStarting(State().BoardSize);
     Putanica();
-    state_.InGame = true;
-    hintUsed_ = false;
+    session_.Start();
     Clock->Arm();
     Play->GameStarted();
-    RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
+    RunShowingErrors([this] { CountStartedGame(State().BoardSize); });
 }
 
 void TForm1::N3Click()
@@ -533,8 +548,8 @@ void TForm1::N331Click(QAction* sender)
     // Stored first: a refused write leaves the game as it was.
     RegWriteInteger(Section, LevelValue, sender->data().toInt());
     LeaveGame();
-    state_.BoardSize = sender->data().toInt();
-    CheckLevelItem(state_.BoardSize);
+    State().BoardSize = sender->data().toInt();
+    CheckLevelItem(State().BoardSize);
     Massiv();
     ReDraw();
     ReCenter();
@@ -604,7 +619,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
 
 void TForm1::LeaveGame()
 {
-    state_.InGame = false;
+    session_.Stop();
     Clock->Clear();
 }
 
@@ -631,7 +646,7 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    StatsWindow window(ReadPlayerStats(), state_.BoardSize, this);
+    StatsWindow window(ReadPlayerStats(), State().BoardSize, this);
     AppDialogs().ShowModal(window);
 }
 

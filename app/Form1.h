@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/GameSession.h"
 #include "board/HintPlan.h"
 #include "board/Move.h"
-#include "board/MoveHistory.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -44,14 +44,14 @@ public:
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     // A player's action, whatever made it: each cell shifted counts as one move in a
     // game, exactly as that many margin presses, with one solved test at the end.
-    void MakeMove(const Move& move);
+    void MakeMove(const Move& move, MoveSource source = MoveSource::Press);
     // Take back the last action and make it again: counted like the player's own
     // shifts, but no new action.
     void UndoMove();
     void RedoMove();
     // Shows the next step of a solution from the board as it is now.
     void ShowHint();
-    bool HintUsed() const { return hintUsed_; }
+    bool HintUsed() const { return session_.HintUsed(); }
     bool HintSearching() const;
 
     // Menu commands.
@@ -71,8 +71,9 @@ public:
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
 
-    BoardState& State() { return state_; }
-    const BoardState& State() const { return state_; }
+    BoardState& State() { return session_.State(); }
+    const BoardState& State() const { return session_.State(); }
+    const GameSession& Session() const { return session_; }
     const QString& PlayerName() const { return playerName_; }
     void SetPlayerName(const QString& name) { playerName_ = name; }
     QString SimpleText() const;
@@ -153,12 +154,17 @@ private:
     void ChangePicture(int choice, const QString& file);
     void ReCenter();
     void FitWindowToBoard();
-    // By value: the move may come from the view's hint, which the first shift hides.
-    void MakeCountedMove(Move move);
+    // Draws a move the game has made: the tiles, the count, the clock, the
+    // undo items, the slide, and the end of a game it solved.
+    void ShowMove(const Move& move, const MoveResult& result);
+    // The tiles of one shift moved on the screen.
+    void ShiftView(int kind, int col, int row);
     void EnableUndoItems();
     void ShowHintStep(const Move& step);
 
-    BoardState state_;
+    // The game's rules: the board, the game in progress, its count, undo
+    // history, hint flag and timed moves.
+    GameSession session_;
     QString playerName_;
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
@@ -166,10 +172,6 @@ private:
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;
-    // A hint was shown in this game: its result is recorded as helped.
-    MoveHistory history_;
     HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
-    // A hint was shown in this game: its result is not recorded.
-    bool hintUsed_ = false;
 };

@@ -5,7 +5,6 @@ GameSession::GameSession(Clock clock) : clock_(std::move(clock)) {}
 void GameSession::NewBoard()
 {
     history_.Clear();
-    state_.InGame = false;
     state_.Reset(state_.BoardSize);
 }
 

@@ -38,7 +38,8 @@ public:
     BoardState& State() { return state_; }
     const BoardState& State() const { return state_; }
 
-    // A solved board of the current size, no history; a game in progress ends.
+    // A solved board of the current size, no undo history; whether a game is in
+    // progress is the caller's to end first (Stop).
     void NewBoard();
     // The board as shuffled now becomes a game: counted from 0, no hint yet, no
     // moves, its start board and start time kept.
@@ -56,7 +57,8 @@ public:
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
 
-    // A hint was shown: a game in progress is marked as helped.
+    // A hint was shown: a game in progress is marked as helped. Its result goes
+    // into the statistics marked so, and never into the best results.
     void HintShown();
     bool HintUsed() const { return hintUsed_; }
 

@@ -93,12 +93,13 @@ private slots:
         QVERIFY(!session.HintUsed());
     }
 
-    void newBoardEndsTheGameAndItsHistory()
+    void newBoardHasNoHistory()
     {
         GameSession session = NewSession();
         OneMoveFromSolved(session);
         session.Start();
         session.Play({RowLeft, 2, 1}, MoveSource::Press);
+        session.Stop();
         session.State().BoardSize = 5;
         session.NewBoard();
         QVERIFY(!session.State().InGame);
