@@ -1,12 +1,14 @@
 #include "app/Form1.h"
 
 #include "app/ClockLabel.h"
+#include "app/GameJournal.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
+#include "app/ReplayPicture.h"
+#include "app/ReplayWindow.h"
 #include "app/PlayInput.h"
-#include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/StatsWindow.h"
@@ -15,6 +17,7 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/Solver.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
@@ -94,6 +97,30 @@ std::int64_t SteadyMs()
         .count();
 }
 
+// Runs `step` once, soon after `widget` has painted for the first time.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& widget, std::function<void()> step) : QObject(&widget), step_(std::move(step))
+    {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                step_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -134,6 +161,9 @@ TForm1::TForm1(QWidget* parent)
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
+    journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
+    // Not before the first board is on the screen: start-up stays as quick as it was.
+    new AfterFirstPaint(*PaintBox, Guarded([this] { journal_->Open(); }));
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
@@ -167,6 +197,9 @@ void TForm1::BuildMenu()
     connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
     connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
     connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
+    // Below the hint, so the items counted from the menu's end keep their places.
+    ReplayItem = AddItem(N1);
+    connect(ReplayItem, &QAction::triggered, this, Guarded([this] { ShowLastReplay(); }));
     N1->addSeparator();
     AnimationItem = AddItem(N1);
     StatisticsItem = AddItem(N1);
@@ -219,6 +252,7 @@ void TForm1::RetranslateUi()
     SetTexts(RedoItem, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
     SetTexts(HintItem, tr("Подсказка"), tr("Показать следующий ход решения"));
     SetTexts(AnimationItem, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
+    SetTexts(ReplayItem, tr("Повтор последней игры"), tr("Посмотреть, как шла последняя законченная игра"));
     SetTexts(StatisticsItem, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
     SetTexts(N6, tr("Выход"), tr("Выход из программы"));
 
@@ -309,11 +343,15 @@ void TForm1::SetAsideDamagedSettings()
 void TForm1::LoadBuiltin(int choice)
 {
     PaintBox->SetPicture(LoadBuiltinPicture(choice));
+    pictureNumber_ = choice;
+    pictureFile_.clear();
 }
 
 void TForm1::LoadFile(const QString& path)
 {
     PaintBox->SetPicture(PictureFromFile(path));
+    pictureNumber_.reset();
+    pictureFile_ = path;
 }
 
 QImage TForm1::PictureFromFile(const QString& path) const
@@ -471,23 +509,25 @@ void TForm1::GameOver()
         return;
     session_.Stop();
     Clock->Stop();
-    RunShowingErrors([this] {
-        RecordSolvedGame(State().BoardSize, {QDateTime::currentDateTimeUtc(), State().MoveCount,
-                                            Clock->ElapsedSeconds(), HintUsed()});
-    });
+    journal_->GameEnded(GameOutcome::Solved);
     Mastermen();
 }
 
 void TForm1::Mastermen()
 {
-    const QString solved = tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount)
+    QString solved = tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount)
         + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
+    if (const std::optional<int> fewest = FewestMovesOfShuffle())
+        solved += QLatin1Char('\r') + tr("Можно было за %1 ходов.").arg(*fewest);
     if (HintUsed()) {
         AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
         State().MoveCount = 0;
         return;
     }
+    for (const QString& record :
+         journal_->PersonalBestLines(State().BoardSize, State().MoveCount, Clock->ElapsedMs()))
+        solved += QLatin1Char('\r') + record;
     AppDialogs().MessageBox(solved, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
@@ -496,6 +536,22 @@ void TForm1::Mastermen()
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
                      QString::number(State().MoveCount), size + QStringLiteral(" X ") + size});
     State().MoveCount = 0;
+}
+
+std::optional<int> TForm1::FewestMovesOfShuffle() const
+{
+    // Only 3 x 3 has an optimal solver: above it nothing is claimed.
+    const QList<int>& start = session_.StartBoard();
+    if (State().BoardSize != 3 || start.size() != 9)
+        return std::nullopt;
+    std::array<int, BoardCells> board{};
+    std::copy(start.begin(), start.end(), board.begin());
+    const std::atomic<bool> never{false};
+    const Solution solution = Solve(3, board, never);
+    // A shuffle that left the board solved has nothing to tell.
+    if (solution.status != SolveStatus::Solved || solution.moves.empty())
+        return std::nullopt;
+    return ShiftCount(solution.moves);
 }
 
 QString TForm1::SimpleText() const
@@ -529,14 +585,14 @@ void TForm1::N2Click()
     session_.Start();
     Clock->Arm();
     Play->GameStarted();
-    RunShowingErrors([this] { CountStartedGame(State().BoardSize); });
+    journal_->GameStarted(pictureNumber_, pictureFile_);
 }
 
 void TForm1::N3Click()
 {
     if (!ConfirmIfInGame(tr("Вы хотите прервать игру ?")))
         return;
-    LeaveGame();
+    LeaveGame(GameOutcome::Stopped);
     Massiv();
     ReDraw();
 }
@@ -547,7 +603,7 @@ void TForm1::N331Click(QAction* sender)
         return;
     // Stored first: a refused write leaves the game as it was.
     RegWriteInteger(Section, LevelValue, sender->data().toInt());
-    LeaveGame();
+    LeaveGame(GameOutcome::LevelChanged);
     State().BoardSize = sender->data().toInt();
     CheckLevelItem(State().BoardSize);
     Massiv();
@@ -586,7 +642,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
         loadError = std::current_exception();
     }
     if (loadError) {
-        LeaveGame();
+        LeaveGame(GameOutcome::PictureChanged);
         if (choice != FileChoice)
             std::rethrow_exception(loadError);
         // The player learns first why the file leaves the list, and only then
@@ -608,8 +664,10 @@ void TForm1::ChangePicture(int choice, const QString& file)
             item->setChecked(marked.contains(item));
         throw;
     }
-    LeaveGame();
+    LeaveGame(GameOutcome::PictureChanged);
     PaintBox->SetPicture(picture);
+    pictureNumber_ = choice == FileChoice ? std::nullopt : std::optional<int>(choice);
+    pictureFile_ = choice == FileChoice ? file : QString();
     Massiv();
     ReDraw();
     ReCenter();
@@ -617,8 +675,9 @@ void TForm1::ChangePicture(int choice, const QString& file)
         pictureFiles_->Remember(file);
 }
 
-void TForm1::LeaveGame()
+void TForm1::LeaveGame(GameOutcome outcome)
 {
+    journal_->GameEnded(outcome);
     session_.Stop();
     Clock->Clear();
 }
@@ -646,8 +705,25 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    StatsWindow window(ReadPlayerStats(), State().BoardSize, this);
+    StatsWindow window(journal_->Statistics(), State().BoardSize, this);
     AppDialogs().ShowModal(window);
+}
+
+void TForm1::ShowLastReplay()
+{
+    const std::unique_ptr<::Journal> reader = journal_->Reader();
+    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
+    if (!game || game->startBoard.isEmpty()) {
+        AppDialogs().MessageBox(game ? tr("Последняя игра перенесена из старой статистики: ее ходы не записаны.")
+                                     : tr("Еще нет ни одной законченной игры."),
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        return;
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const ReplayPicture picture = PictureOfGame(*game, MaxPictureSize(screen->availableGeometry().size(), game->size));
+    auto* replay = new ReplayWindow(*game, picture.image, picture.note, this);
+    replay->setAttribute(Qt::WA_DeleteOnClose);
+    replay->show();
 }
 
 void TForm1::N6Click()
@@ -675,6 +751,8 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (State().InGame)
+        journal_->GameEnded(GameOutcome::WindowClosed);
     event->accept();
     QApplication::quit();
 }

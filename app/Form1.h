@@ -4,6 +4,7 @@
 #include "board/GameSession.h"
 #include "board/HintPlan.h"
 #include "board/Move.h"
+#include "scores/JournalGame.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 
 class BoardView;
 class ClockLabel;
+class GameJournal;
 class PictureFileChoices;
 class PlayInput;
 class HintRunner;
@@ -67,6 +69,8 @@ public:
     // the file chosen in the dialog, with the same question during a game.
     void OpenPictureFile(const QString& file);
     void ShowStatistics();
+    // "Повтор последней игры": the game that ended last, in a replay window.
+    void ShowLastReplay();
 
     // The random source of the shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
@@ -99,6 +103,7 @@ public:
     QAction* N771 = nullptr;
     QAction* N881 = nullptr;
     QAction* N991 = nullptr;
+    QAction* ReplayItem = nullptr;
     QAction* StatisticsItem = nullptr;
     QAction* N6 = nullptr;
     QAction* AnimationItem = nullptr;
@@ -114,6 +119,7 @@ public:
     QAction* N18 = nullptr;
 
     PictureFileChoices* PictureFiles() const { return pictureFiles_; }
+    GameJournal* Journal() const { return journal_; }
 
     QList<QAction*> LevelItems() const;
     QList<QAction*> PictureItems() const;
@@ -142,8 +148,8 @@ private:
     void ShowMoveCount(int moves);
     bool ConfirmIfInGame(const QString& secondLine);
     // Ends a game without a result, whatever ends it: the clock stops and
-    // shows nothing.
-    void LeaveGame();
+    // shows nothing, and the journal keeps how it ended.
+    void LeaveGame(GameOutcome outcome);
     void CheckLevelItem(int level);
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
@@ -161,6 +167,8 @@ private:
     void ShiftView(int kind, int col, int row);
     void EnableUndoItems();
     void ShowHintStep(const Move& step);
+    // At 3 x 3, the fewest moves that solve the shuffle of the game just played.
+    std::optional<int> FewestMovesOfShuffle() const;
 
     // The game's rules: the board, the game in progress, its count, undo
     // history, hint flag and timed moves.
@@ -174,4 +182,8 @@ private:
     PictureFileChoices* pictureFiles_ = nullptr;
     HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
+    GameJournal* journal_ = nullptr;
+    // The picture on the board: a built-in number, or the file's path.
+    std::optional<int> pictureNumber_;
+    QString pictureFile_;
 };

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "scores/StatsMoveIn.h"
 
+#include <QMutexLocker>
 #include <QThread>
 
 // Lives on the writer's thread: the journal's connection and the row of the
@@ -17,19 +18,23 @@ public:
         try {
             opening = Journal::Open(journalPath);
         } catch (const AppError& error) {
-            emit writer_.Told(error.message());
+            writer_.Announce([&writer = writer_, message = error.message()] { emit writer.Told(message); });
             return;
         }
         journal_ = std::move(opening.journal);
-        journal_->SetRefusalHandler([this](const QString& message) { emit writer_.Told(message); });
+        journal_->SetRefusalHandler([this](const QString& message) {
+            writer_.Announce([&writer = writer_, message] { emit writer.Told(message); });
+        });
         QString statsMovedTo;
         try {
             statsMovedTo = MoveInStatsFile(*journal_, statsPath).damagedMovedTo;
         } catch (const AppError& error) {
-            emit writer_.Told(error.message());
+            writer_.Announce([&writer = writer_, message = error.message()] { emit writer.Told(message); });
         }
         writer_.open_ = true;
-        emit writer_.Opened(opening.movedAsideTo, statsMovedTo);
+        writer_.Announce([&writer = writer_, movedAsideTo = opening.movedAsideTo, statsMovedTo] {
+            emit writer.Opened(movedAsideTo, statsMovedTo);
+        });
     }
 
     void Start(JournalGame game)
@@ -42,9 +47,11 @@ public:
             return;
         try {
             const Journal::Bests bests = journal_->BestsOf(game.size, 0);
-            emit writer_.BestsKnown(game.size, bests.moves, bests.timeMs);
+            writer_.Announce([&writer = writer_, size = game.size, bests] {
+                emit writer.BestsKnown(size, bests.moves, bests.timeMs);
+            });
         } catch (const AppError& error) {
-            emit writer_.Told(error.message());
+            writer_.Announce([&writer = writer_, message = error.message()] { emit writer.Told(message); });
         }
         row_ = journal_->AddGame(game);
     }
@@ -111,4 +118,25 @@ void JournalWriter::GameEnded(const JournalGame& game)
 void JournalWriter::WaitUntilWritten()
 {
     QMetaObject::invokeMethod(worker_, [] {}, Qt::BlockingQueuedConnection);
+    DeliverNews();
+}
+
+void JournalWriter::Announce(std::function<void()> news)
+{
+    {
+        const QMutexLocker lock(&newsLock_);
+        news_.append(std::move(news));
+    }
+    QMetaObject::invokeMethod(this, [this] { DeliverNews(); }, Qt::QueuedConnection);
+}
+
+void JournalWriter::DeliverNews()
+{
+    QList<std::function<void()>> news;
+    {
+        const QMutexLocker lock(&newsLock_);
+        news.swap(news_);
+    }
+    for (const std::function<void()>& item : news)
+        item();
 }

@@ -3,12 +3,16 @@
 #include "scores/Journal.h"
 #include "scores/JournalGame.h"
 
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -18,6 +22,7 @@ class QThread;
 // first (setting a damaged one aside and moving the old statistics file in),
 // then follows the window's game: its row when it starts, its moves so far, its
 // end. Nothing thrown there leaves the thread; failures come back as Told.
+// The signals are sent on the thread that made the writer.
 class JournalWriter : public QObject {
     Q_OBJECT
 
@@ -36,7 +41,8 @@ public:
     // Its end: outcome, end time, moves, count, time, hint.
     void GameEnded(const JournalGame& game);
 
-    // Waits until every write queued so far is done (or refused).
+    // Waits until every write queued so far is done (or refused), and sends
+    // the signals they gave at once.
     void WaitUntilWritten();
     // The journal is open (Opened was sent) and may be read on another connection.
     bool IsOpen() const { return open_; }
@@ -57,8 +63,13 @@ signals:
 private:
     class Worker;
     void Post(std::function<void(Worker&)> job);
+    // From the writer's thread: a signal to send on the thread of this object.
+    void Announce(std::function<void()> news);
+    void DeliverNews();
 
     QThread* thread_;
     Worker* worker_;
     std::atomic<bool> open_ = false;
+    QMutex newsLock_;
+    QList<std::function<void()>> news_;
 };

@@ -45,6 +45,21 @@
     </message>
 </context>
 <context>
+    <name>GameJournal</name>
+    <message>
+        <source>Журнал игр был поврежден и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
+        <translation>The game journal was damaged and has been kept as %1.<byte value="xd"/>A new journal has been started.</translation>
+    </message>
+    <message>
+        <source>Личный рекорд: меньше всего ходов!</source>
+        <translation>Personal best: fewest moves!</translation>
+    </message>
+    <message>
+        <source>Личный рекорд: быстрее всего!</source>
+        <translation>Personal best: fastest!</translation>
+    </message>
+</context>
+<context>
     <name>GameReplay</name>
     <message>
         <source>доски %1×%1 в игре нет</source>
@@ -730,6 +745,26 @@ time</translation>
     <message>
         <source>С подсказкой — результат не записан.</source>
         <translation>Hint used: the result is not recorded.</translation>
+    </message>
+    <message>
+        <source>Повтор последней игры</source>
+        <translation>Replay the last game</translation>
+    </message>
+    <message>
+        <source>Посмотреть, как шла последняя законченная игра</source>
+        <translation>Watch how the last finished game went</translation>
+    </message>
+    <message>
+        <source>Можно было за %1 ходов.</source>
+        <translation>It could be done in %1 moves.</translation>
+    </message>
+    <message>
+        <source>Последняя игра перенесена из старой статистики: ее ходы не записаны.</source>
+        <translation>The last game was moved in from the old statistics: its moves were not recorded.</translation>
+    </message>
+    <message>
+        <source>Еще нет ни одной законченной игры.</source>
+        <translation>No game has been finished yet.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "scores/ResultsLocation.h"
+#include "scores/Journal.h"
 #include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -100,6 +101,9 @@ private slots:
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
         QFile::remove(StatsFilePath());
         QFile::remove(StatsFilePath() + QStringLiteral(".bad"));
+        // The games live in the journal, which takes a statistics file in only once.
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(JournalFilePath() + QLatin1String(suffix));
         qunsetenv("LC_ALL");
         qunsetenv("LC_MESSAGES");
         qunsetenv("LANG");

@@ -1,4 +1,3 @@
-#include "app/PlayerStats.h"
 #include "app/StatsWindow.h"
 #include "platform/DataFolders.h"
 #include "platform/HelpSystem.h"
@@ -146,27 +145,6 @@ private slots:
         QVERIFY(CurrentHelpWindow());
         QCOMPARE(CurrentHelpWindow()->currentPage(), HelpTopicUrl(120));
         QuitHelp();
-    }
-
-    void damagedFileIsToldOnce()
-    {
-        ScriptedDialogs dialogs;
-        QDir().mkpath(WindowsFolder());
-        WriteFile(StatsFilePath(), "[4]\r\nStarted=two\r\n");
-        QCOMPARE(ReadPlayerStats(), StatsRecords{});
-        QCOMPARE(dialogs.messages.size(), 1);
-        const QString aside = StatsFilePath() + QStringLiteral(".bad");
-        QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("Файл статистики был поврежден и сохранен как %1.\rСтатистика игр начата заново.")
-                     .arg(aside));
-        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Пельмора"));
-        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
-        QVERIFY(QFile::exists(aside));
-
-        CountStartedGame(4);
-        RecordSolvedGame(4, Game("2026-02-01T10:00:00Z", 14, 30));
-        QCOMPARE(ReadPlayerStats(), (StatsRecords{{4, SizeRecord{1, {Game("2026-02-01T10:00:00Z", 14, 30)}}}}));
-        QCOMPARE(dialogs.messages.size(), 1);
     }
 };
 

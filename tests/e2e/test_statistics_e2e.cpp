@@ -2,6 +2,8 @@
 #include "tests/e2e/XSession.h"
 
 #include "board/BoardModel.h"
+#include "scores/GameReplay.h"
+#include "scores/Journal.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -123,12 +125,16 @@ private slots:
         game_.Exit();
         if (QTest::currentTestFailed())
             return;
-        QFile file(home_.filePath(QStringLiteral("data/Tandrel/stats.ini")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray saved = file.readAll();
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\[3\\]\r\nStarted=1\r\nGame1=[-0-9T:]+Z,%1,\\d+,0\r\n$").arg(moves))
-                     .match(QString::fromLatin1(saved)).hasMatch(),
-                 saved.constData());
+        // The journal keeps the game with every move, and no statistics file is written.
+        const QList<JournalGame> games =
+            Journal::Open(home_.filePath(QStringLiteral("data/Tandrel/journal.sqlite"))).journal->AllGames();
+        QCOMPARE(games.size(), 1);
+        QCOMPARE(games[0].size, 3);
+        QCOMPARE(games[0].outcome, GameOutcome::Solved);
+        QCOMPARE(games[0].movesCounted, moves);
+        QVERIFY(!games[0].hint);
+        QCOMPARE(CheckRecordedGame(games[0]), std::nullopt);
+        QVERIFY(!QFile::exists(home_.filePath(QStringLiteral("data/Tandrel/stats.ini"))));
     }
 };
 

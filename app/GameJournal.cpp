@@ -1,0 +1,106 @@
+#include "app/GameJournal.h"
+
+#include "app/GameRecorder.h"
+#include "board/GameSession.h"
+#include "platform/Dialogs.h"
+#include "scores/JournalWriter.h"
+#include "scores/StatsFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+void Warn(const QString& message)
+{
+    AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+}
+
+} // namespace
+
+GameJournal::GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent)
+    : QObject(parent), session_(session), gameTimeMs_(std::move(gameTimeMs))
+{
+}
+
+GameJournal::~GameJournal() = default;
+
+void GameJournal::Open()
+{
+    if (writer_)
+        return;
+    writer_ = new JournalWriter(JournalFilePath(), StatsFilePath(), this);
+    recorder_ = new GameRecorder(*writer_, session_, gameTimeMs_, [] { return QDateTime::currentMSecsSinceEpoch(); },
+                                 this);
+    connect(writer_, &JournalWriter::Told, this, &GameJournal::Told);
+    connect(writer_, &JournalWriter::Opened, this, &GameJournal::Opened);
+    connect(writer_, &JournalWriter::BestsKnown, this,
+            [this](int size, std::optional<int> moves, std::optional<std::int64_t> timeMs) {
+                bestsSize_ = size;
+                bests_ = Journal::Bests{moves, timeMs};
+            });
+}
+
+void GameJournal::Told(const QString& message)
+{
+    Warn(message);
+}
+
+void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedTo)
+{
+    if (!movedAsideTo.isEmpty())
+        Warn(tr("Журнал игр был поврежден и сохранен как %1.\rЖурнал начат заново.")
+                 .arg(QDir::toNativeSeparators(movedAsideTo)));
+    if (!statsMovedTo.isEmpty())
+        Warn(QCoreApplication::translate("PlayerStats",
+                                         "Файл статистики был поврежден и сохранен как %1.\r"
+                                         "Статистика игр начата заново.")
+                 .arg(QDir::toNativeSeparators(statsMovedTo)));
+}
+
+void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath)
+{
+    Open();
+    bests_.reset();
+    recorder_->Started(pictureNumber, picturePath);
+}
+
+void GameJournal::GameEnded(GameOutcome outcome)
+{
+    if (recorder_)
+        recorder_->Ended(outcome);
+}
+
+QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
+{
+    if (!writer_)
+        return {};
+    // Known a moment after the start; a game solved quicker than that waits for them.
+    if (!bests_ || bestsSize_ != size)
+        writer_->WaitUntilWritten();
+    if (!bests_ || bestsSize_ != size)
+        return {};
+    QStringList lines;
+    if (bests_->moves && moves < *bests_->moves)
+        lines.append(tr("Личный рекорд: меньше всего ходов!"));
+    // The clock shows whole seconds: a record is a second shown less.
+    if (bests_->timeMs && timeMs / 1000 < *bests_->timeMs / 1000)
+        lines.append(tr("Личный рекорд: быстрее всего!"));
+    return lines;
+}
+
+StatsRecords GameJournal::Statistics()
+{
+    const std::unique_ptr<Journal> reader = Reader();
+    return reader ? reader->Statistics() : StatsRecords();
+}
+
+std::unique_ptr<Journal> GameJournal::Reader()
+{
+    Open();
+    writer_->WaitUntilWritten();
+    if (!writer_->IsOpen())
+        return nullptr;
+    return Journal::Connect(JournalFilePath());
+}
