@@ -705,23 +705,36 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    StatsWindow window(journal_->Statistics(), State().BoardSize, this);
+    const std::shared_ptr<::Journal> reader = journal_->Reader();
+    StatsJournalAccess access;
+    if (reader) {
+        access.gamesOf = [reader](int size) { return reader->GameList(size); };
+        access.replay = [this, reader](std::int64_t id, QWidget* window) { OpenReplay(reader->Game(id), window); };
+        access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
+        access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
+    }
+    StatsWindow window(reader ? reader->Statistics() : StatsRecords(), State().BoardSize, this, access);
     AppDialogs().ShowModal(window);
 }
 
 void TForm1::ShowLastReplay()
 {
     const std::unique_ptr<::Journal> reader = journal_->Reader();
-    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
+    OpenReplay(reader ? reader->LastEndedGame() : std::nullopt, this);
+}
+
+void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
+{
     if (!game || game->startBoard.isEmpty()) {
-        AppDialogs().MessageBox(game ? tr("Последняя игра перенесена из старой статистики: ее ходы не записаны.")
+        AppDialogs().MessageBox(game ? tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
                                      : tr("Еще нет ни одной законченной игры."),
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
         return;
     }
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const ReplayPicture picture = PictureOfGame(*game, MaxPictureSize(screen->availableGeometry().size(), game->size));
-    auto* replay = new ReplayWindow(*game, picture.image, picture.note, this);
+    // Above the window it is opened from, which may be a modal one.
+    auto* replay = new ReplayWindow(*game, picture.image, picture.note, parent);
     replay->setAttribute(Qt::WA_DeleteOnClose);
     replay->show();
 }

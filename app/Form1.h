@@ -167,6 +167,9 @@ private:
     void ShiftView(int kind, int col, int row);
     void EnableUndoItems();
     void ShowHintStep(const Move& step);
+    // A game of the journal in a replay window above `parent`; a message when
+    // there is none, or it has no moves (moved in from the old statistics).
+    void OpenReplay(const std::optional<JournalGame>& game, QWidget* parent);
     // At 3 x 3, the fewest moves that solve the shuffle of the game just played.
     std::optional<int> FewestMovesOfShuffle() const;
 

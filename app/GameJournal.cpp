@@ -2,19 +2,38 @@
 
 #include "app/GameRecorder.h"
 #include "board/GameSession.h"
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "scores/JournalTransfer.h"
 #include "scores/JournalWriter.h"
 #include "scores/StatsFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 void Warn(const QString& message)
 {
     AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+}
+
+void Inform(const QString& message)
+{
+    AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+}
+
+QString JsonFilter()
+{
+    return GameJournal::tr("Журнал игр JSON (*.json)");
+}
+
+QString CsvFilter()
+{
+    return GameJournal::tr("Таблица CSV (*.csv)");
 }
 
 } // namespace
@@ -103,4 +122,42 @@ std::unique_ptr<Journal> GameJournal::Reader()
     if (!writer_->IsOpen())
         return nullptr;
     return Journal::Connect(JournalFilePath());
+}
+
+void GameJournal::ExportGames(Journal& journal)
+{
+    QString filter;
+    QString path = AppDialogs().SaveFile(tr("Экспорт журнала игр"), QDir::homePath() + QStringLiteral("/pelmora.json"),
+                                         JsonFilter() + QStringLiteral(";;") + CsvFilter(), &filter);
+    if (path.isEmpty())
+        return;
+    const bool csv = filter == CsvFilter() || (filter.isEmpty() && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+    const QString suffix = csv ? QStringLiteral(".csv") : QStringLiteral(".json");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += suffix;
+    const QList<JournalGame> games = journal.AllGames();
+    if (!ExportJournal(path, games, csv ? ExportFormat::Csv : ExportFormat::Json))
+        throw AppError(tr("Не удалось записать файл %1").arg(QDir::toNativeSeparators(path)));
+    Inform(tr("Игр выгружено: %1.").arg(games.size()));
+}
+
+std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)
+{
+    const QString path = AppDialogs().OpenFile(tr("Импорт журнала игр"), QDir::homePath(), JsonFilter());
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    // Only a regular file: a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw AppError(tr("Не удалось прочитать файл %1").arg(QDir::toNativeSeparators(path)));
+    const ImportReading reading = ReadJournalJson(file.readAll());
+    if (!reading.error.isEmpty()) {
+        Warn(reading.error);
+        return std::nullopt;
+    }
+    const std::optional<Journal::Added> added = journal.AddGames(reading.games);
+    if (!added)
+        throw AppError(tr("Не удалось записать журнал игр %1").arg(QDir::toNativeSeparators(journal.Path())));
+    Inform(tr("Добавлено игр: %1.\rУже были в журнале: %2.").arg(added->added).arg(added->alreadyThere));
+    return journal.Statistics();
 }

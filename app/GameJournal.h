@@ -49,6 +49,14 @@ public:
     // done; nothing when the journal could not be opened.
     std::unique_ptr<Journal> Reader();
 
+    // "Экспорт…": every game of `journal` to a JSON or CSV file the player
+    // chooses. Throws AppError when the file cannot be written.
+    void ExportGames(Journal& journal);
+    // "Импорт…": the games of a JSON file the player chooses, added to
+    // `journal` all or none, and the player told what came of it. The record
+    // as it is then, or nothing when nothing was added.
+    std::optional<StatsRecords> ImportGames(Journal& journal);
+
 private:
     void Told(const QString& message);
     void Opened(const QString& movedAsideTo, const QString& statsMovedTo);

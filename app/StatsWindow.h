@@ -1,25 +1,47 @@
 #pragma once
 
 #include "scores/GameStats.h"
+#include "scores/JournalGame.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
+#include <optional>
 
+class GameListModel;
 class QChart;
 class QLineSeries;
+class QPushButton;
+class QTableView;
 class QTableWidget;
 class QTabWidget;
+
+// What the statistics window asks of the game's journal; any of them may be
+// missing, and the window then goes without.
+struct StatsJournalAccess {
+    // The games of a size, newest first (their moves not needed).
+    std::function<QList<JournalGame>(int size)> gamesOf;
+    // Plays game `id` back in a window of its own, above `window`.
+    std::function<void(std::int64_t id, QWidget* window)> replay;
+    // "Экспорт…" and "Импорт…"; an import gives the record as it is then, or
+    // nothing when nothing was added.
+    std::function<void()> exportGames;
+    std::function<std::optional<StatsRecords>()> importGames;
+};
 
 // "Статистика": a table of every board size's games (started, solved, best and
 // average moves and time) above two charts over time, moves on one tab and time
 // on the other, a series per size with the selected size drawn bold. Choosing a
-// row of the table selects its size. It shows a record; it keeps nothing.
+// row of the table selects its size. A third tab lists the selected size's
+// games, each to be replayed; the journal can be exported and imported. It
+// shows a record; it keeps nothing.
 class StatsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent = nullptr);
+    StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent = nullptr,
+                StatsJournalAccess journal = {});
 
     void SelectSize(int size);
     int SelectedSize() const { return selected_; }
@@ -28,6 +50,15 @@ public:
     QLineSeries* Series(ChartQuantity quantity, int size) const;
     // The table as text: the heading, then a line per size, cells split by tabs.
     QString TableText() const;
+    // The games list as text: a line per game, cells split by tabs.
+    QString GamesText() const;
+    // Replays the game of the list's row; nothing without a row.
+    void ReplayRow(int row);
+
+    QTableView* Games = nullptr;
+    QPushButton* ReplayButton = nullptr;
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ImportButton = nullptr;
 
     QTableWidget* Table = nullptr;
     QTabWidget* Tabs = nullptr;
@@ -39,6 +70,9 @@ protected:
 
 private:
     void FillTable();
+    void BuildCharts();
+    void ShowGames();
+    void Import();
     QChart* BuildChart(ChartQuantity quantity, const QString& valueTitle);
     void Highlight();
 
@@ -47,4 +81,8 @@ private:
     int selected_ = 0;
     std::map<int, QLineSeries*> movesSeries_;
     std::map<int, QLineSeries*> timeSeries_;
+    StatsJournalAccess journal_;
+    GameListModel* gameList_ = nullptr;
+    // The size whose games the list holds.
+    std::optional<int> listedSize_;
 };

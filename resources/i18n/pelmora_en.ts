@@ -58,6 +58,42 @@
         <source>Личный рекорд: быстрее всего!</source>
         <translation>Personal best: fastest!</translation>
     </message>
+    <message>
+        <source>Журнал игр JSON (*.json)</source>
+        <translation>Game journal, JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>Table, CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Экспорт журнала игр</source>
+        <translation>Export the game journal</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>Игр выгружено: %1.</source>
+        <translation>Games exported: %1.</translation>
+    </message>
+    <message>
+        <source>Импорт журнала игр</source>
+        <translation>Import a game journal</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал игр %1</source>
+        <translation>Cannot write the game journal %1</translation>
+    </message>
+    <message>
+        <source>Добавлено игр: %1.<byte value="xd"/>Уже были в журнале: %2.</source>
+        <translation>Games added: %1.<byte value="xd"/>Already in the journal: %2.</translation>
+    </message>
 </context>
 <context>
     <name>GameReplay</name>
@@ -483,10 +519,6 @@
         <translation>Time</translation>
     </message>
     <message>
-        <source>Игры, собранные с подсказкой, считаются сыгранными и собранными, но в лучшие и средние результаты и в графики не входят.</source>
-        <translation>Games solved with a hint count as played and solved, but they stay out of the best and average results and out of the charts.</translation>
-    </message>
-    <message>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
@@ -535,6 +567,90 @@ time</translation>
     <message>
         <source>Дата</source>
         <translation>Date</translation>
+    </message>
+    <message>
+        <source>собрана</source>
+        <translation>solved</translation>
+    </message>
+    <message>
+        <source>остановлена</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>другой уровень</source>
+        <translation>another level</translation>
+    </message>
+    <message>
+        <source>другой рисунок</source>
+        <translation>another picture</translation>
+    </message>
+    <message>
+        <source>окно закрыто</source>
+        <translation>window closed</translation>
+    </message>
+    <message>
+        <source>не закончена</source>
+        <translation>unfinished</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>Начата</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>Подсказка</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>Игры</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>Игры, собранные с подсказкой, считаются сыгранными и собранными, но в лучшие и средние результаты и в графики не входят. Средние из 5 и из 12: последних игр / лучшее, без лучшей и худшей игры.</source>
+        <translation>Games solved with a hint count as played and solved, but they stay out of the best and average results and out of the charts. Averages of 5 and of 12: of the last games / the best, without the best and the worst game.</translation>
+    </message>
+    <message>
+        <source>Экспорт…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Импорт…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>Ходов, из 5
+сейчас / лучшее</source>
+        <translation>Moves, of 5
+now / best</translation>
+    </message>
+    <message>
+        <source>Ходов, из 12
+сейчас / лучшее</source>
+        <translation>Moves, of 12
+now / best</translation>
+    </message>
+    <message>
+        <source>Время, из 5
+сейчас / лучшее</source>
+        <translation>Time, of 5
+now / best</translation>
+    </message>
+    <message>
+        <source>Время, из 12
+сейчас / лучшее</source>
+        <translation>Time, of 12
+now / best</translation>
     </message>
 </context>
 <context>
@@ -759,8 +875,8 @@ time</translation>
         <translation>It could be done in %1 moves.</translation>
     </message>
     <message>
-        <source>Последняя игра перенесена из старой статистики: ее ходы не записаны.</source>
-        <translation>The last game was moved in from the old statistics: its moves were not recorded.</translation>
+        <source>Эта игра перенесена из старой статистики: ее ходы не записаны.</source>
+        <translation>This game was moved in from the old statistics: its moves were not recorded.</translation>
     </message>
     <message>
         <source>Еще нет ни одной законченной игры.</source>

@@ -2,10 +2,13 @@
 #include "app/Form1.h"
 #include "app/GameJournal.h"
 #include "app/ReplayWindow.h"
+#include "app/StatsWindow.h"
 #include "board/BoardView.h"
 #include "board/Solver.h"
 #include "platform/DataFolders.h"
 #include "scores/Journal.h"
+#include "scores/JournalTransfer.h"
+#include "tests/support/TestFiles.h"
 #include "scores/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/util/RefusedWrites.h"
@@ -13,6 +16,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -191,6 +200,64 @@ private slots:
         QCOMPARE(dialogs.inputs.size(), 2);
         QVERIFY(QFile::exists(BestResultsPath(QStringLiteral("pelmora.ini"))));
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void statisticsExportImportAndReplay()
+    {
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("games"));
+        const QString wrong = dir.filePath(QStringLiteral("wrong.json"));
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt, std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 1, 3);
+        PlaySolvedGame(form, clock, 2, 9);
+        dialogs.messages.clear();
+
+        dialogs.fileAnswers = {exported, exported + QStringLiteral(".json"), wrong};
+        dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
+        ReplayWindow* replay = nullptr;
+        QString games;
+        dialogs.onModal = [&](QDialog& dialog) {
+            auto& window = dynamic_cast<StatsWindow&>(dialog);
+            window.ExportButton->click();
+            window.ImportButton->click();
+            // One game whose moves do not solve it: nothing of the file is added.
+            QJsonObject root = QJsonDocument::fromJson(ReadFile(exported + QStringLiteral(".json"))).object();
+            QJsonArray list = root[QStringLiteral("games")].toArray();
+            QJsonObject game = list[1].toObject();
+            game[QStringLiteral("moves")] = QJsonArray{list[0].toObject()[QStringLiteral("moves")].toArray()[0]};
+            game[QStringLiteral("movesCounted")] = 1;
+            game[QStringLiteral("startMs")] = 5;
+            list[1] = game;
+            root[QStringLiteral("games")] = list;
+            WriteFile(wrong, QJsonDocument(root).toJson());
+            window.ImportButton->click();
+            window.Tabs->setCurrentIndex(2);
+            games = window.GamesText();
+            window.ReplayRow(0);
+            replay = window.findChild<ReplayWindow*>();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.fileTitles, (QStringList{"Экспорт журнала игр", "Импорт журнала игр", "Импорт журнала игр"}));
+        QCOMPARE(dialogs.messages.size(), 3);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Игр выгружено: 2."));
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Добавлено игр: 0.\rУже были в журнале: 2."));
+        QVERIFY2(dialogs.messages[2].text.startsWith(QStringLiteral("Игра 2 (начата ")), qPrintable(dialogs.messages[2].text));
+        QVERIFY(dialogs.messages[2].text.contains(QStringLiteral("ходы не собирают картинку")));
+        QCOMPARE(dialogs.messages[2].icon, MsgIcon::Warning);
+        QList<JournalGame> kept = Kept(form);
+        for (JournalGame& game : kept)
+            game.id = 0;
+        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json"))).games, kept);
+        QCOMPARE(Kept(form).size(), 2);
+        QCOMPARE(games.count(QLatin1Char('\n')), 1);
+        QVERIFY(games.startsWith(QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs),
+                                                   QLocale::ShortFormat)
+                                 + QStringLiteral("\t4\t0:09\t\tсобрана")));
+        QVERIFY(replay);
+        QCOMPARE(replay->Replay().MoveCount(), 4);
     }
 
     void replayOfTheLastGame()

@@ -372,9 +372,10 @@ private slots:
         QCOMPARE(title, QStringLiteral("Statistics"));
         const QStringList lines = table.split(QLatin1Char('\n'));
         QCOMPARE(lines[0], QStringLiteral("Board\tStarted\tSolved\tWith hints\tFewest moves\tAverage moves\t"
-                                          "Best time\tAverage time"));
+                                          "Best time\tAverage time\tMoves, of 5 now / best\tMoves, of 12 now / best\t"
+                                          "Time, of 5 now / best\tTime, of 12 now / best"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("3 x 3\t")), qPrintable(lines[1]));
-        QCOMPARE(tabs, (QStringList{QStringLiteral("Moves"), QStringLiteral("Time")}));
+        QCOMPARE(tabs, (QStringList{QStringLiteral("Moves"), QStringLiteral("Time"), QStringLiteral("Games")}));
         QCOMPARE(axes, (QStringList{QStringLiteral("Date"), QStringLiteral("Moves"), QStringLiteral("Seconds")}));
         QCOMPARE(button, QStringLiteral("Close"));
     }
