@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
 #include "app/GameJournal.h"
 #include "app/HintRunner.h"
@@ -11,7 +12,7 @@
 #include "app/PlayInput.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
-#include "app/StatsWindow.h"
+#include "app/StatisticsModule.h"
 #include "app/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
@@ -22,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
+#include "platform/Modules.h"
 #include "scores/master.h"
 #include "util/ShellUtils.h"
 #include "util/TextUtils.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -97,30 +100,6 @@ std::int64_t SteadyMs()
         .count();
 }
 
-// Runs `step` once, soon after `widget` has painted for the first time.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget& widget, std::function<void()> step) : QObject(&widget), step_(std::move(step))
-    {
-        widget.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                step_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> step_;
-};
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -163,7 +142,7 @@ TForm1::TForm1(QWidget* parent)
     CreateBanner(client);
     journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
     // Not before the first board is on the screen: start-up stays as quick as it was.
-    new AfterFirstPaint(*PaintBox, Guarded([this] { journal_->Open(); }));
+    RunAfterFirstPaint(*PaintBox, journal_, Guarded([this] { journal_->Open(); }));
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
@@ -713,8 +692,11 @@ void TForm1::ShowStatistics()
         access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
         access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
     }
-    StatsWindow window(reader ? reader->Statistics() : StatsRecords(), State().BoardSize, this, access);
-    AppDialogs().ShowModal(window);
+    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
+    const std::unique_ptr<QDialog> window = statistics.CreateWindow(
+        reader ? reader->Statistics() : StatsRecords(), State().BoardSize,
+        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, std::move(access), this);
+    AppDialogs().ShowModal(*window);
 }
 
 void TForm1::ShowLastReplay()
@@ -786,11 +768,17 @@ void TForm1::CreateBanner(QWidget* client)
     Timer1->setInterval(7000);
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     Timer1->start();
+    // A window that became active before its first frame has its check then.
+    RunAfterFirstPaint(*PaintBox, this, [this] {
+        firstFramePainted_ = true;
+        if (isActiveWindow())
+            RunShowingErrors([this] { Timer1Timer(); });
+    });
 }
 
 void TForm1::Timer1Timer()
 {
-    if (!tdBanner1->Active())
+    if (firstFramePainted_ && !tdBanner1->Active())
         tdBanner1->ShowNextBanner();
 }
 

@@ -125,7 +125,8 @@ public:
     QList<QAction*> PictureItems() const;
 
     // The banner: checked every seven seconds and whenever the window becomes
-    // active, shown while no banner step is under way.
+    // active, shown while no banner step is under way. Its work (a fetch, the
+    // HTTP module, its thread) waits for the board's first frame.
     void Timer1Timer();
     QTimer* Timer1 = nullptr;
     TGifAnimator* RxGIFAnimator1 = nullptr;
@@ -180,6 +181,7 @@ private:
     QString pictureInitialDir_;
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
+    bool firstFramePainted_ = false;
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/GameClock.h"
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
 
 #include <QAbstractTableModel>
 #include <QChart>
@@ -164,6 +163,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     FillTable();
 
     Tabs = new QTabWidget(this);
+    Tabs->setObjectName(QStringLiteral("tabs"));
     for (const QString& title : {tr("Ходы"), tr("Время")}) {
         auto* view = new QChartView;
         view->setRenderHint(QPainter::Antialiasing);
@@ -181,6 +181,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     Games->verticalHeader()->hide();
     Games->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ReplayButton = new QPushButton(tr("Повтор"), gamesPage);
+    ReplayButton->setObjectName(QStringLiteral("replay"));
     ReplayButton->setEnabled(false);
     auto* gamesLayout = new QVBoxLayout(gamesPage);
     gamesLayout->addWidget(Games, 1);
@@ -197,6 +198,8 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ExportButton = buttons->addButton(tr("Экспорт…"), QDialogButtonBox::ActionRole);
     ImportButton = buttons->addButton(tr("Импорт…"), QDialogButtonBox::ActionRole);
+    ExportButton->setObjectName(QStringLiteral("export"));
+    ImportButton->setObjectName(QStringLiteral("import"));
     ExportButton->setEnabled(bool(journal_.exportGames));
     ImportButton->setEnabled(bool(journal_.importGames));
     connect(ExportButton, &QPushButton::clicked, this, Guarded([this] { journal_.exportGames(); }));
@@ -217,7 +220,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
                     SelectSize(sizes_[row]);
             }));
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, Guarded([] { ShowHelpTopic(HelpContext); }));
+    connect(help, &QShortcut::activated, this, [this] { emit HelpRequested(HelpContext); });
 
     SelectSize(selectedSize);
 }
@@ -254,11 +257,19 @@ void StatsWindow::FillTable()
             Table->setItem(row, column, item);
         }
     }
+    // The columns share the table's width equally, none narrower than the widest
+    // heading or cell, so that every heading stays whole in either language; the
+    // window widens for a table that needs more room than it has.
     Table->resizeColumnsToContents();
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    int widest = 0;
+    for (int column = 0; column < Table->columnCount(); ++column)
+        widest = std::max(widest, Table->columnWidth(column));
+    QHeaderView* header = Table->horizontalHeader();
+    header->setMinimumSectionSize(widest);
+    header->setSectionResizeMode(QHeaderView::Stretch);
     // The whole table without a scroll bar: it is at most a row per board size.
-    Table->setMinimumHeight(Table->horizontalHeader()->sizeHint().height()
-                            + Table->verticalHeader()->length() + 2 * Table->frameWidth());
+    Table->setMinimumSize(widest * Table->columnCount() + 2 * Table->frameWidth(),
+                          header->sizeHint().height() + Table->verticalHeader()->length() + 2 * Table->frameWidth());
 }
 
 void StatsWindow::BuildCharts()

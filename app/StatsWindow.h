@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/StatsJournalAccess.h"
 #include "scores/GameStats.h"
 #include "scores/JournalGame.h"
 
 #include <QDialog>
 
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -17,27 +17,20 @@ class QTableView;
 class QTableWidget;
 class QTabWidget;
 
-// What the statistics window asks of the game's journal; any of them may be
-// missing, and the window then goes without.
-struct StatsJournalAccess {
-    // The games of a size, newest first (their moves not needed).
-    std::function<QList<JournalGame>(int size)> gamesOf;
-    // Plays game `id` back in a window of its own, above `window`.
-    std::function<void(std::int64_t id, QWidget* window)> replay;
-    // "Экспорт…" and "Импорт…"; an import gives the record as it is then, or
-    // nothing when nothing was added.
-    std::function<void()> exportGames;
-    std::function<std::optional<StatsRecords>()> importGames;
-};
 
 // "Статистика": a table of every board size's games (started, solved, best and
 // average moves and time) above two charts over time, moves on one tab and time
 // on the other, a series per size with the selected size drawn bold. Choosing a
 // row of the table selects its size. A third tab lists the selected size's
 // games, each to be replayed; the journal can be exported and imported. It
-// shows a record; it keeps nothing.
+// shows a record; it keeps nothing. F1 asks for the window's help topic;
+// whoever opens the window shows it.
 class StatsWindow : public QDialog {
     Q_OBJECT
+    // For whoever holds the window as a plain dialog (it comes from a module).
+    Q_PROPERTY(int selectedSize READ SelectedSize)
+    Q_PROPERTY(QString tableText READ TableText)
+    Q_PROPERTY(QString gamesText READ GamesText)
 
 public:
     StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent = nullptr,
@@ -53,7 +46,7 @@ public:
     // The games list as text: a line per game, cells split by tabs.
     QString GamesText() const;
     // Replays the game of the list's row; nothing without a row.
-    void ReplayRow(int row);
+    Q_INVOKABLE void ReplayRow(int row);
 
     QTableView* Games = nullptr;
     QPushButton* ReplayButton = nullptr;
@@ -64,6 +57,9 @@ public:
     QTabWidget* Tabs = nullptr;
     QChart* MovesChart = nullptr;
     QChart* TimeChart = nullptr;
+
+signals:
+    void HelpRequested(int topic);
 
 protected:
     void showEvent(QShowEvent* event) override;

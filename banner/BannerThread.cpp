@@ -1,10 +1,11 @@
 #include "banner/BannerThread.h"
 
+#include "banner/HttpModule.h"
 #include "banner/SplitUrl.h"
+#include "platform/Modules.h"
 
 #include <QFile>
 #include <QThread>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
@@ -18,19 +19,6 @@ quint16 CurrentPort()
 {
     const quint16 port = testPort;
     return port != 0 ? port : TtdBannerThread::HttpPort;
-}
-
-// A stalled server must not keep a fetch (and the banner rotation) alive for ever.
-constexpr long ConnectTimeoutSeconds = 15;
-constexpr long LowSpeedBytesPerSecond = 1;
-constexpr long LowSpeedSeconds = 30;
-
-void InitCurlOnce()
-{
-    // curl_global_init is not safe to race with other threads' first use, so it
-    // runs on the creating thread before any worker exists.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(initialised);
 }
 
 // A host name as a resolver takes it. Anything else (an empty host, "https:", a
@@ -70,26 +58,21 @@ std::optional<qint32> DecimalLength(const QByteArray& text)
     return value;
 }
 
-struct CurlCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 } // namespace
 
-// One HTTP exchange of a fetch, driven by libcurl's callbacks on the worker.
-class TtdBannerThread::Transfer {
+// One HTTP exchange of a fetch: what the HTTP module receives, on the worker.
+class TtdBannerThread::Transfer final : public HttpReceiver {
 public:
     explicit Transfer(TtdBannerThread& thread) : t_(thread) {}
 
     void Run(const TUrlParts& parts);
 
-private:
-    static size_t OnHeaderLine(char* data, size_t size, size_t count, void* self);
-    static size_t OnBody(char* data, size_t size, size_t count, void* self);
-    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    bool HeaderLine(const char* data, std::size_t size) noexcept override;
+    bool Body(const char* data, std::size_t size) noexcept override;
+    bool StopRequested() noexcept override;
 
-    bool HeaderLine(const QByteArray& line);
+private:
+    bool TakeHeaderLine(const QByteArray& line);
     bool HeadersDone();
     bool Append(const char* data, qint64 size);
     void Finish(bool transferEnded);
@@ -106,60 +89,25 @@ void TtdBannerThread::Transfer::Run(const TUrlParts& parts)
 {
     if (!IsPlainHostName(parts.Host))
         return;
-
-    const std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-    if (!curl)
-        return;
-    // No Accept line (the request asks for no particular type), and never an
-    // answer from a cache on the way.
-    std::unique_ptr<curl_slist, CurlCleanup> headers(curl_slist_append(nullptr, "Accept:"));
-    if (headers)
-        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
-    if (!headers)
-        return;
-
     const QByteArray url = "http://" + parts.Host.toLatin1() + ':' + QByteArray::number(t_.port_)
         + RequestPath(parts.Path);
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytesPerSecond);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
     // libcurl's receive buffer cannot go below 1024 bytes; 1025 is allowed, so
     // each read of the socket hands over at most one chunk of the usual size.
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, long(ReadChunkSize));
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Transfer::OnHeaderLine);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-
-    const CURLcode result = curl_easy_perform(c);
-    Finish(result == CURLE_OK);
+    Finish(t_.http_.Get(url, ReadChunkSize, *this));
 }
 
-size_t TtdBannerThread::Transfer::OnHeaderLine(char* data, size_t size, size_t count, void* self)
+bool TtdBannerThread::Transfer::HeaderLine(const char* data, std::size_t size) noexcept
 {
-    auto& transfer = *static_cast<Transfer*>(self);
-    const size_t length = size * count;
-    // No exception may cross libcurl's C frames.
+    // No exception may cross the HTTP library's frames.
     try {
-        return transfer.HeaderLine(QByteArray(data, qsizetype(length))) ? length : 0;
+        return TakeHeaderLine(QByteArray(data, qsizetype(size)));
     } catch (...) {
-        transfer.failed_ = true;
-        return 0;
+        failed_ = true;
+        return false;
     }
 }
 
-bool TtdBannerThread::Transfer::HeaderLine(const QByteArray& line)
+bool TtdBannerThread::Transfer::TakeHeaderLine(const QByteArray& line)
 {
     if (inBody_)
         return true;
@@ -205,17 +153,14 @@ bool TtdBannerThread::Transfer::HeadersDone()
     return true;
 }
 
-size_t TtdBannerThread::Transfer::OnBody(char* data, size_t size, size_t count, void* self)
+bool TtdBannerThread::Transfer::Body(const char* data, std::size_t size) noexcept
 {
-    auto& transfer = *static_cast<Transfer*>(self);
-    const size_t length = size * count;
     try {
-        if (transfer.inBody_ && transfer.Append(data, qint64(length)))
-            return length;
+        return inBody_ && Append(data, qint64(size));
     } catch (...) {
-        transfer.failed_ = true;
+        failed_ = true;
+        return false;
     }
-    return CURL_WRITEFUNC_ERROR;
 }
 
 // Takes the data in reads of at most one chunk each, looking for a stop before
@@ -240,10 +185,9 @@ bool TtdBannerThread::Transfer::Append(const char* data, qint64 size)
     return true;
 }
 
-int TtdBannerThread::Transfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t,
-                                          curl_off_t)
+bool TtdBannerThread::Transfer::StopRequested() noexcept
 {
-    return static_cast<Transfer*>(self)->t_.Terminated() ? 1 : 0;
+    return t_.Terminated();
 }
 
 void TtdBannerThread::Transfer::Finish(bool transferEnded)
@@ -272,9 +216,9 @@ TtdBannerThread::TtdBannerThread(const QString& URL, const QString& FileName, bo
     : url_(URL),
       fileName_(FileName),
       toFile_(ToFile),
-      port_(CurrentPort())
+      port_(CurrentPort()),
+      http_(LoadModule<HttpModule>(QString::fromLatin1(HttpModuleName)))
 {
-    InitCurlOnce();
     worker_.reset(QThread::create([this] { Execute(); }));
 }
 

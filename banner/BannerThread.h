@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class HttpModule;
 class QThread;
 
 // Fetches one resource over plain HTTP in a worker thread, so that the windows
@@ -38,6 +39,8 @@ public:
     // written, so that a broken or hostile server cannot fill the disk.
     static constexpr qint32 MaxContentLength = 16 * 1024 * 1024;
 
+    // Loads the HTTP module the first time (HttpModule.h); throws AppError when it
+    // cannot be loaded.
     TtdBannerThread(const QString& URL, const QString& FileName, bool ToFile);
     ~TtdBannerThread() override;
 
@@ -79,6 +82,7 @@ private:
     const QString fileName_;
     const bool toFile_;
     const quint16 port_;
+    HttpModule& http_;
 
     // Worker only until it has finished.
     QByteArray text_;

@@ -257,6 +257,25 @@
     </message>
 </context>
 <context>
+    <name>Modules</name>
+    <message>
+        <source>Переустановите игру.</source>
+        <translation>Please reinstall the game.</translation>
+    </message>
+    <message>
+        <source>Не найдена часть игры, файл %1.</source>
+        <translation>A part of the game is missing: the file %1.</translation>
+    </message>
+    <message>
+        <source>Часть игры, файл %1, не загружается: %2.</source>
+        <translation>A part of the game, the file %1, does not load: %2.</translation>
+    </message>
+    <message>
+        <source>Файл %1 не подходит к этой версии игры.</source>
+        <translation>The file %1 does not belong to this version of the game.</translation>
+    </message>
+</context>
+<context>
     <name>PictureDialog</name>
     <message>
         <source>Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)</source>

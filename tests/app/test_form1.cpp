@@ -5,10 +5,10 @@
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
 #include "app/Settings.h"
-#include "app/StatsWindow.h"
 #include "app/WebLinks.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
+#include "platform/Modules.h"
 #include "platform/ShellLaunch.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
@@ -649,19 +649,53 @@ private slots:
         StartSolvedShuffle(form);
         QString table;
         int selected = 0;
-        dialogs.onModal = [&](QDialog& dialog) {
-            auto& window = dynamic_cast<StatsWindow&>(dialog);
-            table = window.TableText();
-            selected = window.SelectedSize();
+        // The window comes from the statistics module; F1 in it opens its topic of
+        // the game's own help.
+        QUrl helpPage;
+        dialogs.onModal = [&](QDialog& window) {
+            table = window.property("tableText").toString();
+            selected = window.property("selectedSize").toInt();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::keyClick(&window, Qt::Key_F1);
+            if (CurrentHelpWindow())
+                helpPage = CurrentHelpWindow()->currentPage();
+            window.hide();
         };
         form.StatisticsItem->trigger();
         QCOMPARE(dialogs.modalCount, 2);
         QCOMPARE(selected, 5);
         QVERIFY2(table.contains(QStringLiteral("3 х 3\t1\t1\t0\t2\t2\t1:23\t1:23")), qPrintable(table));
         QVERIFY2(table.contains(QStringLiteral("5 х 5\t1\t0\t0\t")), qPrintable(table));
+        QCOMPARE(helpPage, HelpTopicUrl(120));
+        QuitHelp();
         // The game goes on untouched.
         QVERIFY(form.State().InGame);
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    // Without its module the statistics window cannot open: the error box names
+    // the missing file, and the game plays on.
+    void aMissingStatisticsModuleIsTold()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        StartGameWithOneMove(form);
+        const QTemporaryDir empty;
+        SetModuleFoldersForTests({empty.path()});
+        form.StatisticsItem->trigger();
+        SetModuleFoldersForTests({});
+#ifdef Q_OS_WIN
+        const QString file = QStringLiteral("pelmora_statistics.dll");
+#else
+        const QString file = QStringLiteral("pelmora_statistics.so");
+#endif
+        QCOMPARE(dialogs.modalCount, 0);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Не найдена часть игры, файл %1. Переустановите игру.").arg(file));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
+        QVERIFY(form.State().InGame);
+        QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
     }
 
     void questionsDuringAGame_data()

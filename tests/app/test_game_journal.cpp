@@ -2,7 +2,6 @@
 #include "app/Form1.h"
 #include "app/GameJournal.h"
 #include "app/ReplayWindow.h"
-#include "app/StatsWindow.h"
 #include "board/BoardView.h"
 #include "board/Solver.h"
 #include "platform/DataFolders.h"
@@ -14,6 +13,7 @@
 #include "tests/util/RefusedWrites.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -219,10 +219,10 @@ private slots:
         dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
         ReplayWindow* replay = nullptr;
         QString games;
-        dialogs.onModal = [&](QDialog& dialog) {
-            auto& window = dynamic_cast<StatsWindow&>(dialog);
-            window.ExportButton->click();
-            window.ImportButton->click();
+        // The window comes from its module: reached by the names of its parts.
+        dialogs.onModal = [&](QDialog& window) {
+            window.findChild<QPushButton*>(QStringLiteral("export"))->click();
+            window.findChild<QPushButton*>(QStringLiteral("import"))->click();
             // One game whose moves do not solve it: nothing of the file is added.
             QJsonObject root = QJsonDocument::fromJson(ReadFile(exported + QStringLiteral(".json"))).object();
             QJsonArray list = root[QStringLiteral("games")].toArray();
@@ -233,10 +233,10 @@ private slots:
             list[1] = game;
             root[QStringLiteral("games")] = list;
             WriteFile(wrong, QJsonDocument(root).toJson());
-            window.ImportButton->click();
-            window.Tabs->setCurrentIndex(2);
-            games = window.GamesText();
-            window.ReplayRow(0);
+            window.findChild<QPushButton*>(QStringLiteral("import"))->click();
+            window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(2);
+            games = window.property("gamesText").toString();
+            QMetaObject::invokeMethod(&window, "ReplayRow", Q_ARG(int, 0));
             replay = window.findChild<ReplayWindow*>();
         };
         form.StatisticsItem->trigger();

@@ -4,7 +4,6 @@
 #include "app/LanguageMenu.h"
 #include "app/PelmoraApplication.h"
 #include "app/Settings.h"
-#include "app/StatsWindow.h"
 #include "board/BoardView.h"
 #include "controls/GradBtn.h"
 #include "platform/DataFolders.h"
@@ -19,6 +18,7 @@
 
 #include <QAction>
 #include <QChart>
+#include <QChartView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -351,14 +351,17 @@ private slots:
         QStringList tabs;
         QStringList axes;
         QString button;
-        dialogs.onModal = [&](QDialog& dialog) {
-            auto& stats = static_cast<StatsWindow&>(dialog);
+        // The window comes from the statistics module: read through Qt's own types.
+        dialogs.onModal = [&](QDialog& stats) {
             title = stats.windowTitle();
-            table = stats.TableText();
-            for (int tab = 0; tab < stats.Tabs->count(); ++tab)
-                tabs.append(stats.Tabs->tabText(tab));
-            axes = QStringList{AxisTitle(stats.MovesChart, Qt::Horizontal), AxisTitle(stats.MovesChart, Qt::Vertical),
-                               AxisTitle(stats.TimeChart, Qt::Vertical)};
+            table = stats.property("tableText").toString();
+            const auto* tabWidget = stats.findChild<QTabWidget*>();
+            for (int tab = 0; tab < tabWidget->count(); ++tab)
+                tabs.append(tabWidget->tabText(tab));
+            QChart* moves = qobject_cast<QChartView*>(tabWidget->widget(0))->chart();
+            QChart* time = qobject_cast<QChartView*>(tabWidget->widget(1))->chart();
+            axes = QStringList{AxisTitle(moves, Qt::Horizontal), AxisTitle(moves, Qt::Vertical),
+                               AxisTitle(time, Qt::Vertical)};
             button = stats.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->text();
         };
         form.StatisticsItem->trigger();

@@ -1,19 +1,24 @@
+#include "app/LanguageChoice.h"
 #include "app/StatsWindow.h"
 #include "platform/DataFolders.h"
-#include "platform/HelpSystem.h"
-#include "platform/HelpWindow.h"
 #include "scores/StatsFile.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
 #include <QChart>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+Q_DECLARE_METATYPE(Language)
 
 namespace {
 
@@ -130,6 +135,45 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    void everyHeadingIsWholeAtTheFirstSize_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("firstHeading");
+        QTest::newRow("russian") << Language::Russian << QStringLiteral("Доска");
+        QTest::newRow("english") << Language::English << QStringLiteral("Board");
+    }
+
+    // Each line of each heading fits its column inside the header's margins, in
+    // bold as the header draws the columns of the selected row, and the columns fit
+    // the table without a scroll bar, at the size the window opens with.
+    void everyHeadingIsWholeAtTheFirstSize()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, firstHeading);
+        ApplyLanguage(language);
+        StatsWindow window(Played(), 5);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QHeaderView* header = window.Table->horizontalHeader();
+        QCOMPARE(window.Table->horizontalHeaderItem(0)->text(), firstHeading);
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < window.Table->columnCount(); ++column) {
+            const QStringList lines = window.Table->horizontalHeaderItem(column)->text().split(QLatin1Char('\n'));
+            QVERIFY(header->height() >= int(lines.size()) * metrics.height());
+            for (const QString& line : lines) {
+                const int needed = metrics.horizontalAdvance(line) + margins;
+                QVERIFY2(header->sectionSize(column) >= needed,
+                         qPrintable(QStringLiteral("\"%1\": %2 < %3").arg(line).arg(header->sectionSize(column)).arg(needed)));
+            }
+        }
+        QVERIFY(header->length() <= window.Table->viewport()->width());
+        QVERIFY(!window.Table->horizontalScrollBar()->isVisible());
+        ApplyLanguage(Language::Russian);
+    }
+
     void opensOnAnEmptyRecord()
     {
         StatsWindow window({}, 4);
@@ -224,15 +268,16 @@ private slots:
         QCOMPARE(window.SelectedSize(), 5);
     }
 
-    void f1OpensItsHelpTopic()
+    // The help lives in the program: the window asks for its topic, once per F1.
+    void f1AsksForItsHelpTopic()
     {
         StatsWindow window(Played(), 3);
+        QSignalSpy asked(&window, &StatsWindow::HelpRequested);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_F1);
-        QVERIFY(CurrentHelpWindow());
-        QCOMPARE(CurrentHelpWindow()->currentPage(), HelpTopicUrl(120));
-        QuitHelp();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0][0].toInt(), 120);
     }
 };
 

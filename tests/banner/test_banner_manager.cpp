@@ -7,6 +7,7 @@
 #include "banner/ShortDate.h"
 #include "banner/ubannerfrm.h"
 #include "platform/DataFolders.h"
+#include "platform/Modules.h"
 #include "platform/ShellLaunch.h"
 #include "tests/banner/BannerSite.h"
 #include "tests/banner/TestGif.h"
@@ -136,6 +137,7 @@ private slots:
     void withoutBFormTheBannerShowsOnTheMainWindow();
     void aGifThatDoesNotLoadIsDroppedFromTheCache();
     void aFailedFetchStopsTheBannerWork();
+    void aMissingHttpModuleIsAnErrorThatStopsTheBannerWork();
     void anUnreadableDescriptionReachesTheErrorBox();
     void destructionDuringASlowFetchDoesNotWait();
 
@@ -629,6 +631,30 @@ void TestBannerManager::aFailedFetchStopsTheBannerWork()
     VerifyNothingShown();
 }
 
+void TestBannerManager::aMissingHttpModuleIsAnErrorThatStopsTheBannerWork()
+{
+    const QTemporaryDir empty;
+    SetModuleFoldersForTests({empty.path()});
+    QString message;
+    try {
+        banner_->ShowNextBanner();
+    } catch (const AppError& error) {
+        message = error.message();
+    }
+    SetModuleFoldersForTests({});
+#ifdef Q_OS_WIN
+    const QString file = QStringLiteral("pelmora_http.dll");
+#else
+    const QString file = QStringLiteral("pelmora_http.so");
+#endif
+    QCOMPARE(message, QStringLiteral("Не найдена часть игры, файл %1. Переустановите игру.").arg(file));
+    QCOMPARE(banner_->Thread(), nullptr);
+    QCOMPARE(banner_->Active(), true);
+    QTest::qWait(50);
+    QCOMPARE(server_->TotalRequests(), 0);
+    VerifyNothingShown();
+}
+
 void TestBannerManager::anUnreadableDescriptionReachesTheErrorBox()
 {
     ScriptedDialogs dialogs;
@@ -672,6 +698,9 @@ void TestBannerManager::theMainWindowDrivesTheBanner()
         QFile::remove(WindowsFolder() + QString::fromLatin1(banner.path.mid(8)));
 
     TForm1 form;
+    // Nothing of the banner runs before the window's first frame.
+    form.Timer1Timer();
+    QVERIFY(!form.tdBanner1->Active());
     QCOMPARE(form.Timer1->interval(), 7000);
     QVERIFY(form.Timer1->isActive());
     QCOMPARE(form.RxGIFAnimator1->parentWidget(), form.centralWidget());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the game into a throw-away prefix and checks it is what a desktop needs:
-# the program in games/ and every desktop file and the manual page in place, both validators content, the
-# launcher, the software-centre entry and the icon naming each other, and the
-# installed program starting on its own, away from the build and source trees.
+# the program in games/ and its modules in their folder, every desktop file and the
+# manual page in place, both validators content, the launcher, the software-centre
+# entry and the icon naming each other, and the installed program starting on its
+# own, away from the build and source trees, and loading its installed modules.
 # Usage: test_install.sh <build dir> <source dir>; needs an X display for the last step.
 set -euo pipefail
 build=$1
@@ -35,6 +36,16 @@ icons=$share/icons/hicolor
 
 program=$prefix/games/pelmora
 [ -x "$program" ] || fail "games/pelmora is missing or not executable"
+moduledir=$(sed -n 's/^PELMORA_INSTALL_MODULEDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+modules=()
+for name in pelmora_statistics pelmora_http; do
+  module=$prefix/$moduledir/$name.so
+  if [ -f "$module" ]; then
+    modules+=("$module")
+  else
+    fail "the module $moduledir/$name.so is missing"
+  fi
+done
 [ -f "$desktop" ] || fail "the launcher entry is missing"
 [ -f "$metainfo" ] || fail "the metainfo file is missing"
 zcat "$share/man/man6/pelmora.6.gz" | cmp -s - "$source/resources/man/pelmora.6" \
@@ -78,14 +89,16 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$icons/scalable/apps/$icon.svg" ] || fail "the launcher's icon '$icon' is not in the hicolor theme"
 
-# The installed program must not lean on the build tree for its libraries.
-if readelf -d "$program" | grep -E 'R(UN)?PATH' | grep -qF -e "$build" -e "$source"; then
-  fail "games/pelmora keeps a library path into the build or source tree"
-fi
-if ldd "$program" | grep -q 'not found'; then
-  ldd "$program" >&2
-  fail "games/pelmora has unresolved libraries"
-fi
+# The installed program and its modules must not lean on the build tree for their libraries.
+for binary in "$program" "${modules[@]}"; do
+  if readelf -d "$binary" | grep -E 'R(UN)?PATH' | grep -qF -e "$build" -e "$source"; then
+    fail "$binary keeps a library path into the build or source tree"
+  fi
+  if ldd "$binary" | grep -q 'not found'; then
+    ldd "$binary" >&2
+    fail "$binary has unresolved libraries"
+  fi
+done
 
 # Started from the prefix, outside both trees, by a player with fresh folders, the
 # program shows its main window: the help and the pictures are compiled in, so it
@@ -108,6 +121,15 @@ if [ $failures -eq 0 ]; then
       *) fail "the installed program's first window is not its main window: $type" ;;
     esac
     kill -0 "$game" 2>/dev/null || fail "the installed program ended after showing its window"
+    # The banner's first check, seven seconds after the start, loads the HTTP
+    # module: the installed one, found from the installed program.
+    http=$prefix/$moduledir/pelmora_http.so
+    for _ in $(seq 30); do
+      grep -qF "$http" "/proc/$game/maps" 2>/dev/null && break
+      sleep 0.5
+    done
+    grep -qF "$http" "/proc/$game/maps" 2>/dev/null \
+      || fail "the installed program did not load its HTTP module $http: $(grep -o '/[^ ]*pelmora_[a-z]*\.so' "/proc/$game/maps" | sort -u)"
   fi
 fi
 

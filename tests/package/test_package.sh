@@ -53,7 +53,7 @@ expect_field Section games
 expect_field Maintainer "$maintainer"
 expect_field Homepage "$homepage"
 depends=$(field Depends)
-for library in libqt6widgets6 libcurl4 libqt6sql6-sqlite; do
+for library in libqt6widgets6 libqt6charts6 libcurl4 libqt6sql6-sqlite; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 expect_field Recommends qt6-translations-l10n
@@ -61,10 +61,13 @@ description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 2 ] || fail "the description has no long part: $description"
 
 # Every file of an installed Debian game and nothing else: the program on the games
-# PATH, the desktop files, the manual page, the Debian documents and the banner site.
+# PATH and its modules, the desktop files, the manual page, the Debian documents and
+# the banner site.
 expected=$(
   {
     echo ./usr/games/pelmora
+    echo ./usr/lib/games/pelmora/pelmora_statistics.so
+    echo ./usr/lib/games/pelmora/pelmora_http.so
     echo ./usr/share/applications/pelmora.desktop
     echo ./usr/share/metainfo/org.example.Pelmora.metainfo.xml
     echo ./usr/share/icons/hicolor/scalable/apps/pelmora.svg
@@ -86,6 +89,12 @@ grep -Eq '^-rwxr-xr-x root/root .* \./usr/games/pelmora$' <<<"$contents" \
 if awk '$2 != "root/root"' <<<"$contents" | grep -q .; then
   fail "files not owned by root: $(awk '$2 != "root/root" { print $6 }' <<<"$contents")"
 fi
+
+# The modules are the game's own, no libraries for the dynamic linker's cache: the
+# package needs no maintainer scripts (CPack would add ldconfig calls for files in
+# a folder of /usr/lib itself).
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(^|/)(pre|post)(inst|rm)$' || true)
+[ -z "$scripts" ] || fail "the package has maintainer scripts: $(echo $scripts)"
 
 # The launcher starts the packaged program and the manual page is a real one.
 unpacked=$out/unpacked

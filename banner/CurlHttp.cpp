@@ -1,0 +1,90 @@
+#include "banner/HttpModule.h"
+
+#include <QObject>
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+// A stalled server must not keep a fetch (and the banner rotation) alive for ever.
+constexpr long ConnectTimeoutSeconds = 15;
+constexpr long LowSpeedBytesPerSecond = 1;
+constexpr long LowSpeedSeconds = 30;
+
+struct CurlCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* receiver)
+{
+    const size_t length = size * count;
+    return static_cast<HttpReceiver*>(receiver)->HeaderLine(data, length) ? length : 0;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* receiver)
+{
+    const size_t length = size * count;
+    return static_cast<HttpReceiver*>(receiver)->Body(data, length) ? length : CURL_WRITEFUNC_ERROR;
+}
+
+int OnProgress(void* receiver, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<HttpReceiver*>(receiver)->StopRequested() ? 1 : 0;
+}
+
+} // namespace
+
+// The root object of the HTTP module.
+class CurlHttp : public QObject, public HttpModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID PelmoraHttpModule_iid)
+    Q_INTERFACES(HttpModule)
+
+public:
+    // curl_global_init is not safe to race with other threads' first use of the
+    // library: the module is made on the thread that creates the fetches, before
+    // any of them runs.
+    CurlHttp() : ready_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+
+    bool Get(const QByteArray& url, long readSize, HttpReceiver& receiver) override
+    {
+        if (!ready_)
+            return false;
+        const std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+        if (!curl)
+            return false;
+        std::unique_ptr<curl_slist, CurlCleanup> headers(curl_slist_append(nullptr, "Accept:"));
+        if (headers)
+            headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+        if (!headers)
+            return false;
+
+        CURL* c = curl.get();
+        curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
+        curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytesPerSecond);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
+        curl_easy_setopt(c, CURLOPT_BUFFERSIZE, readSize);
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
+        return curl_easy_perform(c) == CURLE_OK;
+    }
+
+private:
+    const bool ready_;
+};
+
+#include "CurlHttp.moc"
