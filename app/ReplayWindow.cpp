@@ -78,8 +78,17 @@ ReplayWindow::ReplayWindow(const JournalGame& game, const QImage& picture, const
     controls->addWidget(moveLabel_);
     controls->addSpacing(12);
     controls->addWidget(timeLabel_);
+    // The board on the game window's green, as the game shows it.
+    auto* boardArea = new QWidget(this);
+    QPalette green = boardArea->palette();
+    green.setColor(QPalette::Window, QColor(0, 128, 0));
+    boardArea->setPalette(green);
+    boardArea->setAutoFillBackground(true);
+    auto* boardLayout = new QHBoxLayout(boardArea);
+    boardLayout->setContentsMargins(5, 5, 5, 5);
+    boardLayout->addWidget(view_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 0, Qt::AlignHCenter);
+    layout->addWidget(boardArea, 0, Qt::AlignHCenter);
     layout->addWidget(note_);
     layout->addWidget(slider_);
     layout->addLayout(controls);

@@ -18,6 +18,7 @@ namespace {
 
 const QByteArray Seed = QByteArrayLiteral("20251215");
 const QString StatsTitle = QStringLiteral("Статистика");
+const QString ReplayTitle = QStringLiteral("Повтор игры");
 // The colour of the first size's series, 3 × 3, drawn opaque while selected.
 const QRgb ThreeByThreeColour = qRgb(0x1f, 0x77, 0xb4);
 
@@ -37,6 +38,22 @@ QString ReadWhenWritten(const QString& path)
     return {};
 }
 
+// Polls the screen until the window `id` shows `board`; returns the last difference seen.
+QString WaitForBoardIn(const QString& id, const QImage& picture, const BoardState& board)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString mismatch;
+    do {
+        const QImage inside = XSession::Grab().copy(XSession::WindowGeometry(id));
+        mismatch = BoardMismatch(inside, picture, board);
+        if (mismatch.isEmpty())
+            break;
+        QThread::msleep(100);
+    } while (clock.elapsed() < WaitMs);
+    return mismatch;
+}
+
 int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
 {
     int count = 0;
@@ -50,7 +67,7 @@ int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
 } // namespace
 
 // Plays a short game in the real window, then opens "Игра → Статистика" and
-// finds that game in the table and in the chart.
+// finds that game in the table and in the chart, and replays it.
 class TestStatisticsE2e : public QObject {
     Q_OBJECT
 
@@ -90,6 +107,7 @@ private slots:
         XSession::Key(QStringLiteral("F2"));
         mismatch = WaitForBoard(mouse, board);
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after Start: ") + mismatch));
+        const BoardState shuffled = board;
         const int moves = Play(mouse, board, PressesToSolve(shuffle, board));
         QVERIFY(!QTest::currentTestFailed());
         FinishGame(game_.Window(), QStringLiteral("Stat Player"));
@@ -121,6 +139,23 @@ private slots:
         XSession::Focus(stats);
         XSession::Key(QStringLiteral("Escape"));
         QVERIFY2(XSession::WaitUntilHidden(StatsTitle, stats), "Escape did not close the statistics window");
+
+        // "Игра → Повтор последней игры", the fourth item from the menu's end, plays
+        // the game back on a board of its own: the shuffle at the start, the whole
+        // picture at the end.
+        QVERIFY2(!game_.OpenGameMenu().isEmpty(), "the menu \"Игра\" did not open");
+        Press(QStringLiteral("Up"), 4);
+        XSession::Key(QStringLiteral("Return"));
+        const QString replay = XSession::WaitForWindow(ReplayTitle, WaitMs, {game_.Window()});
+        QVERIFY2(!replay.isEmpty(), "no replay window");
+        XSession::Focus(replay);
+        mismatch = WaitForBoardIn(replay, mouse, shuffled);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("replay at its start: ") + mismatch));
+        XSession::Key(QStringLiteral("End"));
+        mismatch = WaitForBoardIn(replay, mouse, SolvedBoard(3));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("replay at its end: ") + mismatch));
+        XSession::Key(QStringLiteral("Escape"));
+        QVERIFY2(XSession::WaitUntilHidden(ReplayTitle, replay), "Escape did not close the replay window");
 
         game_.Exit();
         if (QTest::currentTestFailed())
