@@ -38,6 +38,9 @@ const QColor SeriesColours[] = {
     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
 };
 constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+// A series with more games than this is drawn as a line alone.
+constexpr qsizetype MarkedPoints = 300;
+constexpr int ChartPointsAtMost = 1000;
 
 QString SizeName(int size)
 {
@@ -356,8 +359,11 @@ QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitl
             continue;
         auto* series = new QLineSeries(chart);
         series->setName(SizeName(size));
-        series->append(points);
-        series->setPointsVisible(true);
+        // At once, and no more points than the chart has pixels for: a record of
+        // many thousand games otherwise takes seconds to draw.
+        series->replace(ThinnedPoints(points, ChartPointsAtMost));
+        // Markers only where they can still be told apart.
+        series->setPointsVisible(points.size() <= MarkedPoints);
         series->setColor(SeriesColours[index % std::size(SeriesColours)]);
         chart->addSeries(series);
         series->attachAxis(time);

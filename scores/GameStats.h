@@ -78,3 +78,9 @@ enum class ChartQuantity { Moves, Seconds };
 // solved (milliseconds since the epoch), y its moves or seconds; oldest first,
 // games played with a hint left out like in the best and average figures.
 QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity);
+
+// At most about `most` of `points` (oldest first), for a chart a few hundred
+// pixels wide: `points` themselves when there are no more; else, in each of
+// most / 2 equal spans of the points, its lowest and its highest, in order, so
+// that no best or worst game drops out of the picture.
+QList<QPointF> ThinnedPoints(const QList<QPointF>& points, int most);

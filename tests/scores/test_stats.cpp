@@ -125,6 +125,25 @@ private slots:
         QCOMPARE(summary.movesOf12, RollingAverage{});
     }
 
+    void thinnedPointsKeepTheBestAndWorst()
+    {
+        QList<QPointF> few;
+        for (int game = 0; game < 10; ++game)
+            few.append({double(game), double(game % 3)});
+        QCOMPARE(ThinnedPoints(few, 10), few);
+
+        QList<QPointF> many;
+        for (int game = 0; game < 10'000; ++game)
+            many.append({double(game), double(50 + (game * 37) % 101)});
+        many[1234].setY(1);
+        many[8765].setY(1000);
+        const QList<QPointF> thinned = ThinnedPoints(many, 100);
+        QVERIFY(thinned.size() <= 100);
+        QVERIFY(thinned.contains(many[1234]) && thinned.contains(many[8765]));
+        QVERIFY(std::is_sorted(thinned.begin(), thinned.end(),
+                               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
+    }
+
     void listsTheMenuSizesAndAnyOther()
     {
         QCOMPARE(ListedSizes({}), (QList<int>{3, 4, 5, 6, 7, 8, 9}));
