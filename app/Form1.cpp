@@ -56,6 +56,8 @@ constexpr int DefaultLevel = 3;
 constexpr int LargestBoard = 14;
 // The help topic about the game window.
 constexpr int HelpContext = 50;
+// From the first frame to opening the game journal.
+constexpr int JournalOpenDelayMs = 300;
 
 const QColor WindowGreen(0, 128, 0);
 
@@ -141,8 +143,12 @@ TForm1::TForm1(QWidget* parent)
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
     journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
-    // Not before the first board is on the screen: start-up stays as quick as it was.
-    RunAfterFirstPaint(*PaintBox, journal_, Guarded([this] { journal_->Open(); }));
+    // Not before the first board is on the screen, and a moment after it, while
+    // the player looks at it: start-up stays as quick as it was. A start or the
+    // statistics before then open it themselves.
+    RunAfterFirstPaint(*PaintBox, journal_, [this] {
+        QTimer::singleShot(JournalOpenDelayMs, journal_, Guarded([this] { journal_->Open(); }));
+    });
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
