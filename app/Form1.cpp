@@ -14,11 +14,11 @@
 #include "app/Settings.h"
 #include "app/StatisticsModule.h"
 #include "app/WebLinks.h"
+#include "app/WindowScale.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
-#include "board/Solver.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QLabel>
@@ -152,6 +153,7 @@ TForm1::TForm1(QWidget* parent)
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
+    WindowSize = new WindowScale(*this, *PaintBox, *N7, [this] { ReCenter(); });
     FormCreate();
 }
 
@@ -253,6 +255,8 @@ void TForm1::RetranslateUi()
     SetTexts(N11, tr("Содержание"), tr("Ознакомиться со справкой"));
     SetTexts(N17, tr("Домашняя страница"), tr("Посетите сайт. Найдете другие игры."));
     SetTexts(N18, tr("Письмо автору"), tr("Присылайте свои замечания, предложения."));
+    if (WindowSize)
+        WindowSize->RetranslateUi();
 
     if (shownMoveCount_)
         ShowMoveCount(*shownMoveCount_);
@@ -311,6 +315,7 @@ void TForm1::FormCreate()
                                    QStringLiteral("RegisteredOwner"));
 
     Massiv();
+    WindowSize->ShowStoredSize();
     ReDraw();
 }
 
@@ -334,16 +339,19 @@ void TForm1::LoadBuiltin(int choice)
 
 void TForm1::LoadFile(const QString& path)
 {
-    PaintBox->SetPicture(PictureFromFile(path));
+    const BoardPicture picture = PictureFromFile(path);
+    PaintBox->SetPicture(picture.pixels, picture.size);
     pictureNumber_.reset();
     pictureFile_ = path;
 }
 
-QImage TForm1::PictureFromFile(const QString& path) const
+BoardPicture TForm1::PictureFromFile(const QString& path) const
 {
-    // Any level the window may come to show must still fit on the screen.
+    // Any level's first window must still fit on the screen; a board filling the
+    // whole screen draws from as many of the file's pixels as it has room for.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return LoadPictureFile(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard));
+    return LoadBoardPicture(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard),
+                            screen->geometry().size() * screen->devicePixelRatio());
 }
 
 void TForm1::CheckLevelItem(int level)
@@ -365,26 +373,7 @@ void TForm1::Massiv()
     hints_->BoardChanged();
     PaintBox->ShowHint(std::nullopt);
     PaintBox->Rebuild(State().BoardSize);
-    PaintBox->move(5, 5);
-    FitWindowToBoard();
-}
-
-void TForm1::FitWindowToBoard()
-{
-    // The board's window size is the classic outer size: a 4-pixel border on each
-    // side, a 23-pixel caption, a 19-pixel menu and a 19-pixel status bar round
-    // the client area. The window manager draws our frame and Qt measures menu
-    // and status bar itself, so keep the client area that size leaves.
-    const BoardGeometry& g = PaintBox->Geometry();
-    const int clientWidth = g.WindowWidth - 2 * 4;
-    const int clientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
-    // The board with its 5-pixel frame of green, as far as the classic size
-    // leaves room for it (a 3 × 3 board is one pixel short on the right).
-    centralWidget()->setMinimumSize(std::min(g.PaintWidth + 10, clientWidth), g.PaintHeight + 10);
-    // The window's own minimum follows the new board only once its layout has
-    // been recomputed; until then it would hold the window at the old board's size.
-    layout()->activate();
-    resize(clientWidth, clientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    WindowSize->FitBoard();
 }
 
 void TForm1::ReDraw()
@@ -473,6 +462,11 @@ bool TForm1::HintSearching() const
     return hints_->Searching();
 }
 
+std::optional<int> TForm1::ShuffleFewest() const
+{
+    return hints_->ShuffleFewest();
+}
+
 void TForm1::ShowMove(const Move& move, const MoveResult& result)
 {
     EnableUndoItems();
@@ -502,7 +496,8 @@ void TForm1::Mastermen()
 {
     QString solved = tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount)
         + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
-    if (const std::optional<int> fewest = FewestMovesOfShuffle())
+    // A shuffle that left the board solved has nothing to measure the player by.
+    if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
         solved += QLatin1Char('\r') + tr("Можно было за %1 ходов.").arg(*fewest);
     if (HintUsed()) {
         AppDialogs().MessageBox(solved + QLatin1Char('\r') + tr("С подсказкой — результат не записан."),
@@ -521,22 +516,6 @@ void TForm1::Mastermen()
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
                      QString::number(State().MoveCount), size + QStringLiteral(" X ") + size});
     State().MoveCount = 0;
-}
-
-std::optional<int> TForm1::FewestMovesOfShuffle() const
-{
-    // Only 3 x 3 has an optimal solver: above it nothing is claimed.
-    const QList<int>& start = session_.StartBoard();
-    if (State().BoardSize != 3 || start.size() != 9)
-        return std::nullopt;
-    std::array<int, BoardCells> board{};
-    std::copy(start.begin(), start.end(), board.begin());
-    const std::atomic<bool> never{false};
-    const Solution solution = Solve(3, board, never);
-    // A shuffle that left the board solved has nothing to tell.
-    if (solution.status != SolveStatus::Solved || solution.moves.empty())
-        return std::nullopt;
-    return ShiftCount(solution.moves);
 }
 
 QString TForm1::SimpleText() const
@@ -567,6 +546,7 @@ void TForm1::N2Click()
     ReDraw();
     hints_->GameStarting(State().BoardSize);
     Putanica();
+    hints_->MeasureShuffle(State().BoardSize, State().Board);
     session_.Start();
     Clock->Arm();
     Play->GameStarted();
@@ -586,12 +566,14 @@ void TForm1::N331Click(QAction* sender)
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать другую игру ?")))
         return;
-    // Stored first: a refused write leaves the game as it was.
-    RegWriteInteger(Section, LevelValue, sender->data().toInt());
+    // Stored first, with the new board's first window: a refused write leaves the
+    // game as it was.
+    RegWriteStrings(Section, {{LevelValue, QString::number(sender->data().toInt())}, WindowScale::FirstWindowValue()});
     LeaveGame(GameOutcome::LevelChanged);
     State().BoardSize = sender->data().toInt();
     CheckLevelItem(State().BoardSize);
     Massiv();
+    WindowSize->ShowFirstWindow();
     ReDraw();
     ReCenter();
 }
@@ -619,10 +601,15 @@ void TForm1::ChangePicture(int choice, const QString& file)
     // A picture that does not load ends the game and leaves the mark on the
     // chosen item, with the old picture on the board.
     CheckPictureItem(choice);
-    QImage picture;
+    BoardPicture picture;
     std::exception_ptr loadError;
     try {
-        picture = choice == FileChoice ? PictureFromFile(file) : LoadBuiltinPicture(choice);
+        if (choice == FileChoice) {
+            picture = PictureFromFile(file);
+        } else {
+            picture.pixels = LoadBuiltinPicture(choice);
+            picture.size = picture.pixels.size();
+        }
     } catch (...) {
         loadError = std::current_exception();
     }
@@ -643,6 +630,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
         if (choice == FileChoice)
             values.append({FileValue, file});
         values.append({PictureValue, QString::number(choice)});
+        values.append(WindowScale::FirstWindowValue());
         RegWriteStrings(Section, values);
     } catch (...) {
         for (QAction* item : PictureItems())
@@ -650,10 +638,11 @@ void TForm1::ChangePicture(int choice, const QString& file)
         throw;
     }
     LeaveGame(GameOutcome::PictureChanged);
-    PaintBox->SetPicture(picture);
+    PaintBox->SetPicture(picture.pixels, picture.size);
     pictureNumber_ = choice == FileChoice ? std::nullopt : std::optional<int>(choice);
     pictureFile_ = choice == FileChoice ? file : QString();
     Massiv();
+    WindowSize->ShowFirstWindow();
     ReDraw();
     ReCenter();
     if (choice == FileChoice)
@@ -748,6 +737,18 @@ void TForm1::showEvent(QShowEvent* event)
         centredOnce_ = true;
         ReCenter();
     }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // A drag in progress has taken its Escape before this.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        bool left = false;
+        RunShowingErrors([&] { left = WindowSize->LeaveFullScreen(); });
+        if (left)
+            return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -25,6 +25,8 @@ class QMenu;
 class QTimer;
 class TGifAnimator;
 class TtdBanner;
+class WindowScale;
+struct BoardPicture;
 
 // The game window: menu, board, status bar and the game commands.
 class TForm1 : public QMainWindow {
@@ -55,6 +57,8 @@ public:
     void ShowHint();
     bool HintUsed() const { return session_.HintUsed(); }
     bool HintSearching() const;
+    // The fewest shifts that solve this game's shuffle, once found (3×3, 4×4).
+    std::optional<int> ShuffleFewest() const;
 
     // Menu commands.
     void N2Click();
@@ -134,12 +138,15 @@ public:
 
     // Keyboard and drag play and the slides of the moves.
     PlayInput* Play = nullptr;
+    // The window's size and full screen, with the board filling the window.
+    WindowScale* WindowSize = nullptr;
 
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenu();
@@ -155,12 +162,11 @@ private:
     void CheckPictureItem(int choice);
     void LoadBuiltin(int choice);
     void LoadFile(const QString& path);
-    QImage PictureFromFile(const QString& path) const;
+    BoardPicture PictureFromFile(const QString& path) const;
     // Picture `choice` (a built-in number, or the file choice with `file`) on a
     // fresh board, stored in the settings.
     void ChangePicture(int choice, const QString& file);
     void ReCenter();
-    void FitWindowToBoard();
     // Draws a move the game has made: the tiles, the count, the clock, the
     // undo items, the slide, and the end of a game it solved.
     void ShowMove(const Move& move, const MoveResult& result);
@@ -171,8 +177,6 @@ private:
     // A game of the journal in a replay window above `parent`; a message when
     // there is none, or it has no moves (moved in from the old statistics).
     void OpenReplay(const std::optional<JournalGame>& game, QWidget* parent);
-    // At 3 x 3, the fewest moves that solve the shuffle of the game just played.
-    std::optional<int> FewestMovesOfShuffle() const;
 
     // The game's rules: the board, the game in progress, its count, undo
     // history, hint flag and timed moves.

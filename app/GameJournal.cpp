@@ -91,6 +91,14 @@ void GameJournal::GameEnded(GameOutcome outcome)
         recorder_->Ended(outcome);
 }
 
+void GameJournal::WaitUntilWritten()
+{
+    if (!writer_)
+        return;
+    recorder_->SaveIfChanged();
+    writer_->WaitUntilWritten();
+}
+
 QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
 {
     if (!writer_)

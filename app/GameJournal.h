@@ -36,6 +36,10 @@ public:
     void GameStarted(std::optional<int> pictureNumber, const QString& picturePath);
     // The game being recorded ends (nothing when none is).
     void GameEnded(GameOutcome outcome);
+    // Hands the moves so far to the journal and waits until everything is
+    // written: afterwards nothing is left for the journal to write until the
+    // next move, start or end.
+    void WaitUntilWritten();
 
     // The lines a game of `size` solved without a hint in `moves` moves and
     // `timeMs` adds to the end-of-game message when it beats the earlier best

@@ -12,16 +12,16 @@ HintRunner::HintRunner(QObject* parent)
 
 void HintRunner::GameStarting(int boardSize)
 {
-    if (boardSize != 3 || tableStarted_)
+    if (boardSize < 3 || boardSize >= int(tableStarted_.size()) || tableStarted_[size_t(boardSize)]
+        || warmUp_.isRunning())
         return;
-    tableStarted_ = true;
-    warmUp_ = QtConcurrent::run([] {
-        BoardState solved;
-        solved.Reset(3);
-        const std::atomic<bool> never{false};
+    tableStarted_[size_t(boardSize)] = true;
+    warmUp_ = QtConcurrent::run([boardSize, cancel = warmUpCancel_] {
         // A table that cannot be built now fails again, and is told, at the first hint.
         try {
-            Solve(3, solved.Board, never);
+            BoardState solved;
+            solved.Reset(boardSize);
+            Solve(boardSize, solved.Board, *cancel);
         } catch (...) {
         }
     });
@@ -29,10 +29,42 @@ void HintRunner::GameStarting(int boardSize)
 
 HintRunner::~HintRunner()
 {
-    // Neither worker lets an error out, so neither wait can throw here.
+    // No worker lets an error out, so no wait can throw here.
+    *warmUpCancel_ = true;
     Cancel();
+    if (measureCancel_)
+        *measureCancel_ = true;
     search_.waitForFinished();
     warmUp_.waitForFinished();
+    measure_.waitForFinished();
+}
+
+void HintRunner::MeasureShuffle(int boardSize, const std::array<int, BoardCells>& board)
+{
+    if (measureCancel_)
+        *measureCancel_ = true;
+    measuring_ = boardSize == 3 || boardSize == 4;
+    if (!measuring_)
+        return;
+    measureCancel_ = std::make_shared<std::atomic<bool>>(false);
+    measure_ = QtConcurrent::run([boardSize, board, cancel = measureCancel_] {
+        // A search that fails claims nothing.
+        try {
+            return Solve(boardSize, board, *cancel);
+        } catch (...) {
+            return Solution{SolveStatus::Cancelled, {}};
+        }
+    });
+}
+
+std::optional<int> HintRunner::ShuffleFewest() const
+{
+    if (!measuring_ || !measure_.isFinished())
+        return std::nullopt;
+    const Solution solution = measure_.result();
+    if (solution.status != SolveStatus::Solved || !solution.optimal)
+        return std::nullopt;
+    return ShiftCount(solution.moves);
 }
 
 void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board)

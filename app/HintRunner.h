@@ -31,12 +31,19 @@ public:
     // board changes first. While a search for this very board runs, nothing: a held
     // key repeats the request faster than a large board is solved.
     void Request(int boardSize, const std::array<int, BoardCells>& board);
-    // A game of `boardSize` begins: at 3×3 the solver's table is built now, on a
-    // worker, so that the first hint is as quick as the others. Not at start-up,
-    // where it would compete with the first paint and serve few players.
+    // A game of `boardSize` begins: the solver's tables for that size are built
+    // (or read from the cache) now, on a worker, so that the first hint is as
+    // quick as the others. Not at start-up, where it would compete with the first
+    // paint and serve few players.
     void GameStarting(int boardSize);
     void BoardChanged();
     bool Searching() const { return searching_; }
+    // A game starts from `board`: at 3×3 and 4×4 the fewest shifts that solve it
+    // are found on a worker, for the end-of-game message.
+    void MeasureShuffle(int boardSize, const std::array<int, BoardCells>& board);
+    // That number once found, and only when it is the fewest (a 4×4 search that
+    // ran out of time claims nothing); nothing above 4×4.
+    std::optional<int> ShuffleFewest() const;
     // The solver the searches run instead of Solve, for tests.
     void SetSolver(SolveFunction solve) { solve_ = std::move(solve); }
 
@@ -59,9 +66,14 @@ private:
     quint64 generation_ = 0;
     std::shared_ptr<std::atomic<bool>> cancel_;
     QFuture<void> warmUp_;
-    bool tableStarted_ = false;
+    // Set when the window goes, so that a table still being built lets go of it.
+    std::shared_ptr<std::atomic<bool>> warmUpCancel_ = std::make_shared<std::atomic<bool>>(false);
+    std::array<bool, MaxBoardSize + 1> tableStarted_{};
     QFuture<Outcome> search_;
     bool searching_ = false;
     int searchedSize_ = 0;
     std::array<int, BoardCells> searchedBoard_{};
+    QFuture<Solution> measure_;
+    std::shared_ptr<std::atomic<bool>> measureCancel_;
+    bool measuring_ = false;
 };

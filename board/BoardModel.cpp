@@ -26,32 +26,37 @@ BoardGeometry ComputeGeometry(int pictureWidth, int pictureHeight, int boardSize
     g.Ey = Margin + n * (g.TileHeight + 1);
     g.WindowWidth = g.PaintWidth + n + 14;
     g.WindowHeight = g.PaintHeight + n + 85;
+    // A 4-pixel border on each side, a 23-pixel caption, a 19-pixel menu and a
+    // 19-pixel status bar.
+    g.ClientWidth = g.WindowWidth - 2 * 4;
+    g.ClientHeight = g.WindowHeight - 2 * 4 - 23 - 19 - 19;
     return g;
 }
 
 int CellLeft(const BoardGeometry& g, int boardSize, int cell)
 {
-    return Margin + (cell % boardSize) * (g.TileWidth + 1);
+    return g.Margin + (cell % boardSize) * (g.TileWidth + g.Gap);
 }
 
 int CellTop(const BoardGeometry& g, int boardSize, int cell)
 {
-    return Margin + (cell / boardSize) * (g.TileHeight + 1);
+    return g.Margin + (cell / boardSize) * (g.TileHeight + g.Gap);
 }
 
 std::optional<MarginHit> HitTest(const BoardGeometry& g, int x, int y)
 {
     // C++ division truncates toward zero, so presses left of or above the bands
     // give index 0 or a negative index that their kind never uses.
-    const int col = (x - Margin) / (g.TileWidth + 1);
-    const int row = (y - Margin) / (g.TileHeight + 1);
-    const bool inColumns = Margin <= x && x < g.Ex;
-    const bool inRows = Margin <= y && y < g.Ey;
-    if (y < Margin && inColumns)
+    const int margin = g.Margin;
+    const int col = (x - margin) / (g.TileWidth + g.Gap);
+    const int row = (y - margin) / (g.TileHeight + g.Gap);
+    const bool inColumns = margin <= x && x < g.Ex;
+    const bool inRows = margin <= y && y < g.Ey;
+    if (y < margin && inColumns)
         return MarginHit{ColumnUp, col, row};
     if (y > g.Ey && inColumns)
         return MarginHit{ColumnDown, col, row};
-    if (x < Margin && inRows)
+    if (x < margin && inRows)
         return MarginHit{RowLeft, col, row};
     if (x > g.Ex && inRows)
         return MarginHit{RowRight, col, row};

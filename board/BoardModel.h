@@ -9,7 +9,8 @@
 // The four moves of the game: one whole column or row shifted cyclically by one cell.
 enum ShiftKind { ColumnUp = 0, ColumnDown = 1, RowLeft = 2, RowRight = 3 };
 
-// Width of the click margin round the tiles, in pixels.
+// Width of the click margin round the tiles, in pixels, on the first window of a
+// board; a larger window widens it with the board.
 constexpr int Margin = 22;
 // Room for a board of up to 14×14; the menu offers 3×3 to 9×9.
 constexpr int BoardCells = 201;
@@ -17,7 +18,10 @@ constexpr int MinBoardSize = 1;
 constexpr int MaxBoardSize = 14;
 
 // Sizes of the tiles, the paint area, the margin bands and the main window (outer
-// size) for a picture of W×H pixels cut into N×N tiles.
+// size) for a picture of W×H pixels cut into N×N tiles. The board may be shown
+// larger than that (ScaledGeometry.h): the tiles, the gap after each tile, the
+// margin and the paint area's place in the client area are then those shown,
+// while the window and client sizes stay those of the board's first window.
 struct BoardGeometry {
     int TileWidth = 0;
     int TileHeight = 0;
@@ -27,6 +31,17 @@ struct BoardGeometry {
     int Ey = 0;   // end of the rows' band
     int WindowWidth = 0;
     int WindowHeight = 0;
+    // The client area that window leaves inside its border, caption, menu and
+    // status bar.
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    int Margin = ::Margin;
+    int Gap = 1;
+    // The paint area's top-left corner in the client area.
+    int Left = 5;
+    int Top = 5;
+
+    friend bool operator==(const BoardGeometry&, const BoardGeometry&) = default;
 };
 
 // Throws AppError for a board size outside 1..14, which would not fit the board's cells.

@@ -1,6 +1,7 @@
 #include "board/BoardView.h"
 
 #include "board/LinePaint.h"
+#include "board/ScaledGeometry.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include <array>
 
@@ -24,7 +26,7 @@ constexpr int HintMilliseconds = 1500;
 QRect HintRect(const BoardGeometry& g, int n, const Move& move)
 {
     const int inset = 2;
-    const int depth = Margin - 2 * inset;
+    const int depth = g.Margin - 2 * inset;
     switch (move.kind) {
     case ColumnUp:
         return QRect(CellLeft(g, n, move.line), inset, g.TileWidth, depth);
@@ -59,6 +61,13 @@ void FillWithin(QPainter& painter, const QRect& rect, const QRect& area, const Q
     const QRect visible = rect.intersected(area);
     if (!visible.isEmpty())
         painter.fillRect(visible, colour);
+}
+
+// The pixels of `rect` of `image`, shared with it rather than copied.
+QImage Region(const QImage& image, const QRect& rect)
+{
+    return QImage(image.constScanLine(rect.top()) + rect.left() * 4, rect.width(), rect.height(),
+                  image.bytesPerLine(), image.format());
 }
 
 // The picture as tiles are drawn fastest: opaque 32-bit pixels, so drawing a tile
@@ -105,64 +114,124 @@ void BoardView::ShowHint(std::optional<Move> move)
     update();
 }
 
-void BoardView::SetPicture(const QImage& picture)
+void BoardView::SetPicture(const QImage& pixels, QSize size)
 {
-    picture_ = OpaquePicture(picture);
+    picture_ = OpaquePicture(pixels);
+    pictureSize_ = size.isValid() ? size : pixels.size();
+}
+
+BoardGeometry BoardView::DesignGeometry() const
+{
+    return ComputeGeometry(pictureSize_.width(), pictureSize_.height(), std::max(boardSize_, 1));
 }
 
 void BoardView::Rebuild(int boardSize)
 {
     CheckBoardSize(boardSize);
+    boardSize_ = boardSize;
+    tileHomes_.resize(boardSize * boardSize);
+    for (qsizetype c = 0; c < tileHomes_.size(); ++c)
+        tileHomes_[c] = int(c);
+    tiles_.clear();
+    Layout();
+}
+
+void BoardView::FitInto(const QSize& client)
+{
+    client_ = client;
+    if (boardSize_ > 0
+        && FitGeometry(pictureSize_.width(), pictureSize_.height(), boardSize_, client) != geometry_)
+        Layout();
+}
+
+void BoardView::Layout()
+{
     movedLine_.reset();
     cursorCell_.reset();
     rings_.clear();
     ringTimer_->stop();
-    const int n = boardSize;
-    boardSize_ = n;
-    geometry_ = ComputeGeometry(picture_.width(), picture_.height(), n);
+    const int n = boardSize_;
+    geometry_ = client_ ? FitGeometry(pictureSize_.width(), pictureSize_.height(), n, *client_)
+                        : ComputeGeometry(pictureSize_.width(), pictureSize_.height(), n);
     const BoardGeometry& g = geometry_;
     setFixedSize(g.PaintWidth, g.PaintHeight);
+    if (parentWidget())
+        move(g.Left, g.Top);
 
-    tiles_.clear();
     cellCorners_.clear();
-    tiles_.reserve(n * n);
     cellCorners_.reserve(n * n);
-    for (int c = 0; c < n * n; ++c) {
-        const QRect source(g.TileWidth * (c % n), g.TileHeight * (c / n), g.TileWidth, g.TileHeight);
-        tiles_.append(picture_.copy(source));
+    for (int c = 0; c < n * n; ++c)
         cellCorners_.append(QPoint(CellLeft(g, n, c), CellTop(g, n, c)));
-    }
+    // Most steps of a resize only move the board or widen its bands: the tiles
+    // are cut again only when their size changes.
+    const QSize tileSize = QSize(g.TileWidth, g.TileHeight) * devicePixelRatioF();
+    if (tiles_.size() != tileHomes_.size() || tiles_.isEmpty() || tiles_.first().size() != tileSize
+        || devicePixelRatioF() != tileRatio_)
+        CutTiles();
 
     // What is not a tile shows the window's green: the four margins and the gaps.
     // The right and bottom bands start at the gap after the last tile.
+    const int m = g.Margin;
     greenRects_.clear();
-    greenRects_.append(QRect(0, 0, g.PaintWidth, Margin));
-    greenRects_.append(QRect(0, g.Ey - 1, g.PaintWidth, g.PaintHeight - g.Ey + 1));
-    greenRects_.append(QRect(0, Margin, Margin, g.Ey - Margin));
-    greenRects_.append(QRect(g.Ex - 1, Margin, g.PaintWidth - g.Ex + 1, g.Ey - Margin));
+    greenRects_.append(QRect(0, 0, g.PaintWidth, m));
+    greenRects_.append(QRect(0, g.Ey - g.Gap, g.PaintWidth, g.PaintHeight - g.Ey + g.Gap));
+    greenRects_.append(QRect(0, m, m, g.Ey - m));
+    greenRects_.append(QRect(g.Ex - g.Gap, m, g.PaintWidth - g.Ex + g.Gap, g.Ey - m));
     for (int i = 1; i < n; ++i) {
-        greenRects_.append(QRect(Margin + i * (g.TileWidth + 1) - 1, Margin, 1, g.Ey - Margin));
-        greenRects_.append(QRect(Margin, Margin + i * (g.TileHeight + 1) - 1, g.Ex - Margin, 1));
+        greenRects_.append(QRect(m + i * (g.TileWidth + g.Gap) - g.Gap, m, g.Gap, g.Ey - m));
+        greenRects_.append(QRect(m, m + i * (g.TileHeight + g.Gap) - g.Gap, g.Ex - m, g.Gap));
     }
     emit Rebuilt();
 }
 
 void BoardView::ArrangeTiles(const std::array<int, BoardCells>& board)
 {
-    const int n = boardSize_;
-    const BoardGeometry& g = geometry_;
     movedLine_.reset();
-    rings_.clear();
-    for (int c = 0; c < n * n; ++c) {
-        const int home = board[size_t(c)];
-        tiles_[c] = picture_.copy(QRect(g.TileWidth * (home % n), g.TileHeight * (home / n), g.TileWidth, g.TileHeight));
-    }
+    for (qsizetype c = 0; c < tileHomes_.size(); ++c)
+        tileHomes_[c] = board[size_t(c)];
+    CutTiles();
     update();
+}
+
+void BoardView::CutTiles()
+{
+    // Cut for the screen's device pixels, so that drawing a tile copies it pixel
+    // for pixel however many device pixels a logical one has.
+    tileRatio_ = devicePixelRatioF();
+    rings_.clear();
+    const BoardGeometry design = DesignGeometry();
+    tiles_.clear();
+    tiles_.reserve(tileHomes_.size());
+    for (const int home : tileHomes_)
+        tiles_.append(CutTile(design, home));
+}
+
+QImage BoardView::CutTile(const BoardGeometry& design, int home) const
+{
+    const int n = boardSize_;
+    // The tile's rectangle on the first window's picture, in the picture's own pixels.
+    const double across = double(picture_.width()) / std::max(pictureSize_.width(), 1);
+    const double down = double(picture_.height()) / std::max(pictureSize_.height(), 1);
+    const int left = int(std::lround(design.TileWidth * (home % n) * across));
+    const int top = int(std::lround(design.TileHeight * (home / n) * down));
+    const int right = int(std::lround(design.TileWidth * (home % n + 1) * across));
+    const int bottom = int(std::lround(design.TileHeight * (home / n + 1) * down));
+    const QRect source = QRect(left, top, right - left, bottom - top).intersected(picture_.rect());
+    const QSize shown(int(std::lround(geometry_.TileWidth * tileRatio_)),
+                      int(std::lround(geometry_.TileHeight * tileRatio_)));
+    if (source.isEmpty() || shown.isEmpty())
+        return QImage();
+    QImage tile = source.size() == shown
+        ? picture_.copy(source)
+        : Region(picture_, source).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    tile.setDevicePixelRatio(tileRatio_);
+    return tile;
 }
 
 void BoardView::ShiftTiles(int kind, int col, int row)
 {
     ShiftCells(tiles_, boardSize_, kind, col, row);
+    ShiftCells(tileHomes_, boardSize_, kind, col, row);
     rings_.clear();
     if (!movedLine_ || kind < ColumnUp || kind > RowRight)
         return;
@@ -182,8 +251,8 @@ QRect BoardView::LineRect(LineAxis axis, int line) const
     const BoardGeometry& g = geometry_;
     const int n = boardSize_;
     if (axis == LineAxis::Row)
-        return QRect(Margin, CellTop(g, n, line * n), n * (g.TileWidth + 1) - 1, g.TileHeight);
-    return QRect(CellLeft(g, n, line), Margin, g.TileWidth, n * (g.TileHeight + 1) - 1);
+        return QRect(g.Margin, CellTop(g, n, line * n), n * (g.TileWidth + g.Gap) - g.Gap, g.TileHeight);
+    return QRect(CellLeft(g, n, line), g.Margin, g.TileWidth, n * (g.TileHeight + g.Gap) - g.Gap);
 }
 
 bool BoardView::InMovedLine(int cell) const
@@ -239,7 +308,13 @@ void BoardView::UpdateCell(std::optional<int> cell)
 
 void BoardView::ReDraw()
 {
-    repaint();
+    repaint(TilesRect());
+}
+
+QRect BoardView::TilesRect() const
+{
+    const BoardGeometry& g = geometry_;
+    return QRect(g.Margin, g.Margin, g.Ex - g.Margin, g.Ey - g.Margin);
 }
 
 void BoardView::Paint(QPainter& painter) const
@@ -328,7 +403,8 @@ const QImage& BoardView::RingOf(LineAxis axis, int line) const
             framed = j;
     }
     const QRect whole = row ? QRect(0, 0, length, geometry_.TileHeight) : QRect(0, 0, geometry_.TileWidth, length);
-    QImage image(whole.size(), QImage::Format_RGB32);
+    QImage image(whole.size() * tileRatio_, QImage::Format_RGB32);
+    image.setDevicePixelRatio(tileRatio_);
     {
         QPainter ringPainter(&image);
         PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(tiles.data(), size_t(n)), framed, WindowGreen);
@@ -370,6 +446,9 @@ void BoardView::PrepareRings()
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
+    // The window came to a screen with another density of pixels.
+    if (devicePixelRatioF() != tileRatio_)
+        CutTiles();
     QPainter painter(this);
     Paint(painter, event->rect());
 }

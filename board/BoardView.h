@@ -16,20 +16,31 @@ class QTimer;
 
 // The paint area of the main window: the picture cut into N×N tiles, drawn with a
 // 1-pixel gap between tiles and a 22-pixel margin round them on the window's green,
-// inside a raised frame. A press anywhere is reported; the window hit-tests it.
+// inside a raised frame. Fitted into a client area, it grows with it (tiles, gaps
+// and margins alike) and places itself there. A press anywhere is reported; the
+// window hit-tests it in Geometry(), the geometry the view is drawn in.
 class BoardView : public QWidget {
     Q_OBJECT
 
 public:
     explicit BoardView(QWidget* parent = nullptr);
 
-    void SetPicture(const QImage& picture);
+    // The picture shown as `size` pixels on the board's first window (its own
+    // size when none is given); `pixels` may hold more, for a larger board and
+    // for screens with more device pixels than logical ones.
+    void SetPicture(const QImage& pixels, QSize size = QSize());
     const QImage& Picture() const { return picture_; }
+    QSize PictureSize() const { return pictureSize_; }
 
     // Cuts the picture into boardSize×boardSize tiles (entry c = picture cell c) and
-    // fixes the paint area at W+N+44 × H+N+44. Throws AppError for a size outside
-    // 1..14 and leaves the view as it was.
+    // fixes the paint area at W+N+44 × H+N+44, or as large as the client area it
+    // was last fitted into allows. Throws AppError for a size outside 1..14 and
+    // leaves the view as it was.
     void Rebuild(int boardSize);
+    // Fits the board into a client area of that size (FitGeometry) and places the
+    // view there. When that changes the geometry, the tiles are cut again, as by
+    // Rebuild, and every line is back in its cells.
+    void FitInto(const QSize& client);
     // Moves the tile entries exactly as BoardState::Shift moves the board values.
     // A shift of the line drawn away from its cells leaves the screen as it was:
     // that line's offset takes the shift up, and a slide can start from there.
@@ -41,10 +52,15 @@ public:
     const QImage& Tile(int cell) const { return tiles_.at(cell); }
     int TileCount() const { return int(tiles_.size()); }
     const BoardGeometry& Geometry() const { return geometry_; }
+    // The board of the first window, whatever size it is shown at.
+    BoardGeometry DesignGeometry() const;
     int BoardSize() const { return boardSize_; }
 
-    // Draws every tile at once.
+    // Draws every tile at once. The bands round them never change with a move:
+    // only the tiles and the gaps between them are drawn.
     void ReDraw();
+    // The tiles with the gaps after them.
+    QRect TilesRect() const;
     // Everything the paint area shows, drawn with its top-left corner at the
     // painter's origin.
     void Paint(QPainter& painter) const;
@@ -80,7 +96,8 @@ public:
 
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
-    // The tiles were cut again: no line is moved and no cursor shown.
+    // The tiles were cut again, for a new board or a new size: no line is moved
+    // and no cursor shown.
     void Rebuilt();
 
 protected:
@@ -89,9 +106,15 @@ protected:
 
 private:
     QImage picture_;
+    QSize pictureSize_;
+    std::optional<QSize> client_;
+    // The device pixels per logical pixel that the tiles were cut for.
+    qreal tileRatio_ = 1;
     int boardSize_ = 0;
     BoardGeometry geometry_;
     QList<QImage> tiles_;
+    // The home of the tile in each cell, so the tiles can be cut again in place.
+    QList<int> tileHomes_;
     QList<QPoint> cellCorners_;
     QList<QRect> greenRects_;
     std::optional<LineOffset> movedLine_;
@@ -108,6 +131,9 @@ private:
     int dragFrom_ = 0;
     QTimer* ringTimer_ = nullptr;
 
+    void Layout();
+    void CutTiles();
+    QImage CutTile(const BoardGeometry& design, int cell) const;
     QRect CellRect(int cell) const;
     bool InMovedLine(int cell) const;
     void UpdateCell(std::optional<int> cell);

@@ -9,7 +9,7 @@ LineAxis AxisOf(ShiftKind kind)
 
 int CellPitch(const BoardGeometry& g, LineAxis axis)
 {
-    return (axis == LineAxis::Row ? g.TileWidth : g.TileHeight) + 1;
+    return (axis == LineAxis::Row ? g.TileWidth : g.TileHeight) + g.Gap;
 }
 
 int SnapCells(int offset, int pitch)
@@ -37,10 +37,10 @@ int OffsetBeforeMove(const Move& move, const BoardGeometry& g)
 std::optional<TileHit> TileAt(const BoardGeometry& g, int boardSize, int x, int y)
 {
     // The last gap of each line belongs to the margin bands.
-    if (x < Margin || y < Margin || x >= g.Ex - 1 || y >= g.Ey - 1)
+    if (x < g.Margin || y < g.Margin || x >= g.Ex - g.Gap || y >= g.Ey - g.Gap)
         return std::nullopt;
-    const int col = (x - Margin) / (g.TileWidth + 1);
-    const int row = (y - Margin) / (g.TileHeight + 1);
+    const int col = (x - g.Margin) / (g.TileWidth + g.Gap);
+    const int row = (y - g.Margin) / (g.TileHeight + g.Gap);
     if (col >= boardSize || row >= boardSize)
         return std::nullopt;
     return TileHit{col, row};

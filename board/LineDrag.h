@@ -10,7 +10,7 @@ enum class LineAxis { Row, Column };
 
 LineAxis AxisOf(ShiftKind kind);
 
-// How far one cell is along a line: the tile and the 1-pixel gap after it.
+// How far one cell is along a line: the tile and the gap after it.
 int CellPitch(const BoardGeometry& g, LineAxis axis);
 
 // The whole number of cells nearest to a line moved `offset` pixels (positive:

@@ -10,6 +10,17 @@ constexpr int BandWidth = 2;
 const QColor OutlineColour(0, 0, 0);
 const QColor BandColour(255, 224, 0);
 
+// A part of an image given in logical pixels, in the image's own pixels.
+QRect InImagePixels(const QImage& image, const QRect& logical)
+{
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1)
+        return logical;
+    const QPoint topLeft(qRound(logical.left() * ratio), qRound(logical.top() * ratio));
+    const QPoint end(qRound((logical.right() + 1) * ratio), qRound((logical.bottom() + 1) * ratio));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
 int Wrapped(int value, int length)
 {
     const int rest = value % length;
@@ -56,7 +67,8 @@ void PaintWrappedLine(QPainter& painter, const WrappedLine& line, std::span<cons
     };
     for (size_t j = 0; j < tiles.size(); ++j) {
         const QImage& tile = *tiles[j];
-        const int size = line.horizontal ? tile.width() : tile.height();
+        const QSize tileSize = tile.deviceIndependentSize().toSize();
+        const int size = line.horizontal ? tileSize.width() : tileSize.height();
         const int start = Wrapped(int(j) * line.pitch + line.offset, length);
         // The tile where it lies and, when it runs past the end, its part that
         // has come round to the beginning.
@@ -69,9 +81,9 @@ void PaintWrappedLine(QPainter& painter, const WrappedLine& line, std::span<cons
             if (to - from == size) {
                 painter.drawImage(target.topLeft(), tile);
             } else {
-                const QRect source = line.horizontal ? QRect(from - at, 0, to - from, tile.height())
-                                                     : QRect(0, from - at, tile.width(), to - from);
-                painter.drawImage(target.topLeft(), tile, source);
+                const QRect source = line.horizontal ? QRect(from - at, 0, to - from, tileSize.height())
+                                                     : QRect(0, from - at, tileSize.width(), to - from);
+                painter.drawImage(target.topLeft(), tile, InImagePixels(tile, source));
             }
             if (framedTile == int(j))
                 PaintCursorFrame(painter, across(at, size), band);
@@ -84,7 +96,8 @@ void PaintWrappedLine(QPainter& painter, const WrappedLine& line, std::span<cons
 
 void PaintRing(QPainter& painter, const QImage& ring, const QRect& band, bool horizontal, int offset)
 {
-    const int length = horizontal ? ring.width() : ring.height();
+    const QSize ringSize = ring.deviceIndependentSize().toSize();
+    const int length = horizontal ? ringSize.width() : ringSize.height();
     const int shown = horizontal ? band.width() : band.height();
     const int start = Wrapped(offset, length);
     // The ring from its beginning where the offset puts it, then its end, come
@@ -93,9 +106,11 @@ void PaintRing(QPainter& painter, const QImage& ring, const QRect& band, bool ho
         if (size <= 0)
             return;
         if (horizontal)
-            painter.drawImage(QPoint(band.left() + to, band.top()), ring, QRect(from, 0, size, ring.height()));
+            painter.drawImage(QPoint(band.left() + to, band.top()), ring,
+                              InImagePixels(ring, QRect(from, 0, size, ringSize.height())));
         else
-            painter.drawImage(QPoint(band.left(), band.top() + to), ring, QRect(0, from, ring.width(), size));
+            painter.drawImage(QPoint(band.left(), band.top() + to), ring,
+                              InImagePixels(ring, QRect(0, from, ringSize.width(), size)));
     };
     copy(start, 0, std::min(length, shown - start));
     copy(0, length - start, std::min(start, shown));

@@ -85,19 +85,16 @@ bool JpegFileIsComplete(QFile& file, const QString& path)
     return again.open(QIODevice::ReadOnly) && JpegIsComplete(again.readAll());
 }
 
-}  // namespace
-
-QImage LoadBuiltinPicture(int id)
+// `size` scaled down to fit `limit`, keeping its proportions.
+QSize Within(const QSize& size, const QSize& limit)
 {
-    QImage picture;
-    if (id >= 1 && id <= 4)
-        picture.load(QStringLiteral(":/pictures/%1.bmp").arg(id));
-    if (picture.isNull())
-        throw AppError(QCoreApplication::translate("PictureLoader", "Рисунок %1 не найден среди ресурсов программы").arg(id));
-    return picture;
+    const QSize bounds = limit.expandedTo(QSize(1, 1));
+    if (size.width() <= bounds.width() && size.height() <= bounds.height())
+        return size;
+    return size.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
+QImage DecodePictureFile(const QString& path, const QSize& maxPixels, QSize& ownSize)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
@@ -137,12 +134,36 @@ QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
     if (picture.isNull())
         Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
 
-    const QSize limit = maxPictureSize.expandedTo(QSize(1, 1));
-    if (picture.width() > limit.width() || picture.height() > limit.height()) {
-        const QSize fitted = picture.size().scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    ownSize = picture.size();
+    const QSize kept = Within(picture.size(), maxPixels);
+    if (kept != picture.size())
+        picture = picture.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
+}
+
+}  // namespace
+
+QImage LoadBuiltinPicture(int id)
+{
+    QImage picture;
+    if (id >= 1 && id <= 4)
+        picture.load(QStringLiteral(":/pictures/%1.bmp").arg(id));
+    if (picture.isNull())
+        throw AppError(QCoreApplication::translate("PictureLoader", "Рисунок %1 не найден среди ресурсов программы").arg(id));
+    return picture;
+}
+
+QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize)
+{
+    QSize ownSize;
+    return DecodePictureFile(path, maxPictureSize, ownSize);
+}
+
+BoardPicture LoadBoardPicture(const QString& path, const QSize& maxPictureSize, const QSize& maxPixels)
+{
+    QSize ownSize;
+    QImage pixels = DecodePictureFile(path, maxPixels, ownSize);
+    return BoardPicture{std::move(pixels), Within(ownSize, maxPictureSize)};
 }
 
 QSize MaxPictureSize(const QSize& availableScreen, int boardSize)

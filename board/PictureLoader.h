@@ -15,6 +15,17 @@ QImage LoadBuiltinPicture(int id);
 // keeping its aspect ratio.
 QImage LoadPictureFile(const QString& path, const QSize& maxPictureSize);
 
+// A picture file as the board uses it: its pixels, kept at no more than
+// maxPixels (the screen's whole size in device pixels, so that a board filling
+// the screen draws from real pixels), and the size the board's first window
+// shows it at: the file's own, scaled down to fit maxPictureSize. Fails as
+// LoadPictureFile.
+struct BoardPicture {
+    QImage pixels;
+    QSize size;
+};
+BoardPicture LoadBoardPicture(const QString& path, const QSize& maxPictureSize, const QSize& maxPixels);
+
 // The largest picture whose main window at boardSize still fits availableScreen
 // (the window's outer size grows by 2·N + 58 across and 2·N + 129 down).
 QSize MaxPictureSize(const QSize& availableScreen, int boardSize);

@@ -9,6 +9,14 @@
 // thread); a solve walks downhill through the table and is optimal in one-cell
 // shifts, in microseconds.
 //
+// 4×4: the shortest solution, searched for (FourByFourSolver); when that search
+// runs out of time (a rare board far from solved on a busy machine), the beam
+// search's answer, most often as short.
+//
+// 5×5 to 7×7: a beam search (BeamSolver) finds far shorter solutions than the
+// reduction below, finishing with the reduction when it stalls; the reduction's
+// own answer stands when the beam's is no shorter.
+//
 // 4×4 to 14×14 (the menu offers up to 9×9, a stored level up to 14×14): far too
 // many boards for any table, and a board shuffled by "Старт" is scrambled for
 // real (10×N shifts of whole lines, every draw moves a line), so no bounded
@@ -33,6 +41,9 @@
 // out and back on top of the row shift (at 9×9 about 5 shifts a tile, against 3
 // in the first row and in the last).
 #include "board/Solver.h"
+
+#include "board/BeamSolver.h"
+#include "board/FourByFourSolver.h"
 
 #include "platform/AppError.h"
 
@@ -635,11 +646,20 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     Cells cells{};
     std::copy(board.begin(), board.begin() + boardSize * boardSize, cells.begin());
     if (boardSize == 1)
-        return Solution{SolveStatus::Solved, {}};
+        return Solution{SolveStatus::Solved, {}, true};
     if (boardSize == 2)
-        return Solution{SolveStatus::Solved, SolveTiny(cells)};
+        return Solution{SolveStatus::Solved, SolveTiny(cells), true};
     if (boardSize == 3)
-        return Solution{SolveStatus::Solved, SolveSmall(cells)};
+        return Solution{SolveStatus::Solved, SolveSmall(cells), true};
+    if (boardSize == 4) {
+        OptimalResult optimal = SolveFourByFour(cells.data(), cancel);
+        if (optimal.outcome == OptimalOutcome::Found)
+            return Solution{SolveStatus::Solved, std::move(optimal.moves), true};
+        if (optimal.outcome == OptimalOutcome::Cancelled)
+            return Solution{SolveStatus::Cancelled, {}};
+        if (!optimal.moves.empty())
+            return Solution{SolveStatus::Solved, std::move(optimal.moves)};
+    }
     bool cancelled = false;
     const std::vector<Turn> turns = SolveGeneral(boardSize, cells, cancel, cancelled);
     if (cancelled)
@@ -647,5 +667,19 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     Solution solution;
     for (const Turn& t : turns)
         solution.moves.push_back(ToMove(t));
+    if (boardSize >= 4) {
+        const FinishFrom reduce = [&](const int* from) -> std::optional<std::vector<Move>> {
+            Cells rest{};
+            std::copy(from, from + boardSize * boardSize, rest.begin());
+            std::vector<Move> moves;
+            for (const Turn& t : SolveGeneral(boardSize, rest, cancel, cancelled))
+                moves.push_back(ToMove(t));
+            return cancelled ? std::nullopt : std::optional(moves);
+        };
+        if (auto shorter = SolveShortByBeam(boardSize, cells.data(), ShiftCount(solution.moves), reduce, cancel))
+            solution.moves = std::move(*shorter);
+        else if (cancel.load(std::memory_order_relaxed))
+            return Solution{SolveStatus::Cancelled, {}};
+    }
     return solution;
 }

@@ -13,6 +13,8 @@ struct Solution {
     SolveStatus status = SolveStatus::Solved;
     // Applied in order with ApplyMove they put every tile home.
     std::vector<Move> moves;
+    // Whether no shorter list of moves solves the board.
+    bool optimal = false;
 };
 
 // The number of one-cell shifts in `moves`: what the game counts as moves.
@@ -24,8 +26,9 @@ int ShiftCount(const std::vector<Move>& moves);
 // odd and the shifts reach every permutation).
 bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board);
 
-// A short list of moves that solves the N×N board (N = 1..14): optimal up to 3×3.
-// Returns Unsolvable for a board no shifts can solve and Cancelled as soon as it
+// A short list of moves that solves the N×N board (N = 1..14): optimal up to 3×3,
+// and at 4×4 unless its search runs out of time (then about as short). Returns
+// Unsolvable for a board no shifts can solve and Cancelled as soon as it
 // sees `cancel` set. Safe to call from several threads at once.
 Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
                const std::atomic<bool>& cancel);

@@ -25,3 +25,8 @@ QString SettingsFolder()
 {
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
+
+QString CacheFolder()
+{
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}

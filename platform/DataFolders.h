@@ -11,3 +11,7 @@ QString WindowsFolder();
 // The folder of the per-user settings store: $XDG_CONFIG_HOME/Tandrel/ (or
 // ~/.config/Tandrel/), with a trailing "/".
 QString SettingsFolder();
+
+// The folder of tables the game can rebuild at any time (the solver's):
+// $XDG_CACHE_HOME/Tandrel/ (or ~/.cache/Tandrel/), with a trailing "/".
+QString CacheFolder();

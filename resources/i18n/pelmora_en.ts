@@ -909,4 +909,23 @@ now / best</translation>
         <translation>Cannot open file %1</translation>
     </message>
 </context>
+<context>
+    <name>WindowScale</name>
+    <message>
+        <source>Обычный размер</source>
+        <translation>Normal size</translation>
+    </message>
+    <message>
+        <source>Окно и доска первоначального размера</source>
+        <translation>The window and the board at their first size</translation>
+    </message>
+    <message>
+        <source>Во весь экран</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Доска на весь экран; Esc или F11 — вернуться в окно</source>
+        <translation>The board on the whole screen; Esc or F11 returns to the window</translation>
+    </message>
+</context>
 </TS>

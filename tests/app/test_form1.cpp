@@ -883,6 +883,9 @@ private slots:
         const auto board = form.State().Board;
         const QSize window = form.size();
         const QByteArray stored = ReadFile(StorePath());
+        // Where the system refuses every write at once (a full disk), the game's
+        // journal is refused too: it has written everything before.
+        form.Journal()->WaitUntilWritten();
 
         dialogs.messageAnswers = {MsgResult::Yes};
         dialogs.pictureAnswers = {picture};

@@ -3,7 +3,6 @@
 #include "app/GameJournal.h"
 #include "app/ReplayWindow.h"
 #include "board/BoardView.h"
-#include "board/Solver.h"
 #include "platform/DataFolders.h"
 #include "scores/Journal.h"
 #include "scores/JournalTransfer.h"
@@ -151,29 +150,6 @@ private slots:
         form.N441->trigger();
         PlaySolvedGame(form, clock, 1, 1);
         QCOMPARE(dialogs.messages[4].text, QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 0:01"));
-    }
-
-    void threeByThreeTellsTheFewestMoves()
-    {
-        ScriptedDialogs dialogs;
-        dialogs.inputAnswers = {std::nullopt};
-        TForm1 form;
-        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1, 7, 2, 1}));
-        form.N2Click();
-        QVERIFY(!form.State().IsSolved());
-        const std::atomic<bool> never{false};
-        const Solution solution = Solve(3, form.State().Board, never);
-        QCOMPARE(solution.status, SolveStatus::Solved);
-        // The player goes the long way: the first step back and forth first.
-        form.MakeMove(Inverse(solution.moves.front()));
-        form.MakeMove(solution.moves.front());
-        for (const Move& move : solution.moves)
-            form.MakeMove(move);
-        QVERIFY(!form.State().InGame);
-        QCOMPARE(dialogs.messages.size(), 1);
-        const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\r'));
-        QCOMPARE(lines.value(2), QStringLiteral("Можно было за %1 ходов.").arg(ShiftCount(solution.moves)));
-        QCOMPARE(lines[0], QStringLiteral("Картинка собрана за %1 перемещений!").arg(ShiftCount(solution.moves) + 2));
     }
 
     void journalThatCannotBeOpenedIsToldOnceAndTheGameGoesOn()

@@ -2,6 +2,7 @@
 #include "app/HintRunner.h"
 #include "app/Settings.h"
 #include "board/BoardView.h"
+#include "board/Solver.h"
 #include "platform/AppError.h"
 #include "scores/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -169,6 +170,8 @@ private slots:
     void failedSearchShowsItsError_data();
     void failedSearchShowsItsError();
     void gameWithAHintIsNotRecorded();
+    void endOfGameTellsTheFewest_data();
+    void endOfGameTellsTheFewest();
 };
 
 void TestUndoHint::init()
@@ -496,6 +499,45 @@ void TestUndoHint::gameWithAHintIsNotRecorded()
     // The next game starts without the mark.
     form.N2->trigger();
     QVERIFY(!form.HintUsed());
+}
+
+void TestUndoHint::endOfGameTellsTheFewest_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("3x3") << 3 << true;
+    QTest::newRow("4x4") << 4 << true;
+    QTest::newRow("5x5: nothing claimed") << 5 << false;
+}
+
+// A real shuffle solved by the solver's own moves: at 3×3 and 4×4 the message
+// ends with the fewest shifts for that shuffle.
+void TestUndoHint::endOfGameTellsTheFewest()
+{
+    QFETCH(int, size);
+    QFETCH(bool, told);
+    ScriptedDialogs dialogs;
+    dialogs.inputAnswers = {QStringLiteral("Аня")};
+    TForm1 form;
+    ChooseSize(form, size);
+    form.SetRandomSource(std::make_unique<ScriptedShuffle>());
+    form.N2->trigger();
+    QVERIFY(!form.State().IsSolved());
+    const std::atomic<bool> cancel{false};
+    const Solution solution = Solve(size, form.State().Board, cancel);
+    QCOMPARE(solution.optimal, told);
+    if (told)
+        QTRY_COMPARE_WITH_TIMEOUT(form.ShuffleFewest(), std::optional(ShiftCount(solution.moves)), 10000);
+    else
+        QCOMPARE(form.ShuffleFewest(), std::nullopt);
+    for (const Move& move : solution.moves)
+        form.MakeMove(move);
+    QVERIFY(!form.State().InGame);
+    QVERIFY(!dialogs.messages.isEmpty());
+    const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), told ? 3 : 2);
+    if (told)
+        QCOMPARE(lines[2], QStringLiteral("Можно было за %1 ходов.").arg(ShiftCount(solution.moves)));
 }
 
 QTEST_MAIN(TestUndoHint)

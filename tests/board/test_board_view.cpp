@@ -1,5 +1,6 @@
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/ScaledGeometry.h"
 #include "platform/AppError.h"
 
 #include <QFile>
@@ -60,6 +61,8 @@ private slots:
     void paintShowsTilesGapsMarginsAndFrame();
     void paintAfterShiftShowsTheMovedTiles();
     void everyPressIsReported();
+    void fittedIntoAClientArea();
+    void aNewSizeKeepsTheTilesWhereTheyAre();
 };
 
 void TestBoardView::builtinPictures_data()
@@ -283,6 +286,89 @@ void TestBoardView::everyPressIsReported()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy[1][1].toInt(), 100);
     QCOMPARE(spy[1][2].toInt(), 10);
+}
+
+// Fitted into its window's client area, the view takes the scaled geometry's
+// place and size and draws each tile, picture cell scaled, at its scaled cell.
+void TestBoardView::fittedIntoAClientArea()
+{
+    QWidget client;
+    auto* view = new BoardView(&client);
+    const QImage picture = NumberedPicture(288, 272);
+    view->SetPicture(picture);
+    view->Rebuild(3);
+    QCOMPARE(view->Geometry(), ComputeGeometry(288, 272, 3));
+
+    QSignalSpy rebuilt(view, &BoardView::Rebuilt);
+    view->FitInto(QSize(1032, 1014));
+    QCOMPARE(rebuilt.count(), 1);
+    const BoardGeometry& g = view->Geometry();
+    QCOMPARE(g, FitGeometry(288, 272, 3, QSize(1032, 1014)));
+    QCOMPARE(view->geometry(), QRect(g.Left, g.Top, g.PaintWidth, g.PaintHeight));
+    QCOMPARE(view->DesignGeometry(), ComputeGeometry(288, 272, 3));
+    // The same client area again changes nothing.
+    view->FitInto(QSize(1032, 1014));
+    QCOMPARE(rebuilt.count(), 1);
+
+    const QImage image = Rendered(*view);
+    for (int c = 0; c < 9; ++c) {
+        QCOMPARE(view->Tile(c).size(), QSize(g.TileWidth, g.TileHeight));
+        const QImage expected = PictureCell(picture, ComputeGeometry(288, 272, 3), 3, c)
+                                    .scaled(g.TileWidth, g.TileHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(image.copy(CellLeft(g, 3, c), CellTop(g, 3, c), g.TileWidth, g.TileHeight), expected);
+    }
+    // The scaled gaps and bands show the green, the frame its outer pixels.
+    const QList<QPoint> green{{66, 500}, {10, 66}, {360, 500}, {362, 500}, {954, 500}, {500, 897}, {1000, 500},
+                              {500, 960}, {2, 2}};
+    for (const QPoint& p : green)
+        QVERIFY2(image.pixel(p) == Green, qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+    QCOMPARE(image.pixel(0, 500), QGuiApplication::palette().color(QPalette::Light).rgb());
+    // A hint lights the scaled band, also where the first window's band ends.
+    view->ShowHint(Move{ColumnUp, 1, 1});
+    QCOMPARE(Rendered(*view).pixel(CellLeft(g, 3, 1) + 2, g.Margin - 3), qRgb(255, 215, 0));
+    view->ShowHint(std::nullopt);
+    QCOMPARE(image.pixel(g.PaintWidth - 1, 500), QGuiApplication::palette().color(QPalette::Dark).rgb());
+
+    // Back to the first window's client area: the first window's board.
+    view->FitInto(QSize(344, 338));
+    QCOMPARE(view->Geometry(), ComputeGeometry(288, 272, 3));
+    QCOMPARE(view->geometry(), QRect(5, 5, 335, 319));
+    QCOMPARE(view->Tile(4), PictureCell(picture, view->Geometry(), 3, 4));
+}
+
+// A new size cuts the tiles again where they lie: the board the player sees
+// stays the board they left.
+void TestBoardView::aNewSizeKeepsTheTilesWhereTheyAre()
+{
+    QWidget client;
+    auto* view = new BoardView(&client);
+    view->SetPicture(NumberedPicture(300, 290));
+    view->Rebuild(5);
+    BoardState state;
+    state.Reset(5);
+    std::mt19937 engine(2026);
+    for (int step = 0; step < 40; ++step) {
+        const int kind = int(engine() % 4);
+        const int col = int(engine() % 5);
+        const int row = int(engine() % 5);
+        state.Shift(kind, col, row);
+        view->ShiftTiles(kind, col, row);
+    }
+    QWidget otherClient;
+    auto* solved = new BoardView(&otherClient);
+    solved->SetPicture(view->Picture());
+    solved->Rebuild(5);
+    for (const QSize client : {QSize(700, 650), QSize(1300, 900), QSize(360, 360)}) {
+        view->FitInto(client);
+        solved->FitInto(client);
+        for (int c = 0; c <= state.LastCell; ++c)
+            QCOMPARE(view->Tile(c), solved->Tile(state.Board[c]));
+    }
+    // A rebuild lays the picture out solved again, at the size fitted last.
+    view->Rebuild(5);
+    QCOMPARE(view->Geometry(), solved->Geometry());
+    for (int c = 0; c <= state.LastCell; ++c)
+        QCOMPARE(view->Tile(c), solved->Tile(c));
 }
 
 QTEST_MAIN(TestBoardView)

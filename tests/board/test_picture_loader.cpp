@@ -67,6 +67,8 @@ private slots:
     void readsBitmapsPngAndJpeg();
     void scalesDownKeepingTheAspectRatio_data();
     void scalesDownKeepingTheAspectRatio();
+    void keepsThePixelsTheScreenCanShow_data();
+    void keepsThePixelsTheScreenCanShow();
     void maxPictureSizeFillsTheScreen_data();
     void maxPictureSizeFillsTheScreen();
 
@@ -233,6 +235,38 @@ void TestPictureLoader::scalesDownKeepingTheAspectRatio()
     const QString path = Write(QStringLiteral("large.bmp"), Encoded(Striped(size.width(), size.height()), "BMP"));
     const QImage picture = LoadPictureFile(path, limit);
     QCOMPARE(picture.size(), expected);
+}
+
+// The board's first window shows the picture fitted to the free screen; its
+// pixels are kept up to the screen's whole size in device pixels, for a board
+// that fills the screen, and never beyond the file's own.
+void TestPictureLoader::keepsThePixelsTheScreenCanShow_data()
+{
+    QTest::addColumn<QSize>("file");
+    QTest::addColumn<QSize>("screenPixels");
+    QTest::addColumn<QSize>("keptPixels");
+    QTest::addColumn<QSize>("shownSize");
+    // The first window of any level fits a full-HD screen's free area with a
+    // picture of up to 1834 × 883.
+    QTest::newRow("4000x3000 on a full-HD screen")
+        << QSize(4000, 3000) << QSize(1920, 1080) << QSize(1440, 1080) << QSize(1177, 883);
+    QTest::newRow("4000x3000 on a 4K screen at 200 %")
+        << QSize(4000, 3000) << QSize(3840, 2160) << QSize(2880, 2160) << QSize(1177, 883);
+    QTest::newRow("smaller than the screen: all of it") << QSize(1200, 1000) << QSize(1920, 1080)
+                                                        << QSize(1200, 1000) << QSize(1059, 883);
+    QTest::newRow("small: as it is") << QSize(300, 200) << QSize(1920, 1080) << QSize(300, 200) << QSize(300, 200);
+}
+
+void TestPictureLoader::keepsThePixelsTheScreenCanShow()
+{
+    QFETCH(QSize, file);
+    QFETCH(QSize, screenPixels);
+    QFETCH(QSize, keptPixels);
+    QFETCH(QSize, shownSize);
+    const QString path = Write(QStringLiteral("photo.png"), Encoded(Striped(file.width(), file.height()), "PNG"));
+    const BoardPicture picture = LoadBoardPicture(path, MaxPictureSize(QSize(1920, 1040), 14), screenPixels);
+    QCOMPARE(picture.pixels.size(), keptPixels);
+    QCOMPARE(picture.size, shownSize);
 }
 
 void TestPictureLoader::maxPictureSizeFillsTheScreen_data()
