@@ -13,6 +13,7 @@
 #include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/StatisticsModule.h"
+#include "app/TileNumbersItem.h"
 #include "app/WebLinks.h"
 #include "app/WindowScale.h"
 #include "banner/BannerGet.h"
@@ -119,6 +120,8 @@ TForm1::TForm1(QWidget* parent)
     PaintBox->move(5, 5);
     connect(PaintBox, &BoardView::MouseDown, this,
             Guarded([this](Qt::MouseButton button, int x, int y) { PaintBox1MouseDown(button, x, y); }));
+    // A screen reader's margin press.
+    connect(PaintBox, &BoardView::MoveRequested, this, Guarded([this](const Move& move) { MakeMove(move); }));
 
     StatusText = new QLabel(this);
     statusBar()->addWidget(StatusText, 1);
@@ -154,6 +157,11 @@ TForm1::TForm1(QWidget* parent)
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
     WindowSize = new WindowScale(*this, *PaintBox, *N7, [this] { ReCenter(); });
+    // The last item, below the recent pictures (which follow "Загрузить из
+    // файла") and the window's size.
+    N7->addSeparator();
+    N7->addAction(NumbersItem);
+    ConnectTileNumbersItem(*NumbersItem, *PaintBox);
     FormCreate();
 }
 
@@ -205,6 +213,8 @@ void TForm1::BuildMenu()
     N41 = AddItem(N7, 4);
     N7->addSeparator();
     N8 = AddItem(N7, FileChoice);
+    NumbersItem = new QAction(this);
+    NumbersItem->setShortcut(QKeySequence(Qt::Key_N));
     for (QAction* item : PictureItems()) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N19Click(item); }));
@@ -250,6 +260,7 @@ void TForm1::RetranslateUi()
     SetTexts(N31, tr("\"Мышка\""), pictureHint);
     SetTexts(N41, tr("\"Кошка\""), pictureHint);
     SetTexts(N8, tr("Загрузить из файла"), tr("Загрузка нового изображения из внешнего файла"));
+    SetTexts(NumbersItem, tr("Номера на плитках"), tr("Показывать на каждой плитке ее номер на собранной картинке"));
 
     N10->setTitle(tr("Помощь"));
     SetTexts(N11, tr("Содержание"), tr("Ознакомиться со справкой"));
@@ -478,8 +489,14 @@ void TForm1::ShowMove(const Move& move, const MoveResult& result)
     if (result.counted > 0)
         ShowMoveCount(State().MoveCount);
     Play->AfterMove(move, result.solved);
+    AnnounceBoard(result.solved);
     if (result.solved)
         GameOver();
+}
+
+void TForm1::AnnounceBoard(bool solvingMove)
+{
+    PaintBox->Announce(State().InGame || solvingMove ? tr("Ход: %1").arg(State().MoveCount) : QString());
 }
 
 void TForm1::GameOver()
@@ -550,6 +567,7 @@ void TForm1::N2Click()
     session_.Start();
     Clock->Arm();
     Play->GameStarted();
+    AnnounceBoard();
     journal_->GameStarted(pictureNumber_, pictureFile_);
 }
 
@@ -712,6 +730,8 @@ void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
     const ReplayPicture picture = PictureOfGame(*game, MaxPictureSize(screen->availableGeometry().size(), game->size));
     // Above the window it is opened from, which may be a modal one.
     auto* replay = new ReplayWindow(*game, picture.image, picture.note, parent);
+    // Tile numbers as the player has them on the game's board.
+    replay->View().SetTileNumbers(PaintBox->TileNumbers());
     replay->setAttribute(Qt::WA_DeleteOnClose);
     replay->show();
 }

@@ -117,6 +117,7 @@ public:
     QAction* N31 = nullptr;
     QAction* N41 = nullptr;
     QAction* N8 = nullptr;
+    QAction* NumbersItem = nullptr;
     QMenu* N10 = nullptr;
     QAction* N11 = nullptr;
     QAction* N17 = nullptr;
@@ -173,6 +174,9 @@ private:
     // The tiles of one shift moved on the screen.
     void ShiftView(int kind, int col, int row);
     void EnableUndoItems();
+    // Tells a screen reader what the last change did to the board and, in a
+    // game (the move that has just solved it included), the move count.
+    void AnnounceBoard(bool solvingMove = false);
     void ShowHintStep(const Move& step);
     // A game of the journal in a replay window above `parent`; a message when
     // there is none, or it has no moves (moved in from the old statistics).

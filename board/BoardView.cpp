@@ -1,8 +1,11 @@
 #include "board/BoardView.h"
 
+#include "board/BoardAccessible.h"
 #include "board/LinePaint.h"
 #include "board/ScaledGeometry.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -85,6 +88,16 @@ QImage OpaquePicture(const QImage& picture)
     return opaque;
 }
 
+// Tells a screen reader of a change of the board (`cell` -1) or of one of its
+// cells; Qt passes it on only when one listens.
+void Tell(BoardView* view, QAccessible::Event type, int cell = -1)
+{
+    QAccessibleEvent event(view, type);
+    if (cell >= 0)
+        event.setChild(cell);
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 BoardView::BoardView(QWidget* parent)
@@ -92,6 +105,10 @@ BoardView::BoardView(QWidget* parent)
 {
     // The view paints every one of its pixels itself; Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached with Tab, so that a screen reader has the board to read; the keys
+    // of the game work as before wherever the focus is in the window.
+    setFocusPolicy(Qt::TabFocus);
+    InstallBoardAccessibility();
     hintTimer_ = new QTimer(this);
     hintTimer_->setSingleShot(true);
     hintTimer_->setInterval(HintMilliseconds);
@@ -112,6 +129,9 @@ void BoardView::ShowHint(std::optional<Move> move)
     else
         hintTimer_->stop();
     update();
+    // A player who cannot see the lit band hears the move.
+    if (hint_)
+        Announce(tr("Подсказка: %1").arg(SpokenMove(*hint_)));
 }
 
 void BoardView::SetPicture(const QImage& pixels, QSize size)
@@ -132,8 +152,12 @@ void BoardView::Rebuild(int boardSize)
     tileHomes_.resize(boardSize * boardSize);
     for (qsizetype c = 0; c < tileHomes_.size(); ++c)
         tileHomes_[c] = int(c);
+    announcedHomes_ = tileHomes_;
     tiles_.clear();
     Layout();
+    // A screen reader holding cells of the old board lets go of them and reads the new one.
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
 }
 
 void BoardView::FitInto(const QSize& client)
@@ -294,6 +318,41 @@ void BoardView::SetCursorCell(std::optional<int> cell)
     cursorCell_ = cell;
     rings_.clear();
     UpdateCell(cursorCell_);
+    if (cursorCell_)
+        Tell(this, QAccessible::Focus, *cursorCell_);
+}
+
+void BoardView::SetTileNumbers(bool on)
+{
+    if (on == tileNumbers_)
+        return;
+    tileNumbers_ = on;
+    rings_.clear();
+    update();
+}
+
+void BoardView::RequestMove(const Move& move)
+{
+    // A modal window keeps the mouse from the board; it keeps this from it too.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!isEnabled() || (modal && modal != window()))
+        return;
+    emit MoveRequested(move);
+}
+
+void BoardView::Announce(const QString& status)
+{
+    for (qsizetype c = 0; c < tileHomes_.size() && c < announcedHomes_.size(); ++c) {
+        if (tileHomes_[c] == announcedHomes_[c])
+            continue;
+        Tell(this, QAccessible::NameChanged, int(c));
+        Tell(this, QAccessible::DescriptionChanged, int(c));
+    }
+    announcedHomes_ = tileHomes_;
+    if (!status.isEmpty()) {
+        status_ = status;
+        Tell(this, QAccessible::DescriptionChanged);
+    }
 }
 
 void BoardView::UpdateCell(std::optional<int> cell)
@@ -354,8 +413,11 @@ void BoardView::Paint(QPainter& painter, const QRect& area) const
     }
 
     for (qsizetype c = 0; c < tiles_.size(); ++c) {
-        if (!InMovedLine(int(c)) && CellRect(int(c)).intersects(area))
+        if (!InMovedLine(int(c)) && CellRect(int(c)).intersects(area)) {
             painter.drawImage(cellCorners_[c], tiles_[c]);
+            if (tileNumbers_)
+                numberPaint_.Paint(painter, CellRect(int(c)), tileHomes_[c] + 1);
+        }
     }
 
     if (movedLine_ && LineRect(movedLine_->axis, movedLine_->line).intersects(area))
@@ -408,9 +470,25 @@ const QImage& BoardView::RingOf(LineAxis axis, int line) const
     {
         QPainter ringPainter(&image);
         PaintWrappedLine(ringPainter, {whole, row, pitch, 0}, std::span(tiles.data(), size_t(n)), framed, WindowGreen);
+        if (tileNumbers_)
+            PaintNumbersOnRing(ringPainter, axis, line);
     }
     rings_.append(LineRing{axis, line, image});
     return rings_.last().image;
+}
+
+void BoardView::PaintNumbersOnRing(QPainter& painter, LineAxis axis, int line) const
+{
+    // The ring holds the line's tiles from its first cell on, one pitch apart;
+    // the numbers travel with them through every frame of a slide or a drag.
+    const bool row = axis == LineAxis::Row;
+    const int pitch = CellPitch(geometry_, axis);
+    const int n = boardSize_;
+    for (int j = 0; j < n; ++j) {
+        const int cell = row ? line * n + j : j * n + line;
+        const QPoint corner = row ? QPoint(j * pitch, 0) : QPoint(0, j * pitch);
+        numberPaint_.Paint(painter, QRect(corner, QSize(geometry_.TileWidth, geometry_.TileHeight)), tileHomes_[cell] + 1);
+    }
 }
 
 void BoardView::DropRing(LineAxis axis, int line)
@@ -451,6 +529,20 @@ void BoardView::paintEvent(QPaintEvent* event)
         CutTiles();
     QPainter painter(this);
     Paint(painter, event->rect());
+}
+
+void BoardView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A screen reader that keeps what it has read hears the board's texts again
+    // in the new language.
+    if (event->type() == QEvent::LanguageChange) {
+        Tell(this, QAccessible::NameChanged);
+        for (int c = 0; c < TileCount(); ++c) {
+            Tell(this, QAccessible::NameChanged, c);
+            Tell(this, QAccessible::DescriptionChanged, c);
+        }
+    }
 }
 
 // The second press of a double click arrives as a double-click event, whose default

@@ -3,6 +3,7 @@
 #include "board/BoardModel.h"
 #include "board/LineDrag.h"
 #include "board/Move.h"
+#include "board/TileNumberPaint.h"
 
 #include <QImage>
 #include <QList>
@@ -50,6 +51,8 @@ public:
     // point of a game.
     void ArrangeTiles(const std::array<int, BoardCells>& board);
     const QImage& Tile(int cell) const { return tiles_.at(cell); }
+    // The home (0-based, row by row) of the tile now in `cell`.
+    int HomeOf(int cell) const { return tileHomes_.at(cell); }
     int TileCount() const { return int(tiles_.size()); }
     const BoardGeometry& Geometry() const { return geometry_; }
     // The board of the first window, whatever size it is shown at.
@@ -89,8 +92,27 @@ public:
     void SetCursorCell(std::optional<int> cell);
     std::optional<int> CursorCell() const { return cursorCell_; }
 
+    // Every tile shows its home number, 1 to N², in its top-left corner.
+    void SetTileNumbers(bool on);
+    bool TileNumbers() const { return tileNumbers_; }
+
+    // The rectangle of the tile in `cell`, in paint-area pixels.
+    QRect CellRect(int cell) const;
+
+    // What a screen reader hears and does. A move of a line as a margin press
+    // makes it, asked for from outside the mouse (an accessible action): passed
+    // on as MoveRequested, unless a modal window blocks the board.
+    void RequestMove(const Move& move);
+    // Tells a screen reader of the cells whose tiles changed since the last call
+    // (or since the tiles were cut), and of `status` (the move count, a hint)
+    // unless it is empty. The cursor's cell is told whenever it changes, a move's included:
+    // the cursor follows its tile.
+    void Announce(const QString& status);
+    // The last status announced, as the board's accessible description.
+    const QString& Status() const { return status_; }
+
     // Lights the margin band where a press makes `move`, with an arrow its way,
-    // for about 1.5 s; nothing hides it at once.
+    // for about 1.5 s, and tells a screen reader the move; nothing hides it at once.
     void ShowHint(std::optional<Move> move);
     const std::optional<Move>& Hint() const { return hint_; }
 
@@ -99,9 +121,11 @@ signals:
     // The tiles were cut again, for a new board or a new size: no line is moved
     // and no cursor shown.
     void Rebuilt();
+    void MoveRequested(const Move& move);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -113,8 +137,13 @@ private:
     int boardSize_ = 0;
     BoardGeometry geometry_;
     QList<QImage> tiles_;
-    // The home of the tile in each cell, so the tiles can be cut again in place.
+    // The home of the tile in each cell, moved with the tiles, so the tiles can be
+    // cut again in place; and as last told to a screen reader.
     QList<int> tileHomes_;
+    QList<int> announcedHomes_;
+    QString status_;
+    bool tileNumbers_ = false;
+    TileNumberPaint numberPaint_;
     QList<QPoint> cellCorners_;
     QList<QRect> greenRects_;
     std::optional<LineOffset> movedLine_;
@@ -134,9 +163,9 @@ private:
     void Layout();
     void CutTiles();
     QImage CutTile(const BoardGeometry& design, int cell) const;
-    QRect CellRect(int cell) const;
     bool InMovedLine(int cell) const;
     void UpdateCell(std::optional<int> cell);
+    void PaintNumbersOnRing(QPainter& painter, LineAxis axis, int line) const;
     void PaintMovedLine(QPainter& painter) const;
     const QImage& RingOf(LineAxis axis, int line) const;
     void DropRing(LineAxis axis, int line);

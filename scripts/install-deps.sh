@@ -8,8 +8,9 @@ $SUDO apt-get update
 # qt6-tools-dev brings Qt's CMake translation functions, qt6-l10n-tools lupdate and
 # lrelease, qt6-translations-l10n Qt's own Russian texts (the dialogs' buttons).
 # The statistics window's charts: Qt Charts' CMake package needs Qt OpenGL's,
-# which Debian 12's qt6-charts-dev does not pull in. The game journal: Qt SQL's
-# SQLite driver.
+# which Debian 12's qt6-charts-dev does not pull in. The screen reader's test
+# reads the game over the accessibility bus (at-spi2-core) with systemd's busctl.
+# The game journal: Qt SQL's SQLite driver.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
@@ -18,6 +19,7 @@ $SUDO apt-get install -y --no-install-recommends \
   libqt6sql6-sqlite \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
+  at-spi2-core dbus-daemon \
   desktop-file-utils appstream \
   dpkg-dev file lintian \
   fonts-dejavu-core

@@ -13,10 +13,60 @@
     </message>
 </context>
 <context>
+    <name>BoardAccessible</name>
+    <message>
+        <source>Плитка %1</source>
+        <translation>Tile %1</translation>
+    </message>
+    <message>
+        <source>на месте</source>
+        <translation>in place</translation>
+    </message>
+    <message>
+        <source>место: ряд %1, столбец %2</source>
+        <translation>home: row %1, column %2</translation>
+    </message>
+    <message>
+        <source>Сдвинуть ряд %1 влево</source>
+        <translation>Shift row %1 left</translation>
+    </message>
+    <message>
+        <source>Сдвинуть ряд %1 вправо</source>
+        <translation>Shift row %1 right</translation>
+    </message>
+    <message>
+        <source>Сдвинуть столбец %1 вверх</source>
+        <translation>Shift column %1 up</translation>
+    </message>
+    <message>
+        <source>Сдвинуть столбец %1 вниз</source>
+        <translation>Shift column %1 down</translation>
+    </message>
+    <message>
+        <source>Доска</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Столбец %1</source>
+        <translation>Column %1</translation>
+    </message>
+    <message>
+        <source>Ряд %1</source>
+        <translation>Row %1</translation>
+    </message>
+</context>
+<context>
     <name>BoardModel</name>
     <message>
         <source>Недопустимый размер поля: %1</source>
         <translation>Invalid board size: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BoardView</name>
+    <message>
+        <source>Подсказка: %1</source>
+        <translation>Hint: %1</translation>
     </message>
 </context>
 <context>
@@ -900,6 +950,14 @@ now / best</translation>
     <message>
         <source>Еще нет ни одной законченной игры.</source>
         <translation>No game has been finished yet.</translation>
+    </message>
+    <message>
+        <source>Номера на плитках</source>
+        <translation>Tile numbers</translation>
+    </message>
+    <message>
+        <source>Показывать на каждой плитке ее номер на собранной картинке</source>
+        <translation>Show on every tile its number in the finished picture</translation>
     </message>
 </context>
 <context>

@@ -248,9 +248,11 @@ private slots:
         QVERIFY(!form.findChild<ReplayWindow*>());
 
         PlaySolvedGame(form, clock, 2, 12);
+        form.PaintBox->SetTileNumbers(true);
         form.ReplayItem->trigger();
         auto* replay = form.findChild<ReplayWindow*>();
         QVERIFY(replay);
+        QVERIFY(replay->View().TileNumbers());
         QVERIFY(replay->isVisible());
         QCOMPARE(replay->Replay().MoveCount(), 4);
         QCOMPARE(replay->Note(), QString());

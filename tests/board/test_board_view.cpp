@@ -43,6 +43,36 @@ QImage Rendered(const BoardView& view)
     return target;
 }
 
+QImage OneColour(QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// The pixels of `area` in `image` that differ from `colour`, and how far they reach.
+struct Marks {
+    int dark = 0;
+    int light = 0;
+    QRect extent;
+};
+
+Marks MarksIn(const QImage& image, const QRect& area, QRgb colour)
+{
+    Marks marks;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == colour)
+                continue;
+            marks.extent |= QRect(x, y, 1, 1);
+            marks.dark += qGray(pixel) < 64 ? 1 : 0;
+            marks.light += qGray(pixel) > 192 ? 1 : 0;
+        }
+    }
+    return marks;
+}
+
 }  // namespace
 
 class TestBoardView : public QObject {
@@ -63,6 +93,9 @@ private slots:
     void everyPressIsReported();
     void fittedIntoAClientArea();
     void aNewSizeKeepsTheTilesWhereTheyAre();
+    void tileNumbersInTheCorner_data();
+    void tileNumbersInTheCorner();
+    void tileNumbersTravelWithTheirTiles();
 };
 
 void TestBoardView::builtinPictures_data()
@@ -369,6 +402,89 @@ void TestBoardView::aNewSizeKeepsTheTilesWhereTheyAre()
     QCOMPARE(view->Geometry(), solved->Geometry());
     for (int c = 0; c <= state.LastCell; ++c)
         QCOMPARE(view->Tile(c), solved->Tile(c));
+}
+
+void TestBoardView::tileNumbersInTheCorner_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("black") << QColor(Qt::black);
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("grey") << QColor(128, 128, 128);
+    QTest::newRow("red") << QColor(Qt::red);
+}
+
+// Dark digits outlined in light show in every tile's top-left corner on any
+// picture, inside the tile and clear of the cursor's frame, sized with the tile.
+void TestBoardView::tileNumbersInTheCorner()
+{
+    QFETCH(QColor, colour);
+    const QRgb plain = colour.rgb();
+    QList<int> heights;
+    for (const int n : {3, 9}) {
+        BoardView view;
+        view.SetPicture(OneColour(QSize(288, 272), colour));
+        view.Rebuild(n);
+        QVERIFY(!view.TileNumbers());
+        const QRect tile = view.CellRect(n * n - 1);
+        QCOMPARE(MarksIn(Rendered(view), tile, plain).extent, QRect());
+
+        view.SetTileNumbers(true);
+        const QImage image = Rendered(view);
+        const Marks marks = MarksIn(image, tile, plain);
+        QVERIFY2(marks.dark > 10 && marks.light > 10, qPrintable(QStringLiteral("%1 × %1").arg(n)));
+        // In the corner, within the tile less the three pixels of the cursor's frame.
+        QVERIFY(tile.adjusted(3, 3, -3, -3).contains(marks.extent));
+        QVERIFY(marks.extent.left() < tile.left() + 6);
+        QVERIFY(QRect(tile.topLeft(), tile.size() / 2).contains(marks.extent.center()));
+        heights.append(marks.extent.height());
+        // Every tile has its number, and the numbers differ.
+        QImage first;
+        for (int cell = 0; cell < n * n; ++cell) {
+            const QRect corner(view.CellRect(cell).topLeft(), marks.extent.size() + QSize(3, 3));
+            const QImage shown = image.copy(corner);
+            QVERIFY(MarksIn(image, corner, plain).extent.isValid());
+            QVERIFY(shown != first);
+            if (cell == 0)
+                first = shown;
+        }
+    }
+    QVERIFY(heights[0] > heights[1] + 5);
+}
+
+// A tile's number goes where the tile goes: a shift, and a line drawn away
+// from its cells as a slide or a drag draws it.
+void TestBoardView::tileNumbersTravelWithTheirTiles()
+{
+    const QColor grey(150, 150, 150);
+    BoardView view;
+    view.SetPicture(OneColour(QSize(288, 272), grey));
+    view.Rebuild(3);
+    view.SetTileNumbers(true);
+    const QImage before = Rendered(view);
+    auto corner = [&](int cell, QPoint by = {}) {
+        return QRect(view.CellRect(cell).topLeft() + by, QSize(40, 40));
+    };
+
+    view.ShiftTiles(RowRight, 0, 0);
+    QImage after = Rendered(view);
+    QCOMPARE(after.copy(corner(1)), before.copy(corner(0)));
+    QCOMPARE(after.copy(corner(2)), before.copy(corner(1)));
+    QCOMPARE(after.copy(corner(0)), before.copy(corner(2)));
+
+    // Row 2 drawn half a cell right, then column 1 a whole cell down.
+    const int rowPitch = CellPitch(view.Geometry(), LineAxis::Row);
+    view.SetLineOffset(LineAxis::Row, 1, rowPitch / 2);
+    after = Rendered(view);
+    QCOMPARE(after.copy(corner(3, QPoint(rowPitch / 2, 0))), before.copy(corner(3)));
+    QCOMPARE(after.copy(corner(4, QPoint(rowPitch / 2, 0))), before.copy(corner(4)));
+    view.SetLineOffset(LineAxis::Column, 0, CellPitch(view.Geometry(), LineAxis::Column));
+    after = Rendered(view);
+    QCOMPARE(after.copy(corner(3)), before.copy(corner(2)));
+    QCOMPARE(after.copy(corner(0)), before.copy(corner(6)));
+    QCOMPARE(after.copy(corner(4)), before.copy(corner(4)));
+
+    view.SetTileNumbers(false);
+    QCOMPARE(MarksIn(Rendered(view), view.CellRect(3), grey.rgb()).extent, QRect());
 }
 
 QTEST_MAIN(TestBoardView)
