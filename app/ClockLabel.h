@@ -23,6 +23,7 @@ public:
     void Clear();
 
     std::int64_t ElapsedSeconds() const { return clock_.ElapsedSeconds(); }
+    std::int64_t ElapsedMs() const { return clock_.ElapsedMs(); }
     bool IsRunning() const { return phase_ == Phase::Running; }
 
     // Replaces the clock's time source; for tests, which must not sleep.

@@ -2,12 +2,14 @@
 
 #include "app/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
+#include "app/GameJournal.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
+#include "app/ReplayPicture.h"
+#include "app/ReplayWindow.h"
 #include "app/PlayInput.h"
-#include "app/PlayerStats.h"
 #include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/ShuffleCommands.h"
@@ -43,6 +45,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 
 const QString Section = QStringLiteral("Pelmora");
@@ -56,6 +60,8 @@ constexpr int DefaultLevel = 3;
 constexpr int LargestBoard = 14;
 // The help topic about the game window.
 constexpr int HelpContext = 50;
+// From the first frame to opening the game journal.
+constexpr int JournalOpenDelayMs = 300;
 
 const QColor WindowGreen(0, 128, 0);
 
@@ -92,8 +98,18 @@ void UndoToggle(QAction* item)
 
 } // namespace
 
+namespace {
+
+std::int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), session_(SteadyMs)
 {
     auto* client = new QWidget(this);
     QPalette green = client->palette();
@@ -122,8 +138,8 @@ TForm1::TForm1(QWidget* parent)
     connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
         if (solution.status != SolveStatus::Solved)
             return;
-        hintPlan_.Set(state_.Board, state_.BoardSize, solution.moves);
-        if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+        hintPlan_.Set(State().Board, State().BoardSize, solution.moves);
+        if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
             ShowHintStep(*step);
     }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
@@ -135,7 +151,16 @@ TForm1::TForm1(QWidget* parent)
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
-    Play = new PlayInput(*this, *AnimationItem, tdBanner1->BannerFrm());
+    journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
+    // Not before the first board is on the screen, and a moment after it, while
+    // the player looks at it: start-up stays as quick as it was. A start or the
+    // statistics before then open it themselves.
+    RunAfterFirstPaint(*PaintBox, journal_, [this] {
+        QTimer::singleShot(JournalOpenDelayMs, journal_, Guarded([this] { journal_->Open(); }));
+    });
+    Play = new PlayInput(
+        *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
+        tdBanner1->BannerFrm());
     WindowSize = new WindowScale(*this, *PaintBox, *N7, [this] { ReCenter(); });
     // The last item, below the recent pictures (which follow "Загрузить из
     // файла") and the window's size.
@@ -172,6 +197,9 @@ void TForm1::BuildMenu()
     connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
     connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
     connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
+    // Below the hint, so the items counted from the menu's end keep their places.
+    ReplayItem = AddItem(N1);
+    connect(ReplayItem, &QAction::triggered, this, Guarded([this] { ShowLastReplay(); }));
     N1->addSeparator();
     DailyItem = AddItem(N1);
     PlayCodeItem = AddItem(N1);
@@ -242,6 +270,7 @@ void TForm1::RetranslateUi()
              tr("Код перемешивания этой игры: сыграть его снова или поделиться им"));
     DailyLabel->setText(tr("Задача дня"));
     SetTexts(AnimationItem, tr("Анимация"), tr("Плавно сдвигать строки и столбцы"));
+    SetTexts(ReplayItem, tr("Повтор последней игры"), tr("Посмотреть, как шла последняя законченная игра"));
     SetTexts(StatisticsItem, tr("Статистика"), tr("Сыгранные игры и ваши результаты по размерам доски"));
     SetTexts(N6, tr("Выход"), tr("Выход из программы"));
 
@@ -310,7 +339,7 @@ void TForm1::FormCreate()
     RunShowingErrors([&] { level = RegReadInteger(Section, LevelValue, DefaultLevel); });
     if (level < 1 || level > LargestBoard)
         level = DefaultLevel;
-    state_.BoardSize = level;
+    State().BoardSize = level;
     CheckLevelItem(level);
 
     playerName_ = RegReadValueText(RegistryRoot::LocalMachine,
@@ -336,12 +365,16 @@ void TForm1::SetAsideDamagedSettings()
 void TForm1::LoadBuiltin(int choice)
 {
     PaintBox->SetPicture(LoadBuiltinPicture(choice));
+    pictureNumber_ = choice;
+    pictureFile_.clear();
 }
 
 void TForm1::LoadFile(const QString& path)
 {
     const BoardPicture picture = PictureFromFile(path);
     PaintBox->SetPicture(picture.pixels, picture.size);
+    pictureNumber_.reset();
+    pictureFile_ = path;
 }
 
 BoardPicture TForm1::PictureFromFile(const QString& path) const
@@ -367,12 +400,11 @@ void TForm1::CheckPictureItem(int choice)
 
 void TForm1::Massiv()
 {
-    history_.Clear();
+    session_.NewBoard();
     EnableUndoItems();
     hints_->BoardChanged();
     PaintBox->ShowHint(std::nullopt);
-    state_.Reset(state_.BoardSize);
-    PaintBox->Rebuild(state_.BoardSize);
+    PaintBox->Rebuild(State().BoardSize);
     WindowSize->FitBoard();
 }
 
@@ -383,9 +415,14 @@ void TForm1::ReDraw()
 
 void TForm1::MyPaintBoxChange(int kind, int col, int row)
 {
+    State().Shift(kind, col, row);
+    ShiftView(kind, col, row);
+}
+
+void TForm1::ShiftView(int kind, int col, int row)
+{
     hints_->BoardChanged();
     PaintBox->ShowHint(std::nullopt);
-    state_.Shift(kind, col, row);
     PaintBox->ShiftTiles(kind, col, row);
     ReDraw();
 }
@@ -393,9 +430,9 @@ void TForm1::MyPaintBoxChange(int kind, int col, int row)
 void TForm1::Putanica()
 {
     ShuffleRandom seeded(shuffle_ ? shuffle_->seed : 0);
-    ::Putanica(state_.BoardSize, random_ ? *random_ : seeded,
+    ::Putanica(State().BoardSize, random_ ? *random_ : seeded,
                [this](int kind, int col, int row) { MyPaintBoxChange(kind, col, row); });
-    state_.MoveCount = 0;
+    State().MoveCount = 0;
 }
 
 void TForm1::SetRandomSource(std::unique_ptr<RandomSource> random)
@@ -412,44 +449,44 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton, int x, int y)
     MakeMove(Move{kind, kind == ColumnUp || kind == ColumnDown ? hit->Col : hit->Row, 1});
 }
 
-void TForm1::MakeMove(const Move& move)
+void TForm1::MakeMove(const Move& move, MoveSource source)
 {
-    history_.Record(move);
-    MakeCountedMove(move);
+    // A copy: the move may be the view's hint, which the move hides.
+    const Move made = move;
+    ShowMove(made, session_.Play(made, source));
 }
 
 void TForm1::UndoMove()
 {
-    if (history_.CanUndo())
-        MakeCountedMove(history_.Undo());
+    if (const std::optional<MadeMove> made = session_.Undo())
+        ShowMove(made->move, made->result);
 }
 
 void TForm1::RedoMove()
 {
-    if (history_.CanRedo())
-        MakeCountedMove(history_.Redo());
+    if (const std::optional<MadeMove> made = session_.Redo())
+        ShowMove(made->move, made->result);
 }
 
 void TForm1::EnableUndoItems()
 {
-    UndoItem->setEnabled(history_.CanUndo());
-    RedoItem->setEnabled(history_.CanRedo());
+    UndoItem->setEnabled(session_.CanUndo());
+    RedoItem->setEnabled(session_.CanRedo());
 }
 
 void TForm1::ShowHint()
 {
-    if (state_.IsSolved())
+    if (State().IsSolved())
         return;
-    if (const std::optional<Move> step = hintPlan_.NextFor(state_.Board))
+    if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
         ShowHintStep(*step);
     else
-        hints_->Request(state_.BoardSize, state_.Board);
+        hints_->Request(State().BoardSize, State().Board);
 }
 
 void TForm1::ShowHintStep(const Move& step)
 {
-    if (state_.InGame)
-        hintUsed_ = true;
+    session_.HintShown();
     PaintBox->ShowHint(step);
 }
 
@@ -463,68 +500,66 @@ std::optional<int> TForm1::ShuffleFewest() const
     return hints_->ShuffleFewest();
 }
 
-void TForm1::MakeCountedMove(const Move move)
+void TForm1::ShowMove(const Move& move, const MoveResult& result)
 {
     EnableUndoItems();
     Play->BeforeMove(move);
-    for (int cell = 0; cell < move.cells; ++cell) {
-        if (state_.InGame) {
-            ++state_.MoveCount;
-            Clock->Run();
-            ShowMoveCount(state_.MoveCount);
-        }
-        MyPaintBoxChange(move.kind, move.line, move.line);
-    }
-    Play->AfterMove(move);
-    AnnounceBoard();
-    if (state_.InGame)
+    if (result.counted > 0)
+        Clock->Run();
+    for (int cell = 0; cell < move.cells; ++cell)
+        ShiftView(move.kind, move.line, move.line);
+    if (result.counted > 0)
+        ShowMoveCount(State().MoveCount);
+    Play->AfterMove(move, result.solved);
+    AnnounceBoard(result.solved);
+    if (result.solved)
         GameOver();
 }
 
-void TForm1::AnnounceBoard()
+void TForm1::AnnounceBoard(bool solvingMove)
 {
-    PaintBox->Announce(state_.InGame ? tr("Ход: %1").arg(state_.MoveCount) : QString());
+    PaintBox->Announce(State().InGame || solvingMove ? tr("Ход: %1").arg(State().MoveCount) : QString());
 }
 
 void TForm1::GameOver()
 {
-    if (!state_.IsSolved())
+    if (!State().IsSolved())
         return;
-    state_.InGame = false;
+    session_.Stop();
     Clock->Stop();
     ShowGameKind();
-    RunShowingErrors([this] {
-        RecordSolvedGame(state_.BoardSize, {QDateTime::currentDateTimeUtc(), state_.MoveCount,
-                                            Clock->ElapsedSeconds(), hintUsed_});
-    });
+    journal_->GameEnded(GameOutcome::Solved);
     Mastermen();
 }
 
 void TForm1::Mastermen()
 {
-    QString solved = tr("Картинка собрана за %1 перемещений!").arg(state_.MoveCount)
+    QString solved = tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount)
         + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
     // A shuffle that left the board solved has nothing to measure the player by.
     if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
         solved += QLatin1Char('\r') + tr("Можно было за %1 ходов.").arg(*fewest);
     solved += ShuffleCommands::EndOfGameLines(shuffle_, puzzleDay_);
-    const QString unranked = hintUsed_ ? tr("С подсказкой — результат не записан.")
-        : shufflePlayedBefore_         ? tr("Это перемешивание уже было сыграно — результат не записан.")
-                                       : QString();
+    const QString unranked = HintUsed()        ? tr("С подсказкой — результат не записан.")
+        : shufflePlayedBefore_                 ? tr("Это перемешивание уже было сыграно — результат не записан.")
+                                               : QString();
     if (!unranked.isEmpty()) {
         AppDialogs().MessageBox(solved + QLatin1Char('\r') + unranked,
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        state_.MoveCount = 0;
+        State().MoveCount = 0;
         return;
     }
+    for (const QString& record :
+         journal_->PersonalBestLines(State().BoardSize, State().MoveCount, Clock->ElapsedMs()))
+        solved += QLatin1Char('\r') + record;
     AppDialogs().MessageBox(solved, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
     playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
                                         TrimBlanksAndControls(playerName_), 255);
     WarnOfUnstorableLetters(playerName_);
-    const QString size = QString::number(state_.BoardSize);
+    const QString size = QString::number(State().BoardSize);
     ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
-                     QString::number(state_.MoveCount), size + QStringLiteral(" X ") + size});
-    state_.MoveCount = 0;
+                     QString::number(State().MoveCount), size + QStringLiteral(" X ") + size});
+    State().MoveCount = 0;
 }
 
 QString TForm1::SimpleText() const
@@ -540,7 +575,7 @@ void TForm1::ShowMoveCount(int moves)
 
 bool TForm1::ConfirmIfInGame(const QString& secondLine)
 {
-    if (!state_.InGame)
+    if (!State().InGame)
         return true;
     return AppDialogs().MessageBox(tr("Игра не закончена,\r") + secondLine, GameCaption(),
                                    MsgButtons::YesNo, MsgIcon::Question, MsgResult::No)
@@ -551,20 +586,19 @@ void TForm1::N2Click()
 {
     if (!ConfirmIfInGame(tr("Вы хотите начать игру заново?")))
         return;
-    StartGame({state_.BoardSize, FreshShuffleSeed()}, std::nullopt);
+    StartGame({State().BoardSize, FreshShuffleSeed()}, std::nullopt);
 }
 
 void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
 {
     Massiv();
     ReDraw();
-    hints_->GameStarting(state_.BoardSize);
+    hints_->GameStarting(State().BoardSize);
     shuffle_ = random_ ? std::nullopt : std::optional<Shuffle>(shuffle);
     puzzleDay_ = shuffle_ ? puzzleDay : std::nullopt;
     Putanica();
-    hints_->MeasureShuffle(state_.BoardSize, state_.Board);
-    state_.InGame = true;
-    hintUsed_ = false;
+    hints_->MeasureShuffle(State().BoardSize, State().Board);
+    session_.Start();
     shufflePlayedBefore_ = false;
     if (shuffle_ && playedBefore_)
         RunShowingErrors([this] { shufflePlayedBefore_ = playedBefore_(*shuffle_); });
@@ -572,21 +606,21 @@ void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
     Play->GameStarted();
     AnnounceBoard();
     ShowGameKind();
-    RunShowingErrors([this] { CountStartedGame(state_.BoardSize); });
+    journal_->GameStarted(pictureNumber_, pictureFile_);
 }
 
 void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question)
 {
     if (!ConfirmIfInGame(question))
         return;
-    if (shuffle.size != state_.BoardSize)
+    if (shuffle.size != State().BoardSize)
         ChangeLevel(shuffle.size);
     StartGame(shuffle, puzzleDay);
 }
 
 void TForm1::ShowGameKind()
 {
-    DailyLabel->setVisible(state_.InGame && puzzleDay_);
+    DailyLabel->setVisible(State().InGame && puzzleDay_);
     PlayAgainItem->setEnabled(shuffle_.has_value());
     ShowCodeItem->setEnabled(shuffle_.has_value());
 }
@@ -595,7 +629,7 @@ void TForm1::N3Click()
 {
     if (!ConfirmIfInGame(tr("Вы хотите прервать игру ?")))
         return;
-    LeaveGame();
+    LeaveGame(GameOutcome::Stopped);
     Massiv();
     ReDraw();
 }
@@ -612,9 +646,9 @@ void TForm1::ChangeLevel(int level)
     // Stored first, with the new board's first window: a refused write leaves the
     // game as it was.
     RegWriteStrings(Section, {{LevelValue, QString::number(level)}, WindowScale::FirstWindowValue()});
-    LeaveGame();
-    state_.BoardSize = level;
-    CheckLevelItem(state_.BoardSize);
+    LeaveGame(GameOutcome::LevelChanged);
+    State().BoardSize = level;
+    CheckLevelItem(State().BoardSize);
     Massiv();
     WindowSize->ShowFirstWindow();
     ReDraw();
@@ -657,7 +691,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
         loadError = std::current_exception();
     }
     if (loadError) {
-        LeaveGame();
+        LeaveGame(GameOutcome::PictureChanged);
         if (choice != FileChoice)
             std::rethrow_exception(loadError);
         // The player learns first why the file leaves the list, and only then
@@ -680,8 +714,10 @@ void TForm1::ChangePicture(int choice, const QString& file)
             item->setChecked(marked.contains(item));
         throw;
     }
-    LeaveGame();
+    LeaveGame(GameOutcome::PictureChanged);
     PaintBox->SetPicture(picture.pixels, picture.size);
+    pictureNumber_ = choice == FileChoice ? std::nullopt : std::optional<int>(choice);
+    pictureFile_ = choice == FileChoice ? file : QString();
     Massiv();
     WindowSize->ShowFirstWindow();
     ReDraw();
@@ -690,9 +726,10 @@ void TForm1::ChangePicture(int choice, const QString& file)
         pictureFiles_->Remember(file);
 }
 
-void TForm1::LeaveGame()
+void TForm1::LeaveGame(GameOutcome outcome)
 {
-    state_.InGame = false;
+    journal_->GameEnded(outcome);
+    session_.Stop();
     Clock->Clear();
     ShowGameKind();
 }
@@ -720,11 +757,43 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
+    const std::shared_ptr<::Journal> reader = journal_->Reader();
+    StatsJournalAccess access;
+    if (reader) {
+        access.gamesOf = [reader](int size) { return reader->GameList(size); };
+        access.replay = [this, reader](std::int64_t id, QWidget* window) { OpenReplay(reader->Game(id), window); };
+        access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
+        access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
+    }
     auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
     const std::unique_ptr<QDialog> window = statistics.CreateWindow(
-        ReadPlayerStats(), state_.BoardSize,
-        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, this);
+        reader ? reader->Statistics() : StatsRecords(), State().BoardSize,
+        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, std::move(access), this);
     AppDialogs().ShowModal(*window);
+}
+
+void TForm1::ShowLastReplay()
+{
+    const std::unique_ptr<::Journal> reader = journal_->Reader();
+    OpenReplay(reader ? reader->LastEndedGame() : std::nullopt, this);
+}
+
+void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
+{
+    if (!game || game->startBoard.isEmpty()) {
+        AppDialogs().MessageBox(game ? tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
+                                     : tr("Еще нет ни одной законченной игры."),
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        return;
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const ReplayPicture picture = PictureOfGame(*game, MaxPictureSize(screen->availableGeometry().size(), game->size));
+    // Above the window it is opened from, which may be a modal one.
+    auto* replay = new ReplayWindow(*game, picture.image, picture.note, parent);
+    // Tile numbers as the player has them on the game's board.
+    replay->View().SetTileNumbers(PaintBox->TileNumbers());
+    replay->setAttribute(Qt::WA_DeleteOnClose);
+    replay->show();
 }
 
 void TForm1::N6Click()
@@ -764,6 +833,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (State().InGame)
+        journal_->GameEnded(GameOutcome::WindowClosed);
     event->accept();
     QApplication::quit();
 }

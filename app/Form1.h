@@ -1,10 +1,11 @@
 #pragma once
 
 #include "board/BoardModel.h"
+#include "board/GameSession.h"
 #include "board/HintPlan.h"
 #include "board/Move.h"
-#include "board/MoveHistory.h"
 #include "board/ShuffleCode.h"
+#include "scores/JournalGame.h"
 
 #include <QDate>
 #include <QImage>
@@ -17,6 +18,7 @@
 
 class BoardView;
 class ClockLabel;
+class GameJournal;
 class PictureFileChoices;
 class PlayInput;
 class HintRunner;
@@ -49,14 +51,14 @@ public:
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     // A player's action, whatever made it: each cell shifted counts as one move in a
     // game, exactly as that many margin presses, with one solved test at the end.
-    void MakeMove(const Move& move);
+    void MakeMove(const Move& move, MoveSource source = MoveSource::Press);
     // Take back the last action and make it again: counted like the player's own
     // shifts, but no new action.
     void UndoMove();
     void RedoMove();
     // Shows the next step of a solution from the board as it is now.
     void ShowHint();
-    bool HintUsed() const { return hintUsed_; }
+    bool HintUsed() const { return session_.HintUsed(); }
     bool HintSearching() const;
     // The fewest shifts that solve this game's shuffle, once found (3×3, 4×4).
     std::optional<int> ShuffleFewest() const;
@@ -74,6 +76,8 @@ public:
     // the file chosen in the dialog, with the same question during a game.
     void OpenPictureFile(const QString& file);
     void ShowStatistics();
+    // "Повтор последней игры": the game that ended last, in a replay window.
+    void ShowLastReplay();
 
     // A new game of `shuffle` (the menu's commands in ShuffleCommands), after the
     // question of a game under way; at another board size that size is stored
@@ -94,8 +98,9 @@ public:
     // A random source in place of the seeded shuffle; tests script it. Takes ownership.
     void SetRandomSource(std::unique_ptr<RandomSource> random);
 
-    BoardState& State() { return state_; }
-    const BoardState& State() const { return state_; }
+    BoardState& State() { return session_.State(); }
+    const BoardState& State() const { return session_.State(); }
+    const GameSession& Session() const { return session_; }
     const QString& PlayerName() const { return playerName_; }
     void SetPlayerName(const QString& name) { playerName_ = name; }
     QString SimpleText() const;
@@ -127,6 +132,7 @@ public:
     QAction* N771 = nullptr;
     QAction* N881 = nullptr;
     QAction* N991 = nullptr;
+    QAction* ReplayItem = nullptr;
     QAction* StatisticsItem = nullptr;
     QAction* N6 = nullptr;
     QAction* AnimationItem = nullptr;
@@ -143,6 +149,7 @@ public:
     QAction* N18 = nullptr;
 
     PictureFileChoices* PictureFiles() const { return pictureFiles_; }
+    GameJournal* Journal() const { return journal_; }
 
     QList<QAction*> LevelItems() const;
     QList<QAction*> PictureItems() const;
@@ -175,8 +182,8 @@ private:
     void ShowMoveCount(int moves);
     bool ConfirmIfInGame(const QString& secondLine);
     // Ends a game without a result, whatever ends it: the clock stops and
-    // shows nothing.
-    void LeaveGame();
+    // shows nothing, and the journal keeps how it ended.
+    void LeaveGame(GameOutcome outcome);
     void CheckLevelItem(int level);
     // Stores the level first: a refused write throws and changes nothing.
     void ChangeLevel(int level);
@@ -192,15 +199,23 @@ private:
     // fresh board, stored in the settings.
     void ChangePicture(int choice, const QString& file);
     void ReCenter();
-    // By value: the move may come from the view's hint, which the first shift hides.
-    void MakeCountedMove(Move move);
+    // Draws a move the game has made: the tiles, the count, the clock, the
+    // undo items, the slide, and the end of a game it solved.
+    void ShowMove(const Move& move, const MoveResult& result);
+    // The tiles of one shift moved on the screen.
+    void ShiftView(int kind, int col, int row);
     void EnableUndoItems();
     // Tells a screen reader what the last change did to the board and, in a
-    // game, the move count.
-    void AnnounceBoard();
+    // game (the move that has just solved it included), the move count.
+    void AnnounceBoard(bool solvingMove = false);
     void ShowHintStep(const Move& step);
+    // A game of the journal in a replay window above `parent`; a message when
+    // there is none, or it has no moves (moved in from the old statistics).
+    void OpenReplay(const std::optional<JournalGame>& game, QWidget* parent);
 
-    BoardState state_;
+    // The game's rules: the board, the game in progress, its count, undo
+    // history, hint flag and timed moves.
+    GameSession session_;
     QString playerName_;
     QString pictureInitialDir_;
     // Scripted by a test; null for the seeded shuffle.
@@ -210,16 +225,16 @@ private:
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;
-    MoveHistory history_;
     HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
-    // A hint was shown in this game: the statistics record its result marked as
-    // helped, and the best results never see it.
-    bool hintUsed_ = false;
     std::optional<Shuffle> shuffle_;
     // The day whose puzzle `shuffle_` is.
     std::optional<QDate> puzzleDay_;
     PlayedBeforeCheck playedBefore_;
     // The game's shuffle was played before: its result is not recorded.
     bool shufflePlayedBefore_ = false;
+    GameJournal* journal_ = nullptr;
+    // The picture on the board: a built-in number, or the file's path.
+    std::optional<int> pictureNumber_;
+    QString pictureFile_;
 };

@@ -1,6 +1,5 @@
 #include "app/PlayInput.h"
 
-#include "app/Form1.h"
 #include "app/Settings.h"
 #include "board/BoardView.h"
 #include "board/LineSlide.h"
@@ -19,11 +18,12 @@ const QString AnimationValue = QStringLiteral("Анимация");
 
 }  // namespace
 
-PlayInput::PlayInput(TForm1& form, QAction& animationItem, QWidget* bannerWindow)
-    : QObject(&form), form_(form), view_(*form.PaintBox), animationItem_(animationItem),
-      bannerWindow_(bannerWindow), slide_(new LineSlide(*form.PaintBox, this))
+PlayInput::PlayInput(QWidget& window, BoardView& view, MoveMaker makeMove, QAction& animationItem,
+                     QWidget* bannerWindow)
+    : QObject(&window), window_(window), view_(view), makeMove_(std::move(makeMove)),
+      animationItem_(animationItem), bannerWindow_(bannerWindow), slide_(new LineSlide(view, this))
 {
-    form_.installEventFilter(this);
+    window_.installEventFilter(this);
     view_.installEventFilter(this);
     // A drag whose release went to another window ends as soon as the pointer
     // comes back over the board with the button up, not only at the next press.
@@ -73,12 +73,12 @@ void PlayInput::BeforeMove(const Move& move)
     slide_->Hold(AxisOf(move.kind), move.line);
 }
 
-void PlayInput::AfterMove(const Move& move)
+void PlayInput::AfterMove(const Move& move, bool solved)
 {
     cursor_.Follow(move, view_.BoardSize());
     ShowCursor();
     slide_->Run();
-    if (form_.State().InGame && form_.State().IsSolved()) {
+    if (solved) {
         slide_->Finish();
         view_.repaint();
     }
@@ -103,7 +103,7 @@ bool PlayInput::GameKey(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     if (action->push) {
-        form_.MakeMove(PushMove(cursor_, *action->push));
+        makeMove_(PushMove(cursor_, *action->push), MoveSource::Key);
     } else {
         cursor_.Step(action->dx, action->dy, n);
         ShowCursor();
@@ -117,8 +117,8 @@ bool PlayInput::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         RunShowingErrors([&] { handled = GameKey(key->key(), key->modifiers()); });
-        if (handled && watched != &form_)
-            form_.activateWindow();
+        if (handled && watched != &window_)
+            window_.activateWindow();
     } else if (watched == &view_) {
         RunShowingErrors([&] { handled = BoardMouse(event); });
     } else {
@@ -137,13 +137,13 @@ void PlayInput::WindowEvent(const QObject* watched, const QEvent& event)
     switch (event.type()) {
     case QEvent::WindowBlocked:
     case QEvent::Hide:
-        if (watched == &form_)
+        if (watched == &window_)
             CancelDrag();
         break;
     case QEvent::WindowDeactivate: {
         // The banner window taking the activation leaves the mouse with the game.
         const QWidget* active = QApplication::activeWindow();
-        if (active != &form_ && active != bannerWindow_)
+        if (active != &window_ && active != bannerWindow_)
             CancelDrag();
         break;
     }
@@ -220,7 +220,7 @@ void PlayInput::DragRelease()
         return;
     const int cells = SnapCells(drag.Offset(), CellPitch(view_.Geometry(), drag.Axis()));
     if (const std::optional<Move> move = MoveOfCells(drag.Axis(), drag.Line(), cells))
-        form_.MakeMove(*move);
+        makeMove_(*move, MoveSource::Drag);
     else
         slide_->Run();
 }

@@ -3,9 +3,11 @@
 #include "board/KeyboardCursor.h"
 #include "board/LineDrag.h"
 #include "board/Move.h"
+#include "board/TimedMove.h"
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class BoardView;
@@ -13,18 +15,20 @@ class LineSlide;
 class QAction;
 class QKeyEvent;
 class QMouseEvent;
-class TForm1;
 
 // Keyboard and drag play on the game window, and the slides of the moves: the
 // keyboard cursor, a drag in progress and the running slide are the window's
-// own state, never the board's. Every shift made here is one TForm1::MakeMove.
+// own state, never the board's. Every shift made here goes to the game through
+// the move maker the window hands it, with what made it.
 class PlayInput : public QObject {
     Q_OBJECT
 
 public:
     // Watches the board view and the game's windows; the item "Анимация" switches
     // the slides (stored in the settings store, on by default).
-    PlayInput(TForm1& form, QAction& animationItem, QWidget* bannerWindow);
+    using MoveMaker = std::function<void(const Move& move, MoveSource source)>;
+    PlayInput(QWidget& window, BoardView& view, MoveMaker makeMove, QAction& animationItem,
+              QWidget* bannerWindow);
     ~PlayInput() override;
 
     const KeyboardCursor& Cursor() const { return cursor_; }
@@ -41,7 +45,7 @@ public:
     // follows its tile and the line slides in, at once when the move solved the
     // game, so the whole picture shows before the end-of-game message.
     void BeforeMove(const Move& move);
-    void AfterMove(const Move& move);
+    void AfterMove(const Move& move, bool solved);
 
     // A key of the game: true when it was one.
     bool GameKey(int key, Qt::KeyboardModifiers modifiers);
@@ -59,8 +63,9 @@ private:
     void ShowCursor();
     void NewBoard();
 
-    TForm1& form_;
+    QWidget& window_;
     BoardView& view_;
+    MoveMaker makeMove_;
     QAction& animationItem_;
     QWidget* bannerWindow_;
     LineSlide* slide_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StatsJournalAccess.h"
 #include "scores/GameStats.h"
 
 #include <QtPlugin>
@@ -17,13 +18,14 @@ public:
     virtual ~StatisticsModule() = default;
 
     // The window over `records` with `selectedSize` selected. `showHelp` opens a
-    // topic of the game's help, which lives in the program.
+    // topic of the game's help, which lives in the program; `journal` is what
+    // the window asks of the game's journal.
     virtual std::unique_ptr<QDialog> CreateWindow(const StatsRecords& records, int selectedSize,
                                                   std::function<void(int topic)> showHelp,
-                                                  QWidget* parent) = 0;
+                                                  StatsJournalAccess journal, QWidget* parent) = 0;
 };
 
 inline constexpr char StatisticsModuleName[] = "pelmora_statistics";
 
-#define PelmoraStatisticsModule_iid "org.example.Pelmora.StatisticsModule/1"
+#define PelmoraStatisticsModule_iid "org.example.Pelmora.StatisticsModule/2"
 Q_DECLARE_INTERFACE(StatisticsModule, PelmoraStatisticsModule_iid)

@@ -11,9 +11,10 @@ class StatisticsPlugin : public QObject, public StatisticsModule {
 
 public:
     std::unique_ptr<QDialog> CreateWindow(const StatsRecords& records, int selectedSize,
-                                          std::function<void(int topic)> showHelp, QWidget* parent) override
+                                          std::function<void(int topic)> showHelp, StatsJournalAccess journal,
+                                          QWidget* parent) override
     {
-        auto window = std::make_unique<StatsWindow>(records, selectedSize, parent);
+        auto window = std::make_unique<StatsWindow>(records, selectedSize, parent, std::move(journal));
         connect(window.get(), &StatsWindow::HelpRequested, window.get(), std::move(showHelp));
         return window;
     }

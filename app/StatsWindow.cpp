@@ -3,6 +3,7 @@
 #include "app/GameClock.h"
 #include "platform/ErrorBox.h"
 
+#include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -36,6 +38,9 @@ const QColor SeriesColours[] = {
     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
 };
 constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+// A series with more games than this is drawn as a line alone.
+constexpr qsizetype MarkedPoints = 300;
+constexpr int ChartPointsAtMost = 1000;
 
 QString SizeName(int size)
 {
@@ -63,13 +68,95 @@ std::optional<double> AsDouble(std::optional<T> value)
     return value ? std::optional<double>(double(*value)) : std::nullopt;
 }
 
+// An average of the last games, then the best one ever: "31,3 / 28,7".
+QString AverageText(const RollingAverage& average, const std::function<QString(std::optional<double>)>& text)
+{
+    if (!average.current)
+        return Dash();
+    return text(average.current) + QStringLiteral(" / ") + text(average.best);
+}
+
+QString OutcomeText(GameOutcome outcome)
+{
+    switch (outcome) {
+    case GameOutcome::Solved:
+        return StatsWindow::tr("собрана");
+    case GameOutcome::Stopped:
+        return StatsWindow::tr("остановлена");
+    case GameOutcome::LevelChanged:
+        return StatsWindow::tr("другой уровень");
+    case GameOutcome::PictureChanged:
+        return StatsWindow::tr("другой рисунок");
+    case GameOutcome::WindowClosed:
+        return StatsWindow::tr("окно закрыто");
+    case GameOutcome::Open:
+        break;
+    }
+    return StatsWindow::tr("не закончена");
+}
+
 } // namespace
 
-StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent)
-    : QDialog(parent), records_(records), sizes_(ListedSizes(records)), selected_(selectedSize)
+// The games of one size for the list: a model, so that a size with a hundred
+// thousand games costs no more than the rows on the screen.
+class GameListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetGames(QList<JournalGame> games)
+    {
+        beginResetModel();
+        games_ = std::move(games);
+        endResetModel();
+    }
+    const QList<JournalGame>& Games() const { return games_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(games_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(index.column() == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const JournalGame& game = games_[index.row()];
+        switch (index.column()) {
+        case 0:
+            return QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startMs), QLocale::ShortFormat);
+        case 1:
+            return game.movesCounted;
+        case 2:
+            return FormatClockTime(game.timeMs / 1000);
+        case 3:
+            return game.hint ? StatsWindow::tr("да") : QString();
+        default:
+            return OutcomeText(game.outcome);
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        const QStringList headings{StatsWindow::tr("Начата"), StatsWindow::tr("Ходов"), StatsWindow::tr("Время"),
+                                   StatsWindow::tr("Подсказка"), StatsWindow::tr("Итог")};
+        return headings.value(section);
+    }
+
+private:
+    QList<JournalGame> games_;
+};
+
+StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent,
+                         StatsJournalAccess journal)
+    : QDialog(parent), records_(records), sizes_(ListedSizes(records)), selected_(selectedSize),
+      journal_(std::move(journal))
 {
     setWindowTitle(tr("Статистика"));
-    resize(820, 620);
+    resize(1000, 660);
 
     Table = new QTableWidget(this);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,20 +166,51 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     FillTable();
 
     Tabs = new QTabWidget(this);
-    MovesChart = BuildChart(ChartQuantity::Moves, tr("Ходов"));
-    TimeChart = BuildChart(ChartQuantity::Seconds, tr("Секунд"));
-    Tabs->addTab(new QChartView(MovesChart), tr("Ходы"));
-    Tabs->addTab(new QChartView(TimeChart), tr("Время"));
-    for (int tab = 0; tab < Tabs->count(); ++tab)
-        static_cast<QChartView*>(Tabs->widget(tab))->setRenderHint(QPainter::Antialiasing);
+    Tabs->setObjectName(QStringLiteral("tabs"));
+    for (const QString& title : {tr("Ходы"), tr("Время")}) {
+        auto* view = new QChartView;
+        view->setRenderHint(QPainter::Antialiasing);
+        Tabs->addTab(view, title);
+    }
+    BuildCharts();
+
+    auto* gamesPage = new QWidget;
+    gameList_ = new GameListModel(this);
+    Games = new QTableView(gamesPage);
+    Games->setModel(gameList_);
+    Games->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Games->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Games->setSelectionMode(QAbstractItemView::SingleSelection);
+    Games->verticalHeader()->hide();
+    Games->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ReplayButton = new QPushButton(tr("Повтор"), gamesPage);
+    ReplayButton->setObjectName(QStringLiteral("replay"));
+    ReplayButton->setEnabled(false);
+    auto* gamesLayout = new QVBoxLayout(gamesPage);
+    gamesLayout->addWidget(Games, 1);
+    gamesLayout->addWidget(ReplayButton, 0, Qt::AlignRight);
+    Tabs->addTab(gamesPage, tr("Игры"));
 
     auto* note = new QLabel(tr("Игры, собранные с подсказкой, считаются сыгранными и собранными, "
-                               "но в лучшие и средние результаты и в графики не входят."), this);
+                               "но в лучшие и средние результаты и в графики не входят. Средние из 5 "
+                               "и из 12: последних игр / лучшее, без лучшей и худшей игры."), this);
     note->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ExportButton = buttons->addButton(tr("Экспорт…"), QDialogButtonBox::ActionRole);
+    ImportButton = buttons->addButton(tr("Импорт…"), QDialogButtonBox::ActionRole);
+    ExportButton->setObjectName(QStringLiteral("export"));
+    ImportButton->setObjectName(QStringLiteral("import"));
+    ExportButton->setEnabled(bool(journal_.exportGames));
+    ImportButton->setEnabled(bool(journal_.importGames));
+    connect(ExportButton, &QPushButton::clicked, this, Guarded([this] { journal_.exportGames(); }));
+    connect(ImportButton, &QPushButton::clicked, this, Guarded([this] { Import(); }));
+    connect(ReplayButton, &QPushButton::clicked, this,
+            Guarded([this] { ReplayRow(Games->currentIndex().isValid() ? Games->currentIndex().row() : -1); }));
+    connect(Games, &QTableView::doubleClicked, this, Guarded([this](const QModelIndex& index) { ReplayRow(index.row()); }));
+    connect(Tabs, &QTabWidget::currentChanged, this, Guarded([this] { ShowGames(); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table);
@@ -115,7 +233,9 @@ void StatsWindow::FillTable()
     // Two lines each, so that the columns stay narrow enough for the window.
     const QStringList headings{tr("Доска"),          tr("Начато"),          tr("Собрано"),
                                tr("С\nподсказкой"),  tr("Меньше всего\nходов"), tr("Ходов\nв среднем"),
-                               tr("Лучшее\nвремя"), tr("Время\nв среднем")};
+                               tr("Лучшее\nвремя"), tr("Время\nв среднем"), tr("Ходов, из 5\nсейчас / лучшее"),
+                               tr("Ходов, из 12\nсейчас / лучшее"), tr("Время, из 5\nсейчас / лучшее"),
+                               tr("Время, из 12\nсейчас / лучшее")};
     Table->setColumnCount(int(headings.size()));
     Table->setHorizontalHeaderLabels(headings);
     Table->setRowCount(int(sizes_.size()));
@@ -129,7 +249,11 @@ void StatsWindow::FillTable()
                                 MovesText(AsDouble(summary.bestMoves)),
                                 MovesText(summary.averageMoves),
                                 TimeText(AsDouble(summary.bestSeconds)),
-                                TimeText(summary.averageSeconds)};
+                                TimeText(summary.averageSeconds),
+                                AverageText(summary.movesOf5, MovesText),
+                                AverageText(summary.movesOf12, MovesText),
+                                AverageText(summary.secondsOf5, TimeText),
+                                AverageText(summary.secondsOf12, TimeText)};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
@@ -149,6 +273,64 @@ void StatsWindow::FillTable()
     // The whole table without a scroll bar: it is at most a row per board size.
     Table->setMinimumSize(widest * Table->columnCount() + 2 * Table->frameWidth(),
                           header->sizeHint().height() + Table->verticalHeader()->length() + 2 * Table->frameWidth());
+}
+
+void StatsWindow::BuildCharts()
+{
+    movesSeries_.clear();
+    timeSeries_.clear();
+    for (int tab = 0; tab < 2; ++tab) {
+        auto* view = static_cast<QChartView*>(Tabs->widget(tab));
+        QChart* old = view->chart();
+        QChart* chart = tab == 0 ? BuildChart(ChartQuantity::Moves, tr("Ходов"))
+                                 : BuildChart(ChartQuantity::Seconds, tr("Секунд"));
+        view->setChart(chart);
+        delete old;
+        (tab == 0 ? MovesChart : TimeChart) = chart;
+    }
+}
+
+void StatsWindow::ShowGames()
+{
+    if (Tabs->currentIndex() != 2 || listedSize_ == selected_)
+        return;
+    listedSize_ = selected_;
+    gameList_->SetGames(journal_.gamesOf ? journal_.gamesOf(selected_) : QList<JournalGame>());
+    ReplayButton->setEnabled(bool(journal_.replay) && gameList_->rowCount() > 0);
+    if (gameList_->rowCount() > 0)
+        Games->selectRow(0);
+}
+
+void StatsWindow::ReplayRow(int row)
+{
+    if (row < 0 || row >= gameList_->rowCount() || !journal_.replay)
+        return;
+    journal_.replay(gameList_->Games()[row].id, this);
+}
+
+void StatsWindow::Import()
+{
+    const std::optional<StatsRecords> records = journal_.importGames();
+    if (!records)
+        return;
+    records_ = *records;
+    sizes_ = ListedSizes(records_);
+    FillTable();
+    BuildCharts();
+    listedSize_.reset();
+    SelectSize(selected_);
+}
+
+QString StatsWindow::GamesText() const
+{
+    QStringList lines;
+    for (int row = 0; row < gameList_->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < gameList_->columnCount(); ++column)
+            cells.append(gameList_->index(row, column).data().toString());
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitle)
@@ -177,8 +359,11 @@ QChart* StatsWindow::BuildChart(ChartQuantity quantity, const QString& valueTitl
             continue;
         auto* series = new QLineSeries(chart);
         series->setName(SizeName(size));
-        series->append(points);
-        series->setPointsVisible(true);
+        // At once, and no more points than the chart has pixels for: a record of
+        // many thousand games otherwise takes seconds to draw.
+        series->replace(ThinnedPoints(points, ChartPointsAtMost));
+        // Markers only where they can still be told apart.
+        series->setPointsVisible(points.size() <= MarkedPoints);
         series->setColor(SeriesColours[index % std::size(SeriesColours)]);
         chart->addSeries(series);
         series->attachAxis(time);
@@ -219,6 +404,7 @@ void StatsWindow::SelectSize(int size)
     if (row >= 0 && Table->currentRow() != row)
         Table->selectRow(row);
     Highlight();
+    ShowGames();
 }
 
 void StatsWindow::Highlight()

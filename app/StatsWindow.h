@@ -1,29 +1,40 @@
 #pragma once
 
+#include "app/StatsJournalAccess.h"
 #include "scores/GameStats.h"
+#include "scores/JournalGame.h"
 
 #include <QDialog>
 
 #include <map>
+#include <optional>
 
+class GameListModel;
 class QChart;
 class QLineSeries;
+class QPushButton;
+class QTableView;
 class QTableWidget;
 class QTabWidget;
+
 
 // "Статистика": a table of every board size's games (started, solved, best and
 // average moves and time) above two charts over time, moves on one tab and time
 // on the other, a series per size with the selected size drawn bold. Choosing a
-// row of the table selects its size. It shows a record; it keeps nothing.
-// F1 asks for the window's help topic; whoever opens the window shows it.
+// row of the table selects its size. A third tab lists the selected size's
+// games, each to be replayed; the journal can be exported and imported. It
+// shows a record; it keeps nothing. F1 asks for the window's help topic;
+// whoever opens the window shows it.
 class StatsWindow : public QDialog {
     Q_OBJECT
     // For whoever holds the window as a plain dialog (it comes from a module).
     Q_PROPERTY(int selectedSize READ SelectedSize)
     Q_PROPERTY(QString tableText READ TableText)
+    Q_PROPERTY(QString gamesText READ GamesText)
 
 public:
-    StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent = nullptr);
+    StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent = nullptr,
+                StatsJournalAccess journal = {});
 
     void SelectSize(int size);
     int SelectedSize() const { return selected_; }
@@ -32,6 +43,15 @@ public:
     QLineSeries* Series(ChartQuantity quantity, int size) const;
     // The table as text: the heading, then a line per size, cells split by tabs.
     QString TableText() const;
+    // The games list as text: a line per game, cells split by tabs.
+    QString GamesText() const;
+    // Replays the game of the list's row; nothing without a row.
+    Q_INVOKABLE void ReplayRow(int row);
+
+    QTableView* Games = nullptr;
+    QPushButton* ReplayButton = nullptr;
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ImportButton = nullptr;
 
     QTableWidget* Table = nullptr;
     QTabWidget* Tabs = nullptr;
@@ -46,6 +66,9 @@ protected:
 
 private:
     void FillTable();
+    void BuildCharts();
+    void ShowGames();
+    void Import();
     QChart* BuildChart(ChartQuantity quantity, const QString& valueTitle);
     void Highlight();
 
@@ -54,4 +77,8 @@ private:
     int selected_ = 0;
     std::map<int, QLineSeries*> movesSeries_;
     std::map<int, QLineSeries*> timeSeries_;
+    StatsJournalAccess journal_;
+    GameListModel* gameList_ = nullptr;
+    // The size whose games the list holds.
+    std::optional<int> listedSize_;
 };

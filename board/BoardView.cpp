@@ -208,6 +208,15 @@ void BoardView::Layout()
     emit Rebuilt();
 }
 
+void BoardView::ArrangeTiles(const std::array<int, BoardCells>& board)
+{
+    movedLine_.reset();
+    for (qsizetype c = 0; c < tileHomes_.size(); ++c)
+        tileHomes_[c] = board[size_t(c)];
+    CutTiles();
+    update();
+}
+
 void BoardView::CutTiles()
 {
     // Cut for the screen's device pixels, so that drawing a tile copies it pixel

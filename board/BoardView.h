@@ -46,6 +46,10 @@ public:
     // A shift of the line drawn away from its cells leaves the screen as it was:
     // that line's offset takes the shift up, and a slide can start from there.
     void ShiftTiles(int kind, int col, int row);
+    // Lays the tiles out as `board` holds them (board[c] the home cell of the
+    // tile in cell c) at once, every line in its cells: a replay jumping to any
+    // point of a game.
+    void ArrangeTiles(const std::array<int, BoardCells>& board);
     const QImage& Tile(int cell) const { return tiles_.at(cell); }
     // The home (0-based, row by row) of the tile now in `cell`.
     int HomeOf(int cell) const { return tileHomes_.at(cell); }

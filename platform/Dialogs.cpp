@@ -99,3 +99,14 @@ void QtDialogs::ShowModal(QDialog& dialog)
 {
     dialog.exec();
 }
+
+QString QtDialogs::SaveFile(const QString& title, const QString& initialPath, const QString& filter,
+                            QString* chosenFilter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialPath, filter, chosenFilter);
+}
+
+QString QtDialogs::OpenFile(const QString& title, const QString& initialDir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialDir, filter);
+}

@@ -31,6 +31,13 @@ public:
 
     // Runs a modal dialog of the game (the best-results table) until it closes.
     virtual void ShowModal(QDialog& dialog) = 0;
+
+    // The save-file and open-file dialogs, with filters as OpenPicture's. The
+    // save dialog tells the filter chosen in `chosenFilter`. Each returns the
+    // chosen full file name, or an empty string when cancelled.
+    virtual QString SaveFile(const QString& title, const QString& initialPath, const QString& filter,
+                             QString* chosenFilter) = 0;
+    virtual QString OpenFile(const QString& title, const QString& initialDir, const QString& filter) = 0;
 };
 
 // The dialogs in use; the Qt implementation unless a test installed its own.
@@ -50,6 +57,9 @@ public:
     QString OpenPicture(const QString& title, const QString& initialDir,
                         const QString& filter) override;
     void ShowModal(QDialog& dialog) override;
+    QString SaveFile(const QString& title, const QString& initialPath, const QString& filter,
+                     QString* chosenFilter) override;
+    QString OpenFile(const QString& title, const QString& initialDir, const QString& filter) override;
 };
 
 // The caption of the game's window and of its message boxes, "Пельмора", in the

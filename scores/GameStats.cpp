@@ -1,6 +1,7 @@
 #include "scores/GameStats.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -16,6 +17,37 @@ QList<SolvedGame> GamesWithoutHint(const SizeRecord& record)
 }
 
 } // namespace
+
+RollingAverage AverageOfLast(const QList<double>& values, int count)
+{
+    // One pass however long the record: the window's sum slides along, and its
+    // lowest and highest come from queues of the candidates still in it.
+    RollingAverage average;
+    std::deque<qsizetype> lowest;
+    std::deque<qsizetype> highest;
+    double sum = 0;
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        sum += values[index];
+        while (!lowest.empty() && values[lowest.back()] >= values[index])
+            lowest.pop_back();
+        lowest.push_back(index);
+        while (!highest.empty() && values[highest.back()] <= values[index])
+            highest.pop_back();
+        highest.push_back(index);
+        const qsizetype first = index - count + 1;
+        if (first < 0)
+            continue;
+        while (lowest.front() < first)
+            lowest.pop_front();
+        while (highest.front() < first)
+            highest.pop_front();
+        const double mean = (sum - values[lowest.front()] - values[highest.front()]) / double(count - 2);
+        average.best = average.best ? std::min(*average.best, mean) : mean;
+        average.current = mean;
+        sum -= values[first];
+    }
+    return average;
+}
 
 SizeSummary Summarize(int size, const SizeRecord& record)
 {
@@ -40,6 +72,16 @@ SizeSummary Summarize(int size, const SizeRecord& record)
     }
     summary.averageMoves = double(moves) / double(counted.size());
     summary.averageSeconds = double(seconds) / double(counted.size());
+    QList<double> movesInOrder;
+    QList<double> secondsInOrder;
+    for (const SolvedGame& game : counted) {
+        movesInOrder.append(game.moves);
+        secondsInOrder.append(double(game.seconds));
+    }
+    summary.movesOf5 = AverageOfLast(movesInOrder, 5);
+    summary.movesOf12 = AverageOfLast(movesInOrder, 12);
+    summary.secondsOf5 = AverageOfLast(secondsInOrder, 5);
+    summary.secondsOf12 = AverageOfLast(secondsInOrder, 12);
     return summary;
 }
 
@@ -67,4 +109,31 @@ QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity)
         points.append({double(game.solvedAt.toMSecsSinceEpoch()), value});
     }
     return points;
+}
+
+QList<QPointF> ThinnedPoints(const QList<QPointF>& points, int most)
+{
+    if (points.size() <= most)
+        return points;
+    const qsizetype spans = std::max(1, most / 2);
+    QList<QPointF> thinned;
+    thinned.reserve(2 * spans);
+    for (qsizetype span = 0; span < spans; ++span) {
+        const qsizetype first = points.size() * span / spans;
+        const qsizetype end = points.size() * (span + 1) / spans;
+        if (first == end)
+            continue;
+        qsizetype low = first;
+        qsizetype high = first;
+        for (qsizetype index = first; index < end; ++index) {
+            if (points[index].y() < points[low].y())
+                low = index;
+            if (points[index].y() > points[high].y())
+                high = index;
+        }
+        thinned.append(points[std::min(low, high)]);
+        if (low != high)
+            thinned.append(points[std::max(low, high)]);
+    }
+    return thinned;
 }

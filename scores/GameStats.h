@@ -34,6 +34,20 @@ struct SizeRecord {
 // The record of every board size played, by size.
 using StatsRecords = std::map<int, SizeRecord>;
 
+// The average of `count` games in a row as speed solvers count it: the mean of
+// the `count` values after dropping the best and the worst one. The current
+// one is of the last `count` games, the best the lowest of any `count` in a
+// row; nothing with fewer games.
+struct RollingAverage {
+    std::optional<double> current;
+    std::optional<double> best;
+
+    friend bool operator==(const RollingAverage&, const RollingAverage&) = default;
+};
+
+// Over `values` oldest first; `count` at least 3.
+RollingAverage AverageOfLast(const QList<double>& values, int count);
+
 // One row of the statistics window. The best and average figures leave out
 // games played with a hint; nothing when no game counts.
 struct SizeSummary {
@@ -45,6 +59,11 @@ struct SizeSummary {
     std::optional<double> averageMoves;
     std::optional<std::int64_t> bestSeconds;
     std::optional<double> averageSeconds;
+    // Of the games without a hint, in the order they were solved.
+    RollingAverage movesOf5;
+    RollingAverage movesOf12;
+    RollingAverage secondsOf5;
+    RollingAverage secondsOf12;
 };
 
 SizeSummary Summarize(int size, const SizeRecord& record);
@@ -59,3 +78,9 @@ enum class ChartQuantity { Moves, Seconds };
 // solved (milliseconds since the epoch), y its moves or seconds; oldest first,
 // games played with a hint left out like in the best and average figures.
 QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity);
+
+// At most about `most` of `points` (oldest first), for a chart a few hundred
+// pixels wide: `points` themselves when there are no more; else, in each of
+// most / 2 equal spans of the points, its lowest and its highest, in order, so
+// that no best or worst game drops out of the picture.
+QList<QPointF> ThinnedPoints(const QList<QPointF>& points, int most);

@@ -10,11 +10,13 @@ $SUDO apt-get update
 # The statistics window's charts: Qt Charts' CMake package needs Qt OpenGL's,
 # which Debian 12's qt6-charts-dev does not pull in. The screen reader's test
 # reads the game over the accessibility bus (at-spi2-core) with systemd's busctl.
+# The game journal: Qt SQL's SQLite driver.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
   qt6-charts-dev libqt6opengl6-dev \
+  libqt6sql6-sqlite \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
   at-spi2-core dbus-daemon \

@@ -95,6 +95,88 @@
     </message>
 </context>
 <context>
+    <name>GameJournal</name>
+    <message>
+        <source>Журнал игр был поврежден и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
+        <translation>The game journal was damaged and has been kept as %1.<byte value="xd"/>A new journal has been started.</translation>
+    </message>
+    <message>
+        <source>Личный рекорд: меньше всего ходов!</source>
+        <translation>Personal best: fewest moves!</translation>
+    </message>
+    <message>
+        <source>Личный рекорд: быстрее всего!</source>
+        <translation>Personal best: fastest!</translation>
+    </message>
+    <message>
+        <source>Журнал игр JSON (*.json)</source>
+        <translation>Game journal, JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>Table, CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Экспорт журнала игр</source>
+        <translation>Export the game journal</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>Игр выгружено: %1.</source>
+        <translation>Games exported: %1.</translation>
+    </message>
+    <message>
+        <source>Импорт журнала игр</source>
+        <translation>Import a game journal</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал игр %1</source>
+        <translation>Cannot write the game journal %1</translation>
+    </message>
+    <message>
+        <source>Добавлено игр: %1.<byte value="xd"/>Уже были в журнале: %2.</source>
+        <translation>Games added: %1.<byte value="xd"/>Already in the journal: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>GameReplay</name>
+    <message>
+        <source>доски %1×%1 в игре нет</source>
+        <translation>the game has no %1×%1 board</translation>
+    </message>
+    <message>
+        <source>есть ходы, но нет доски после перемешивания</source>
+        <translation>it has moves but no board after the shuffle</translation>
+    </message>
+    <message>
+        <source>доска после перемешивания не содержит каждую плитку ровно один раз</source>
+        <translation>the board after the shuffle does not hold every tile exactly once</translation>
+    </message>
+    <message>
+        <source>ход %1 не подходит к доске %2×%2</source>
+        <translation>move %1 does not fit a %2×%2 board</translation>
+    </message>
+    <message>
+        <source>записано ходов: %1, а по списку ходов их %2</source>
+        <translation>%1 moves are recorded, but its list of moves makes %2</translation>
+    </message>
+    <message>
+        <source>игра записана как собранная, но ее ходы не собирают картинку</source>
+        <translation>the game is recorded as solved, but its moves do not solve the picture</translation>
+    </message>
+    <message>
+        <source>ходы собирают картинку, но игра не записана как собранная</source>
+        <translation>its moves solve the picture, but the game is not recorded as solved</translation>
+    </message>
+</context>
+<context>
     <name>GifAnimator</name>
     <message>
         <source>Не удаётся открыть файл %1</source>
@@ -145,6 +227,68 @@
     <message>
         <source>Unable to write to %1</source>
         <translation>Unable to write to %1</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>Не удалось прочитать журнал игр %1: %2</source>
+        <translation>Cannot read the game journal %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось переименовать файл %1 в %2</source>
+        <translation>Cannot rename file %1 to %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1</source>
+        <translation>Cannot create folder %1</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 записан более новой версией игры</source>
+        <translation>The game journal %1 was written by a newer version of the game</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал игр %1: %2</source>
+        <translation>Cannot write the game journal %1: %2</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 поврежден: игра %2</source>
+        <translation>The game journal %1 is damaged: game %2</translation>
+    </message>
+    <message>
+        <source>Не удалось перенести статистику %1 в журнал игр</source>
+        <translation>Cannot move the statistics %1 into the game journal</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал игр %1: %2.<byte value="xd"/>Игра продолжается, но ее запись в журнале может быть неполной.</source>
+        <translation>Cannot write the game journal %1: %2.<byte value="xd"/>The game goes on, but its record in the journal may be incomplete.</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 не найден</source>
+        <translation>The game journal %1 is not there</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 записан другой версией игры</source>
+        <translation>The game journal %1 was written by another version of the game</translation>
+    </message>
+</context>
+<context>
+    <name>JournalTransfer</name>
+    <message>
+        <source>поле «%1» неверно или отсутствует</source>
+        <translation>the field “%1” is wrong or missing</translation>
+    </message>
+    <message>
+        <source>Это не журнал игр, выгруженный игрой.</source>
+        <translation>This is not a game journal exported by the game.</translation>
+    </message>
+    <message>
+        <source>Версия журнала %1 не поддерживается этой версией игры.</source>
+        <translation>Journal version %1 is not supported by this version of the game.</translation>
+    </message>
+    <message>
+        <source>Игра %1 (начата %2) не может быть добавлена: %3.<byte value="xd"/>Ни одна игра не добавлена.</source>
+        <translation>Game %1 (started %2) cannot be added: %3.<byte value="xd"/>No game was added.</translation>
     </message>
 </context>
 <context>
@@ -291,6 +435,60 @@
     <message>
         <source>a line that is neither a key header nor a value</source>
         <translation>a line that is neither a key header nor a value</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayPicture</name>
+    <message>
+        <source>Файла рисунка %1 больше нет: плитки пронумерованы.</source>
+        <translation>The picture file %1 is gone: the tiles are numbered.</translation>
+    </message>
+    <message>
+        <source>Файл рисунка %1 изменился после игры: плитки пронумерованы.</source>
+        <translation>The picture file %1 has changed since the game: the tiles are numbered.</translation>
+    </message>
+    <message>
+        <source>%1: плитки пронумерованы.</source>
+        <translation>%1: the tiles are numbered.</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayWindow</name>
+    <message>
+        <source>Повтор игры</source>
+        <translation>Game replay</translation>
+    </message>
+    <message>
+        <source>К началу (Home)</source>
+        <translation>To the start (Home)</translation>
+    </message>
+    <message>
+        <source>Ход назад (←)</source>
+        <translation>A move back (←)</translation>
+    </message>
+    <message>
+        <source>Воспроизведение и пауза (пробел)</source>
+        <translation>Play and pause (Space)</translation>
+    </message>
+    <message>
+        <source>Ход вперед (→)</source>
+        <translation>A move forward (→)</translation>
+    </message>
+    <message>
+        <source>К концу (End)</source>
+        <translation>To the end (End)</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Ход: %1 из %2</source>
+        <translation>Move: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Время: %1</source>
+        <translation>Time: %1</translation>
     </message>
 </context>
 <context>
@@ -471,10 +669,6 @@
         <translation>Time</translation>
     </message>
     <message>
-        <source>Игры, собранные с подсказкой, считаются сыгранными и собранными, но в лучшие и средние результаты и в графики не входят.</source>
-        <translation>Games solved with a hint count as played and solved, but they stay out of the best and average results and out of the charts.</translation>
-    </message>
-    <message>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
@@ -523,6 +717,90 @@ time</translation>
     <message>
         <source>Дата</source>
         <translation>Date</translation>
+    </message>
+    <message>
+        <source>собрана</source>
+        <translation>solved</translation>
+    </message>
+    <message>
+        <source>остановлена</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>другой уровень</source>
+        <translation>another level</translation>
+    </message>
+    <message>
+        <source>другой рисунок</source>
+        <translation>another picture</translation>
+    </message>
+    <message>
+        <source>окно закрыто</source>
+        <translation>window closed</translation>
+    </message>
+    <message>
+        <source>не закончена</source>
+        <translation>unfinished</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>Начата</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>Подсказка</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>Повтор</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>Игры</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>Игры, собранные с подсказкой, считаются сыгранными и собранными, но в лучшие и средние результаты и в графики не входят. Средние из 5 и из 12: последних игр / лучшее, без лучшей и худшей игры.</source>
+        <translation>Games solved with a hint count as played and solved, but they stay out of the best and average results and out of the charts. Averages of 5 and of 12: of the last games / the best, without the best and the worst game.</translation>
+    </message>
+    <message>
+        <source>Экспорт…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Импорт…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>Ходов, из 5
+сейчас / лучшее</source>
+        <translation>Moves, of 5
+now / best</translation>
+    </message>
+    <message>
+        <source>Ходов, из 12
+сейчас / лучшее</source>
+        <translation>Moves, of 12
+now / best</translation>
+    </message>
+    <message>
+        <source>Время, из 5
+сейчас / лучшее</source>
+        <translation>Time, of 5
+now / best</translation>
+    </message>
+    <message>
+        <source>Время, из 12
+сейчас / лучшее</source>
+        <translation>Time, of 12
+now / best</translation>
     </message>
 </context>
 <context>
@@ -735,8 +1013,24 @@ time</translation>
         <translation>Hint used: the result is not recorded.</translation>
     </message>
     <message>
+        <source>Повтор последней игры</source>
+        <translation>Replay the last game</translation>
+    </message>
+    <message>
+        <source>Посмотреть, как шла последняя законченная игра</source>
+        <translation>Watch how the last finished game went</translation>
+    </message>
+    <message>
         <source>Можно было за %1 ходов.</source>
         <translation>It could be done in %1 moves.</translation>
+    </message>
+    <message>
+        <source>Эта игра перенесена из старой статистики: ее ходы не записаны.</source>
+        <translation>This game was moved in from the old statistics: its moves were not recorded.</translation>
+    </message>
+    <message>
+        <source>Еще нет ни одной законченной игры.</source>
+        <translation>No game has been finished yet.</translation>
     </message>
     <message>
         <source>Номера на плитках</source>

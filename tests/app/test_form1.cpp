@@ -1,5 +1,6 @@
 #include "app/ClockLabel.h"
 #include "app/Form1.h"
+#include "app/GameJournal.h"
 #include "app/PelmoraApplication.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
@@ -13,7 +14,6 @@
 #include "platform/DataFolders.h"
 #include "scores/ResultsFile.h"
 #include "scores/ResultsLocation.h"
-#include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
@@ -627,13 +627,13 @@ private slots:
         Press(form, BelowColumn(form, 1));
         dialogs.messageAnswers = {MsgResult::No};
         form.N2->trigger();
-        QCOMPARE(LoadStats(StatsFilePath()).records, (StatsRecords{{3, SizeRecord{1, {}}}}));
+        QCOMPARE(form.Journal()->Statistics(), (StatsRecords{{3, SizeRecord{1, {}}}}));
 
         clock.Advance(form, 83'400);
         EndOfGameAnswers(dialogs);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         Press(form, AboveColumn(form, 1));
-        const StatsRecords records = LoadStats(StatsFilePath()).records;
+        const StatsRecords records = form.Journal()->Statistics();
         QCOMPARE(records.size(), size_t(1));
         const SizeRecord& three = records.at(3);
         QCOMPARE(three.started, 1);
@@ -883,6 +883,9 @@ private slots:
         const auto board = form.State().Board;
         const QSize window = form.size();
         const QByteArray stored = ReadFile(StorePath());
+        // Where the system refuses every write at once (a full disk), the game's
+        // journal is refused too: it has written everything before.
+        form.Journal()->WaitUntilWritten();
 
         dialogs.messageAnswers = {MsgResult::Yes};
         dialogs.pictureAnswers = {picture};

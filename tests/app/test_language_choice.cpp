@@ -10,6 +10,7 @@
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "scores/ResultsLocation.h"
+#include "scores/Journal.h"
 #include "scores/StatsFile.h"
 #include "scores/master.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -100,6 +101,9 @@ private slots:
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
         QFile::remove(StatsFilePath());
         QFile::remove(StatsFilePath() + QStringLiteral(".bad"));
+        // The games live in the journal, which takes a statistics file in only once.
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(JournalFilePath() + QLatin1String(suffix));
         qunsetenv("LC_ALL");
         qunsetenv("LC_MESSAGES");
         qunsetenv("LANG");
@@ -371,9 +375,10 @@ private slots:
         QCOMPARE(title, QStringLiteral("Statistics"));
         const QStringList lines = table.split(QLatin1Char('\n'));
         QCOMPARE(lines[0], QStringLiteral("Board\tStarted\tSolved\tWith hints\tFewest moves\tAverage moves\t"
-                                          "Best time\tAverage time"));
+                                          "Best time\tAverage time\tMoves, of 5 now / best\tMoves, of 12 now / best\t"
+                                          "Time, of 5 now / best\tTime, of 12 now / best"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("3 x 3\t")), qPrintable(lines[1]));
-        QCOMPARE(tabs, (QStringList{QStringLiteral("Moves"), QStringLiteral("Time")}));
+        QCOMPARE(tabs, (QStringList{QStringLiteral("Moves"), QStringLiteral("Time"), QStringLiteral("Games")}));
         QCOMPARE(axes, (QStringList{QStringLiteral("Date"), QStringLiteral("Moves"), QStringLiteral("Seconds")}));
         QCOMPARE(button, QStringLiteral("Close"));
     }

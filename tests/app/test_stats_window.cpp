@@ -1,5 +1,4 @@
 #include "app/LanguageChoice.h"
-#include "app/PlayerStats.h"
 #include "app/StatsWindow.h"
 #include "platform/DataFolders.h"
 #include "scores/StatsFile.h"
@@ -13,6 +12,7 @@
 #include <QSignalSpy>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -68,11 +68,13 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Статистика"));
         QCOMPARE(window.Table->rowCount(), 7);
         const QString dash = QStringLiteral("—");
-        QCOMPARE(Row(window, 3), (QStringList{"3 х 3", "2", "2", "1", "14", "14", "0:30", "0:30"}));
+        // Too few games for an average of 5 or 12 anywhere: four dashes at the end.
+        const QStringList noAverages{dash, dash, dash, dash};
+        QCOMPARE(Row(window, 3), (QStringList{"3 х 3", "2", "2", "1", "14", "14", "0:30", "0:30"} + noAverages));
         const QString average = QLocale().toString(75.5, 'f', 1);
-        QCOMPARE(Row(window, 5), (QStringList{"5 х 5", "4", "2", "0", "61", average, "6:40", "34:23"}));
-        QCOMPARE(Row(window, 7), (QStringList{"7 х 7", "1", "0", "0", dash, dash, dash, dash}));
-        QCOMPARE(Row(window, 9), (QStringList{"9 х 9", "0", "0", "0", dash, dash, dash, dash}));
+        QCOMPARE(Row(window, 5), (QStringList{"5 х 5", "4", "2", "0", "61", average, "6:40", "34:23"} + noAverages));
+        QCOMPARE(Row(window, 7), (QStringList{"7 х 7", "1", "0", "0", dash, dash, dash, dash} + noAverages));
+        QCOMPARE(Row(window, 9), (QStringList{"9 х 9", "0", "0", "0", dash, dash, dash, dash} + noAverages));
     }
 
     void chartsHoldASeriesPerSize_data()
@@ -89,9 +91,10 @@ private slots:
         QFETCH(int, tab);
         const StatsRecords records = Played();
         StatsWindow window(records, 5);
-        QCOMPARE(window.Tabs->count(), 2);
+        QCOMPARE(window.Tabs->count(), 3);
         QCOMPARE(window.Tabs->tabText(0), QStringLiteral("Ходы"));
         QCOMPARE(window.Tabs->tabText(1), QStringLiteral("Время"));
+        QCOMPARE(window.Tabs->tabText(2), QStringLiteral("Игры"));
         QChart* chart = tab == 0 ? window.MovesChart : window.TimeChart;
         QCOMPARE(chart->series().size(), 2);
         for (const int size : {3, 5}) {
@@ -178,7 +181,91 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.Table->rowCount(), 7);
         QVERIFY(window.MovesChart->series().isEmpty());
-        QCOMPARE(Row(window, 4), (QStringList{"4 х 4", "0", "0", "0", "—", "—", "—", "—"}));
+        QCOMPARE(Row(window, 4), (QStringList{"4 х 4", "0", "0", "0", "—", "—", "—", "—", "—", "—", "—", "—"}));
+    }
+
+    void averagesOfFiveAndTwelve()
+    {
+        // Twelve games of 4 × 4 a day apart: 10, 20, ... 120 moves, 100 down to 89 seconds.
+        SizeRecord four{12, {}};
+        for (int game = 1; game <= 12; ++game)
+            four.games.append(Game(QStringLiteral("2026-03-%1T09:00:00Z").arg(game, 2, 10, QLatin1Char('0')),
+                                   10 * game, 101 - game));
+        StatsWindow window({{4, four}}, 4);
+        const QStringList row = Row(window, 4);
+        QCOMPARE(row.size(), 12);
+        // The last five without the best and the worst: 90, 100, 110; the best five: 20, 30, 40.
+        QCOMPARE(row[8], QStringLiteral("100 / 30"));
+        QCOMPARE(row[9], QStringLiteral("%1 / %1").arg(QLocale().toString(65.0, 'f', 0)));
+        QCOMPARE(row[10], QStringLiteral("1:31 / 1:31"));
+        QCOMPARE(row[11], QStringLiteral("1:35 / 1:35"));
+    }
+
+    void gamesTabListsTheSelectedSizeAndReplays()
+    {
+        QList<int> asked;
+        QList<std::int64_t> replayed;
+        auto gameOf = [](std::int64_t id, int size, GameOutcome outcome, bool hint) {
+            JournalGame game;
+            game.id = id;
+            game.size = size;
+            game.startMs = QDateTime::fromString(QStringLiteral("2026-03-02T10:00:00"), Qt::ISODate)
+                               .toMSecsSinceEpoch() - id * 60'000;
+            game.outcome = outcome;
+            game.movesCounted = int(id) * 3;
+            game.timeMs = id * 61'000;
+            game.hint = hint;
+            return game;
+        };
+        StatsJournalAccess access;
+        access.gamesOf = [&](int size) {
+            asked.append(size);
+            return size == 5 ? QList<JournalGame>{gameOf(1, 5, GameOutcome::Solved, false),
+                                                  gameOf(2, 5, GameOutcome::Stopped, true)}
+                             : QList<JournalGame>{};
+        };
+        access.replay = [&](std::int64_t id, QWidget*) { replayed.append(id); };
+        StatsWindow window(Played(), 5, nullptr, access);
+        // Read only when the tab is shown.
+        QVERIFY(asked.isEmpty());
+        window.Tabs->setCurrentIndex(2);
+        QCOMPARE(asked, QList<int>{5});
+        const QLocale locale;
+        const QString first = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(1, 5, {}, false).startMs),
+                                              QLocale::ShortFormat);
+        const QString second = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(2, 5, {}, false).startMs),
+                                               QLocale::ShortFormat);
+        QCOMPARE(window.GamesText(), first + QStringLiteral("\t3\t1:01\t\tсобрана\n") + second
+                                         + QStringLiteral("\t6\t2:02\tда\tостановлена"));
+        QVERIFY(window.ReplayButton->isEnabled());
+        window.ReplayButton->click();
+        window.ReplayRow(1);
+        QCOMPARE(replayed, (QList<std::int64_t>{1, 2}));
+
+        window.SelectSize(3);
+        QCOMPARE(asked, (QList<int>{5, 3}));
+        QCOMPARE(window.GamesText(), QString());
+        QVERIFY(!window.ReplayButton->isEnabled());
+        QVERIFY(!window.ExportButton->isEnabled() && !window.ImportButton->isEnabled());
+    }
+
+    void importShowsTheNewRecord()
+    {
+        StatsJournalAccess access;
+        int exports = 0;
+        access.exportGames = [&] { ++exports; };
+        access.importGames = [] {
+            return std::optional<StatsRecords>(StatsRecords{{8, SizeRecord{1, {Game("2026-02-01T10:00:00Z", 90, 100)}}}});
+        };
+        StatsWindow window(Played(), 5, nullptr, access);
+        QVERIFY(!window.Series(ChartQuantity::Moves, 8));
+        window.ExportButton->click();
+        QCOMPARE(exports, 1);
+        window.ImportButton->click();
+        QCOMPARE(Row(window, 8).mid(0, 5), (QStringList{"8 х 8", "1", "1", "0", "90"}));
+        QVERIFY(window.Series(ChartQuantity::Moves, 8));
+        QVERIFY(!window.Series(ChartQuantity::Moves, 5));
+        QCOMPARE(window.SelectedSize(), 5);
     }
 
     // The help lives in the program: the window asks for its topic, once per F1.
@@ -191,27 +278,6 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F1);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0][0].toInt(), 120);
-    }
-
-    void damagedFileIsToldOnce()
-    {
-        ScriptedDialogs dialogs;
-        QDir().mkpath(WindowsFolder());
-        WriteFile(StatsFilePath(), "[4]\r\nStarted=two\r\n");
-        QCOMPARE(ReadPlayerStats(), StatsRecords{});
-        QCOMPARE(dialogs.messages.size(), 1);
-        const QString aside = StatsFilePath() + QStringLiteral(".bad");
-        QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("Файл статистики был поврежден и сохранен как %1.\rСтатистика игр начата заново.")
-                     .arg(aside));
-        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Пельмора"));
-        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
-        QVERIFY(QFile::exists(aside));
-
-        CountStartedGame(4);
-        RecordSolvedGame(4, Game("2026-02-01T10:00:00Z", 14, 30));
-        QCOMPARE(ReadPlayerStats(), (StatsRecords{{4, SizeRecord{1, {Game("2026-02-01T10:00:00Z", 14, 30)}}}}));
-        QCOMPARE(dialogs.messages.size(), 1);
     }
 };
 

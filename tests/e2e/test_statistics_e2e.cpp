@@ -2,6 +2,8 @@
 #include "tests/e2e/XSession.h"
 
 #include "board/BoardModel.h"
+#include "scores/GameReplay.h"
+#include "scores/Journal.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,7 @@ namespace {
 
 const QByteArray Seed = QByteArrayLiteral("20251215");
 const QString StatsTitle = QStringLiteral("Статистика");
+const QString ReplayTitle = QStringLiteral("Повтор игры");
 // The colour of the first size's series, 3 × 3, drawn opaque while selected.
 const QRgb ThreeByThreeColour = qRgb(0x1f, 0x77, 0xb4);
 
@@ -35,6 +38,22 @@ QString ReadWhenWritten(const QString& path)
     return {};
 }
 
+// Polls the screen until the window `id` shows `board`; returns the last difference seen.
+QString WaitForBoardIn(const QString& id, const QImage& picture, const BoardState& board)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString mismatch;
+    do {
+        const QImage inside = XSession::Grab().copy(XSession::WindowGeometry(id));
+        mismatch = BoardMismatch(inside, picture, board);
+        if (mismatch.isEmpty())
+            break;
+        QThread::msleep(100);
+    } while (clock.elapsed() < WaitMs);
+    return mismatch;
+}
+
 int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
 {
     int count = 0;
@@ -48,7 +67,7 @@ int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
 } // namespace
 
 // Plays a short game in the real window, then opens "Игра → Статистика" and
-// finds that game in the table and in the chart.
+// finds that game in the table and in the chart, and replays it.
 class TestStatisticsE2e : public QObject {
     Q_OBJECT
 
@@ -88,6 +107,7 @@ private slots:
         XSession::Key(QStringLiteral("F2"));
         mismatch = WaitForBoard(mouse, board);
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after Start: ") + mismatch));
+        const BoardState shuffled = board;
         const int moves = Play(mouse, board, PressesToSolve(shuffle, board));
         QVERIFY(!QTest::currentTestFailed());
         FinishGame(game_.Window(), QStringLiteral("Stat Player"));
@@ -120,15 +140,37 @@ private slots:
         XSession::Key(QStringLiteral("Escape"));
         QVERIFY2(XSession::WaitUntilHidden(StatsTitle, stats), "Escape did not close the statistics window");
 
+        // "Игра → Повтор последней игры", the eighth item from the menu's end (below
+        // it the four shuffle items, "Анимация", "Статистика" and "Выход"), plays
+        // the game back on a board of its own: the shuffle at the start, the whole
+        // picture at the end.
+        QVERIFY2(!game_.OpenGameMenu().isEmpty(), "the menu \"Игра\" did not open");
+        Press(QStringLiteral("Up"), 8);
+        XSession::Key(QStringLiteral("Return"));
+        const QString replay = XSession::WaitForWindow(ReplayTitle, WaitMs, {game_.Window()});
+        QVERIFY2(!replay.isEmpty(), "no replay window");
+        XSession::Focus(replay);
+        mismatch = WaitForBoardIn(replay, mouse, shuffled);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("replay at its start: ") + mismatch));
+        XSession::Key(QStringLiteral("End"));
+        mismatch = WaitForBoardIn(replay, mouse, SolvedBoard(3));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("replay at its end: ") + mismatch));
+        XSession::Key(QStringLiteral("Escape"));
+        QVERIFY2(XSession::WaitUntilHidden(ReplayTitle, replay), "Escape did not close the replay window");
+
         game_.Exit();
         if (QTest::currentTestFailed())
             return;
-        QFile file(home_.filePath(QStringLiteral("data/Tandrel/stats.ini")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray saved = file.readAll();
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\[3\\]\r\nStarted=1\r\nGame1=[-0-9T:]+Z,%1,\\d+,0\r\n$").arg(moves))
-                     .match(QString::fromLatin1(saved)).hasMatch(),
-                 saved.constData());
+        // The journal keeps the game with every move, and no statistics file is written.
+        const QList<JournalGame> games =
+            Journal::Open(home_.filePath(QStringLiteral("data/Tandrel/journal.sqlite"))).journal->AllGames();
+        QCOMPARE(games.size(), 1);
+        QCOMPARE(games[0].size, 3);
+        QCOMPARE(games[0].outcome, GameOutcome::Solved);
+        QCOMPARE(games[0].movesCounted, moves);
+        QVERIFY(!games[0].hint);
+        QCOMPARE(CheckRecordedGame(games[0]), std::nullopt);
+        QVERIFY(!QFile::exists(home_.filePath(QStringLiteral("data/Tandrel/stats.ini"))));
     }
 };
 

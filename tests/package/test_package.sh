@@ -53,7 +53,7 @@ expect_field Section games
 expect_field Maintainer "$maintainer"
 expect_field Homepage "$homepage"
 depends=$(field Depends)
-for library in libqt6widgets6 libqt6charts6 libcurl4; do
+for library in libqt6widgets6 libqt6charts6 libcurl4 libqt6sql6-sqlite; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 expect_field Recommends qt6-translations-l10n

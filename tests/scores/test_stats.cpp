@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(RollingAverage)
+
 namespace {
 
 QDateTime At(const QString& isoUtc)
@@ -86,6 +88,60 @@ private slots:
         QCOMPARE(summary.solved, solved);
         QCOMPARE(summary.solvedWithHint, solved);
         QVERIFY(!summary.bestMoves && !summary.averageMoves && !summary.bestSeconds && !summary.averageSeconds);
+    }
+
+    void averageDropsBestAndWorst_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<RollingAverage>("average");
+        QTest::newRow("fewer games than the average needs") << QList<double>{5, 6, 7, 8} << 5 << RollingAverage{};
+        QTest::newRow("exactly five: best and worst dropped")
+            << QList<double>{50, 10, 30, 20, 90} << 5 << RollingAverage{100.0 / 3, 100.0 / 3};
+        QTest::newRow("the last five, the best of any five in a row")
+            << QList<double>{10, 11, 12, 13, 14, 40, 50, 60} << 5 << RollingAverage{104.0 / 3, 12};
+        QTest::newRow("twelve of thirteen")
+            << QList<double>{1, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 100} << 12 << RollingAverage{5, 5};
+    }
+
+    void averageDropsBestAndWorst()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(int, count);
+        QFETCH(RollingAverage, average);
+        QCOMPARE(AverageOfLast(values, count), average);
+    }
+
+    void summaryHasAveragesOfFiveAndTwelve()
+    {
+        SizeRecord record{20, {}};
+        for (int game = 1; game <= 12; ++game)
+            record.games.append(Game(QStringLiteral("2026-03-%1T09:00:00Z").arg(game, 2, 10, QLatin1Char('0')),
+                                     10 * game, 100 - game, game == 12));
+        const SizeSummary summary = Summarize(4, record);
+        // Games 7 to 11 without the hinted twelfth: 80 + 90 + 100 over three.
+        QCOMPARE(summary.movesOf5, (RollingAverage{90, 30}));
+        QCOMPARE(summary.secondsOf5, (RollingAverage{(92 + 91 + 90) / 3.0, (92 + 91 + 90) / 3.0}));
+        QCOMPARE(summary.movesOf12, RollingAverage{});
+    }
+
+    void thinnedPointsKeepTheBestAndWorst()
+    {
+        QList<QPointF> few;
+        for (int game = 0; game < 10; ++game)
+            few.append({double(game), double(game % 3)});
+        QCOMPARE(ThinnedPoints(few, 10), few);
+
+        QList<QPointF> many;
+        for (int game = 0; game < 10'000; ++game)
+            many.append({double(game), double(50 + (game * 37) % 101)});
+        many[1234].setY(1);
+        many[8765].setY(1000);
+        const QList<QPointF> thinned = ThinnedPoints(many, 100);
+        QVERIFY(thinned.size() <= 100);
+        QVERIFY(thinned.contains(many[1234]) && thinned.contains(many[8765]));
+        QVERIFY(std::is_sorted(thinned.begin(), thinned.end(),
+                               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
     }
 
     void listsTheMenuSizesAndAnyOther()

@@ -50,3 +50,20 @@ void ScriptedDialogs::ShowModal(QDialog& dialog)
     if (onModal)
         onModal(dialog);
 }
+
+QString ScriptedDialogs::SaveFile(const QString& title, const QString&, const QString&, QString* chosenFilter)
+{
+    if (chosenFilter)
+        *chosenFilter = filterAnswer;
+    return OpenFile(title, QString(), QString());
+}
+
+QString ScriptedDialogs::OpenFile(const QString& title, const QString&, const QString&)
+{
+    fileTitles.append(title);
+    if (fileAnswers.isEmpty()) {
+        QTest::qFail("unexpected file dialog", __FILE__, __LINE__);
+        return {};
+    }
+    return fileAnswers.takeFirst();
+}

@@ -49,6 +49,14 @@ public:
     QString OpenPicture(const QString& title, const QString& initialDir,
                         const QString& filter) override;
     void ShowModal(QDialog& dialog) override;
+    // The file dialogs take their answers from `fileAnswers` (an empty string
+    // stands for Cancel); the save dialog reports `filterAnswer` as chosen.
+    QString SaveFile(const QString& title, const QString& initialPath, const QString& filter,
+                     QString* chosenFilter) override;
+    QString OpenFile(const QString& title, const QString& initialDir, const QString& filter) override;
+    QStringList fileAnswers;
+    QString filterAnswer;
+    QStringList fileTitles;
 
 private:
     Dialogs* previous_;

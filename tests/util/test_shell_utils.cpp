@@ -41,6 +41,8 @@ public:
     }
     QString OpenPicture(const QString&, const QString&, const QString&) override { return {}; }
     void ShowModal(QDialog&) override {}
+    QString SaveFile(const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
 
 private:
     Dialogs* previous_;

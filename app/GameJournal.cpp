@@ -1,0 +1,171 @@
+#include "app/GameJournal.h"
+
+#include "app/GameRecorder.h"
+#include "board/GameSession.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "scores/JournalTransfer.h"
+#include "scores/JournalWriter.h"
+#include "scores/StatsFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void Warn(const QString& message)
+{
+    AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+}
+
+void Inform(const QString& message)
+{
+    AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+}
+
+QString JsonFilter()
+{
+    return GameJournal::tr("Журнал игр JSON (*.json)");
+}
+
+QString CsvFilter()
+{
+    return GameJournal::tr("Таблица CSV (*.csv)");
+}
+
+} // namespace
+
+GameJournal::GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent)
+    : QObject(parent), session_(session), gameTimeMs_(std::move(gameTimeMs))
+{
+}
+
+GameJournal::~GameJournal() = default;
+
+void GameJournal::Open()
+{
+    if (writer_)
+        return;
+    writer_ = new JournalWriter(JournalFilePath(), StatsFilePath(), this);
+    recorder_ = new GameRecorder(*writer_, session_, gameTimeMs_, [] { return QDateTime::currentMSecsSinceEpoch(); },
+                                 this);
+    connect(writer_, &JournalWriter::Told, this, &GameJournal::Told);
+    connect(writer_, &JournalWriter::Opened, this, &GameJournal::Opened);
+    connect(writer_, &JournalWriter::BestsKnown, this,
+            [this](int size, std::optional<int> moves, std::optional<std::int64_t> timeMs) {
+                bestsSize_ = size;
+                bests_ = Journal::Bests{moves, timeMs};
+            });
+}
+
+void GameJournal::Told(const QString& message)
+{
+    Warn(message);
+}
+
+void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedTo)
+{
+    if (!movedAsideTo.isEmpty())
+        Warn(tr("Журнал игр был поврежден и сохранен как %1.\rЖурнал начат заново.")
+                 .arg(QDir::toNativeSeparators(movedAsideTo)));
+    if (!statsMovedTo.isEmpty())
+        Warn(QCoreApplication::translate("PlayerStats",
+                                         "Файл статистики был поврежден и сохранен как %1.\r"
+                                         "Статистика игр начата заново.")
+                 .arg(QDir::toNativeSeparators(statsMovedTo)));
+}
+
+void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath)
+{
+    Open();
+    bests_.reset();
+    recorder_->Started(pictureNumber, picturePath);
+}
+
+void GameJournal::GameEnded(GameOutcome outcome)
+{
+    if (recorder_)
+        recorder_->Ended(outcome);
+}
+
+void GameJournal::WaitUntilWritten()
+{
+    if (!writer_)
+        return;
+    recorder_->SaveIfChanged();
+    writer_->WaitUntilWritten();
+}
+
+QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
+{
+    if (!writer_)
+        return {};
+    // Known a moment after the start; a game solved quicker than that waits for them.
+    if (!bests_ || bestsSize_ != size)
+        writer_->WaitUntilWritten();
+    if (!bests_ || bestsSize_ != size)
+        return {};
+    QStringList lines;
+    if (bests_->moves && moves < *bests_->moves)
+        lines.append(tr("Личный рекорд: меньше всего ходов!"));
+    // The clock shows whole seconds: a record is a second shown less.
+    if (bests_->timeMs && timeMs / 1000 < *bests_->timeMs / 1000)
+        lines.append(tr("Личный рекорд: быстрее всего!"));
+    return lines;
+}
+
+StatsRecords GameJournal::Statistics()
+{
+    const std::unique_ptr<Journal> reader = Reader();
+    return reader ? reader->Statistics() : StatsRecords();
+}
+
+std::unique_ptr<Journal> GameJournal::Reader()
+{
+    Open();
+    writer_->WaitUntilWritten();
+    if (!writer_->IsOpen())
+        return nullptr;
+    return Journal::Connect(JournalFilePath());
+}
+
+void GameJournal::ExportGames(Journal& journal)
+{
+    QString filter;
+    QString path = AppDialogs().SaveFile(tr("Экспорт журнала игр"), QDir::homePath() + QStringLiteral("/pelmora.json"),
+                                         JsonFilter() + QStringLiteral(";;") + CsvFilter(), &filter);
+    if (path.isEmpty())
+        return;
+    const bool csv = filter == CsvFilter() || (filter.isEmpty() && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+    const QString suffix = csv ? QStringLiteral(".csv") : QStringLiteral(".json");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += suffix;
+    const QList<JournalGame> games = journal.AllGames();
+    if (!ExportJournal(path, games, csv ? ExportFormat::Csv : ExportFormat::Json))
+        throw AppError(tr("Не удалось записать файл %1").arg(QDir::toNativeSeparators(path)));
+    Inform(tr("Игр выгружено: %1.").arg(games.size()));
+}
+
+std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)
+{
+    const QString path = AppDialogs().OpenFile(tr("Импорт журнала игр"), QDir::homePath(), JsonFilter());
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    // Only a regular file: a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw AppError(tr("Не удалось прочитать файл %1").arg(QDir::toNativeSeparators(path)));
+    const ImportReading reading = ReadJournalJson(file.readAll());
+    if (!reading.error.isEmpty()) {
+        Warn(reading.error);
+        return std::nullopt;
+    }
+    const std::optional<Journal::Added> added = journal.AddGames(reading.games);
+    if (!added)
+        throw AppError(tr("Не удалось записать журнал игр %1").arg(QDir::toNativeSeparators(journal.Path())));
+    Inform(tr("Добавлено игр: %1.\rУже были в журнале: %2.").arg(added->added).arg(added->alreadyThere));
+    return journal.Statistics();
+}

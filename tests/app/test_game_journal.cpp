@@ -1,0 +1,269 @@
+#include "app/ClockLabel.h"
+#include "app/Form1.h"
+#include "app/GameJournal.h"
+#include "app/ReplayWindow.h"
+#include "board/BoardView.h"
+#include "platform/DataFolders.h"
+#include "scores/Journal.h"
+#include "scores/JournalTransfer.h"
+#include "tests/support/TestFiles.h"
+#include "scores/ResultsLocation.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/util/RefusedWrites.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Replays a fixed list of numbers.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(QList<int> values) : values_(std::move(values)) {}
+    void Reseed() override {}
+    int Below(int bound) override { return values_[draws_++ % values_.size()] % bound; }
+
+private:
+    QList<int> values_;
+    int draws_ = 0;
+};
+
+struct HandClock {
+    std::int64_t now = 1'000'000;
+    explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
+};
+
+void Press(TForm1& form, int col, bool above)
+{
+    const BoardGeometry& g = form.PaintBox->Geometry();
+    form.PaintBox1MouseDown(Qt::LeftButton, Margin + col * (g.TileWidth + 1) + 1, above ? 5 : g.Ey + 2);
+}
+
+// A game whose shuffle leaves the board solved, played in `pairs` pairs of
+// presses below and above column 1 over `seconds` on the clock: solved in
+// 2 × pairs moves.
+void PlaySolvedGame(TForm1& form, HandClock& clock, int pairs, int seconds)
+{
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+    form.N2Click();
+    for (int pair = 0; pair < pairs; ++pair)
+        Press(form, 1, false);
+    clock.now += seconds * 1000;
+    for (int pair = 0; pair < pairs; ++pair)
+        Press(form, 1, true);
+}
+
+QList<JournalGame> Kept(TForm1& form)
+{
+    return form.Journal()->Reader()->AllGames();
+}
+
+} // namespace
+
+class TestGameJournal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir(SettingsFolder()).removeRecursively();
+        QDir(WindowsFolder()).removeRecursively();
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void everyWayAGameEndsIsKept_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<GameOutcome>("outcome");
+        QTest::newRow("solved") << 0 << GameOutcome::Solved;
+        QTest::newRow("stopped") << 1 << GameOutcome::Stopped;
+        QTest::newRow("another level") << 2 << GameOutcome::LevelChanged;
+        QTest::newRow("another picture") << 3 << GameOutcome::PictureChanged;
+        QTest::newRow("window closed") << 4 << GameOutcome::WindowClosed;
+        QTest::newRow("still open") << 5 << GameOutcome::Open;
+    }
+
+    void everyWayAGameEndsIsKept()
+    {
+        QFETCH(int, way);
+        QFETCH(GameOutcome, outcome);
+        ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {MsgResult::Yes};
+        dialogs.inputAnswers = {std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+        form.N2Click();
+        Press(form, 1, false);
+        clock.now += 4000;
+        switch (way) {
+        case 0: Press(form, 1, true); break;
+        case 1: form.N3->trigger(); break;
+        case 2: form.N551->trigger(); break;
+        case 3: form.N21->trigger(); break;
+        case 4: form.close(); break;
+        default: break;
+        }
+        form.Journal()->Reader();
+        const QList<JournalGame> games = Kept(form);
+        QCOMPARE(games.size(), 1);
+        QCOMPARE(games[0].outcome, outcome);
+        QCOMPARE(games[0].size, 3);
+        QCOMPARE(games[0].pictureNumber, 3);
+        QCOMPARE(games[0].endMs.has_value(), outcome != GameOutcome::Open);
+        // A game still open has its moves saved within a second, not yet.
+        QCOMPARE(games[0].moves.size(), outcome == GameOutcome::Open ? 0 : way == 0 ? 2 : 1);
+        if (outcome == GameOutcome::Solved)
+            QCOMPARE(games[0].timeMs, 4000);
+    }
+
+    void personalBestsAreTold()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        dialogs.inputAnswers = {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        PlaySolvedGame(form, clock, 2, 90);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 4 перемещений!\rВремя: 1:30"));
+
+        PlaySolvedGame(form, clock, 1, 95);
+        QCOMPARE(dialogs.messages[1].text,
+                 QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 1:35\r"
+                                "Личный рекорд: меньше всего ходов!"));
+        PlaySolvedGame(form, clock, 2, 30);
+        QCOMPARE(dialogs.messages[2].text,
+                 QStringLiteral("Картинка собрана за 4 перемещений!\rВремя: 0:30\rЛичный рекорд: быстрее всего!"));
+        // Equal to the best is no record.
+        PlaySolvedGame(form, clock, 1, 30);
+        QCOMPARE(dialogs.messages[3].text, QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 0:30"));
+        // Another size has bests of its own: none yet.
+        form.N441->trigger();
+        PlaySolvedGame(form, clock, 1, 1);
+        QCOMPARE(dialogs.messages[4].text, QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 0:01"));
+    }
+
+    void journalThatCannotBeOpenedIsToldOnceAndTheGameGoesOn()
+    {
+        QDir().mkpath(WindowsFolder());
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {QStringLiteral("Вера"), QStringLiteral("Вера")};
+        TForm1 form;
+        HandClock clock(form);
+        {
+            RefusedWrites refused(WindowsFolder());
+            form.Journal()->Open();
+            QVERIFY(!form.Journal()->Reader());
+        }
+        PlaySolvedGame(form, clock, 1, 5);
+        PlaySolvedGame(form, clock, 1, 5);
+        QVERIFY(!form.Journal()->Reader());
+        QCOMPARE(dialogs.messages.size(), 3);
+        QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("journal.sqlite")),
+                 qPrintable(dialogs.messages[0].text));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
+        QVERIFY(dialogs.messages[1].text.startsWith(QStringLiteral("Картинка собрана")));
+        // The best results are written as ever.
+        QCOMPARE(dialogs.inputs.size(), 2);
+        QVERIFY(QFile::exists(BestResultsPath(QStringLiteral("pelmora.ini"))));
+        QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
+    }
+
+    void statisticsExportImportAndReplay()
+    {
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("games"));
+        const QString wrong = dir.filePath(QStringLiteral("wrong.json"));
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt, std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 1, 3);
+        PlaySolvedGame(form, clock, 2, 9);
+        dialogs.messages.clear();
+
+        dialogs.fileAnswers = {exported, exported + QStringLiteral(".json"), wrong};
+        dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
+        ReplayWindow* replay = nullptr;
+        QString games;
+        // The window comes from its module: reached by the names of its parts.
+        dialogs.onModal = [&](QDialog& window) {
+            window.findChild<QPushButton*>(QStringLiteral("export"))->click();
+            window.findChild<QPushButton*>(QStringLiteral("import"))->click();
+            // One game whose moves do not solve it: nothing of the file is added.
+            QJsonObject root = QJsonDocument::fromJson(ReadFile(exported + QStringLiteral(".json"))).object();
+            QJsonArray list = root[QStringLiteral("games")].toArray();
+            QJsonObject game = list[1].toObject();
+            game[QStringLiteral("moves")] = QJsonArray{list[0].toObject()[QStringLiteral("moves")].toArray()[0]};
+            game[QStringLiteral("movesCounted")] = 1;
+            game[QStringLiteral("startMs")] = 5;
+            list[1] = game;
+            root[QStringLiteral("games")] = list;
+            WriteFile(wrong, QJsonDocument(root).toJson());
+            window.findChild<QPushButton*>(QStringLiteral("import"))->click();
+            window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(2);
+            games = window.property("gamesText").toString();
+            QMetaObject::invokeMethod(&window, "ReplayRow", Q_ARG(int, 0));
+            replay = window.findChild<ReplayWindow*>();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.fileTitles, (QStringList{"Экспорт журнала игр", "Импорт журнала игр", "Импорт журнала игр"}));
+        QCOMPARE(dialogs.messages.size(), 3);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Игр выгружено: 2."));
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Добавлено игр: 0.\rУже были в журнале: 2."));
+        QVERIFY2(dialogs.messages[2].text.startsWith(QStringLiteral("Игра 2 (начата ")), qPrintable(dialogs.messages[2].text));
+        QVERIFY(dialogs.messages[2].text.contains(QStringLiteral("ходы не собирают картинку")));
+        QCOMPARE(dialogs.messages[2].icon, MsgIcon::Warning);
+        QList<JournalGame> kept = Kept(form);
+        for (JournalGame& game : kept)
+            game.id = 0;
+        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json"))).games, kept);
+        QCOMPARE(Kept(form).size(), 2);
+        QCOMPARE(games.count(QLatin1Char('\n')), 1);
+        QVERIFY(games.startsWith(QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs),
+                                                   QLocale::ShortFormat)
+                                 + QStringLiteral("\t4\t0:09\t\tсобрана")));
+        QVERIFY(replay);
+        QCOMPARE(replay->Replay().MoveCount(), 4);
+    }
+
+    void replayOfTheLastGame()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        form.ReplayItem->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Еще нет ни одной законченной игры."));
+        QVERIFY(!form.findChild<ReplayWindow*>());
+
+        PlaySolvedGame(form, clock, 2, 12);
+        form.PaintBox->SetTileNumbers(true);
+        form.ReplayItem->trigger();
+        auto* replay = form.findChild<ReplayWindow*>();
+        QVERIFY(replay);
+        QVERIFY(replay->View().TileNumbers());
+        QVERIFY(replay->isVisible());
+        QCOMPARE(replay->Replay().MoveCount(), 4);
+        QCOMPARE(replay->Note(), QString());
+        QCOMPARE(replay->View().Picture().size(), form.PaintBox->Picture().size());
+        QTest::keyClick(replay, Qt::Key_Right);
+        QVERIFY(!replay->Replay().BoardAfter(replay->Done()).IsSolved());
+        QTest::keyClick(replay, Qt::Key_End);
+        QVERIFY(replay->Replay().BoardAfter(replay->Done()).IsSolved());
+        replay->close();
+    }
+};
+
+QTEST_MAIN(TestGameJournal)
+#include "test_game_journal.moc"

@@ -1,0 +1,33 @@
+#include "tests/scores/RecordedGames.h"
+
+#include "board/BoardModel.h"
+
+#include <random>
+
+JournalGame SolvedRecordedGame(int size, int shuffles, unsigned seed, std::int64_t startMs)
+{
+    std::mt19937 random(seed);
+    BoardState state;
+    state.Reset(size);
+    QList<Move> shuffle;
+    while (shuffle.size() < shuffles || state.IsSolved()) {
+        const Move move{ShiftKind(random() % 4), int(random() % unsigned(size)), int(1 + random() % 2)};
+        ApplyMove(state, move);
+        shuffle.append(move);
+    }
+    JournalGame game;
+    game.startMs = startMs;
+    game.size = size;
+    game.pictureNumber = 1 + int(seed % 5);
+    game.startBoard = QList<int>(state.Board.begin(), state.Board.begin() + size * size);
+    for (qsizetype index = shuffle.size() - 1; index >= 0; --index) {
+        const Move back = Inverse(shuffle[index]);
+        const int made = int(game.moves.size());
+        game.moves.append({(made + 1) * 1000, back, MoveSource(made % MoveSourceCount)});
+        game.movesCounted += back.cells;
+    }
+    game.outcome = GameOutcome::Solved;
+    game.timeMs = game.moves.back().atMs;
+    game.endMs = startMs + game.timeMs;
+    return game;
+}

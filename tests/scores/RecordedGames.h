@@ -1,0 +1,11 @@
+#pragma once
+
+#include "scores/JournalGame.h"
+
+#include <cstdint>
+
+// A game as the game would record it: a board of `size` shuffled by `shuffles`
+// random moves of one or two cells from solved, then solved by taking them back
+// one a second, each made by a press, a key, a drag, an undo or a redo in turn.
+// The same seed gives the same game. `size` at least 2.
+JournalGame SolvedRecordedGame(int size, int shuffles, unsigned seed, std::int64_t startMs);

@@ -1,0 +1,332 @@
+#include "platform/AppError.h"
+#include "scores/Journal.h"
+#include "scores/StatsFile.h"
+#include "scores/StatsMoveIn.h"
+#include "tests/scores/RecordedGames.h"
+#include "tests/support/TestFiles.h"
+#include "tests/util/RefusedWrites.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+// The game as its row is written at the start: no end, no outcome, no moves.
+JournalGame AtStart(JournalGame game)
+{
+    game.endMs.reset();
+    game.outcome = GameOutcome::Open;
+    game.moves.clear();
+    game.movesCounted = 0;
+    game.timeMs = 0;
+    return game;
+}
+
+JournalGame WithId(JournalGame game, std::int64_t id)
+{
+    game.id = id;
+    return game;
+}
+
+// The games one process of the two-process test adds: `count` games whose
+// starts are `first`, `first` + 1, ...
+constexpr int GamesPerProcess = 40;
+
+JournalGame ChildGame(std::int64_t first, int index)
+{
+    return SolvedRecordedGame(4, 6, unsigned(first + index), first + index);
+}
+
+int AddGamesAsChild(const QString& path, std::int64_t first)
+{
+    try {
+        std::unique_ptr<Journal> journal = Journal::Open(path).journal;
+        for (int index = 0; index < GamesPerProcess; ++index) {
+            const JournalGame game = ChildGame(first, index);
+            const std::int64_t id = journal->AddGame(AtStart(game));
+            if (id == 0 || !journal->FinishGame(id, game))
+                return 2;
+        }
+    } catch (const AppError& error) {
+        qWarning("%s", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+// A statement on the file through a connection of the test's own.
+void RunOn(const QString& path, const QString& statement)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        QSqlQuery query(database);
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+}
+
+} // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString Path() const { return dir_.filePath(QStringLiteral("journal.sqlite")); }
+    QString StatsPath() const { return dir_.filePath(QStringLiteral("stats.ini")); }
+
+    // A journal holding three solved games, closed again; its bytes.
+    QByteArray JournalBytes()
+    {
+        {
+            std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+            for (unsigned seed = 1; seed <= 3; ++seed)
+                journal->AddGames({SolvedRecordedGame(5, 20, seed, seed * 1000)});
+        }
+        return ReadFile(Path());
+    }
+
+private slots:
+    void init()
+    {
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+    }
+
+    void gameIsKeptFromStartToEnd()
+    {
+        const JournalGame game = SolvedRecordedGame(4, 10, 7, 1'765'000'000'000);
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        const std::int64_t id = journal->AddGame(AtStart(game));
+        QVERIFY(id > 0);
+
+        JournalGame half = game;
+        half.moves.resize(game.moves.size() / 2);
+        half.movesCounted = 3;
+        half.timeMs = 4000;
+        half.endMs.reset();
+        half.outcome = GameOutcome::Open;
+        QVERIFY(journal->SaveMoves(id, half));
+        // Another connection, as a crash would leave it for the next start.
+        QCOMPARE(Journal::Open(Path()).journal->Game(id), WithId(half, id));
+        QVERIFY(!journal->LastEndedGame());
+
+        QVERIFY(journal->FinishGame(id, game));
+        QCOMPARE(journal->Game(id), WithId(game, id));
+        QCOMPARE(journal->LastEndedGame(), WithId(game, id));
+        QCOMPARE(journal->AllGames(), QList<JournalGame>{WithId(game, id)});
+        QVERIFY(!journal->Game(id + 1));
+    }
+
+    void secondConnectionReadsWhatTheFirstWrote()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, Journal::Connect(Path()));
+        QVERIFY(!QFileInfo::exists(Path()));
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        const JournalGame game = SolvedRecordedGame(5, 9, 3, 77);
+        const std::int64_t id = journal->AddGame(game);
+        QCOMPARE(Journal::Connect(Path())->Game(id), WithId(game, id));
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=2"));
+        QVERIFY_THROWS_EXCEPTION(AppError, Journal::Connect(Path()));
+    }
+
+    void listsStatisticsAndBests()
+    {
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        auto played = [](unsigned seed, std::int64_t startMs, std::int64_t timeMs) {
+            JournalGame game = SolvedRecordedGame(seed == 5 ? 4 : 3, int(seed) * 3, seed, startMs);
+            game.timeMs = timeMs;
+            game.endMs = startMs + timeMs;
+            return game;
+        };
+        const JournalGame slow = played(4, 1000, 90'500);
+        const JournalGame quick = played(1, 100'000, 20'000);
+        JournalGame helped = played(2, 200'000, 1000);
+        helped.hint = true;
+        JournalGame stopped = AtStart(played(3, 300'000, 0));
+        stopped.outcome = GameOutcome::Stopped;
+        stopped.endMs = 300'100;
+        const JournalGame larger = played(5, 3000, 5000);
+        QCOMPARE(journal->AddGames({slow, quick, helped, stopped, larger})->added, 5);
+
+        const QList<JournalGame> threes = journal->GameList(3);
+        QList<std::int64_t> starts;
+        for (const JournalGame& game : threes) {
+            starts.append(game.startMs);
+            QVERIFY(game.moves.isEmpty() && game.startBoard.isEmpty());
+        }
+        QCOMPARE(starts, (QList<std::int64_t>{300'000, 200'000, 100'000, 1000}));
+        QCOMPARE(journal->GameList().size(), 5);
+
+        const StatsRecords records = journal->Statistics();
+        QCOMPARE(records.size(), size_t(2));
+        const SizeRecord& three = records.at(3);
+        QCOMPARE(three.started, 4);
+        QCOMPARE(three.games.size(), 3);
+        QCOMPARE(three.games[0].moves, slow.movesCounted);
+        QCOMPARE(three.games[0].seconds, 90);
+        QCOMPARE(three.games[0].solvedAt, QDateTime::fromMSecsSinceEpoch(*slow.endMs, Qt::UTC));
+        QCOMPARE(three.games[2].hint, true);
+        QCOMPARE(records.at(4).started, 1);
+
+        const std::int64_t quickId = threes[2].id;
+        const Journal::Bests all = journal->BestsOf(3, 0);
+        QCOMPARE(all.moves, std::min(slow.movesCounted, quick.movesCounted));
+        QCOMPARE(all.timeMs, quick.timeMs);
+        const Journal::Bests others = journal->BestsOf(3, quickId);
+        QCOMPARE(others.moves, slow.movesCounted);
+        QCOMPARE(others.timeMs, slow.timeMs);
+        QVERIFY(!journal->BestsOf(7, 0).moves);
+    }
+
+    void damagedJournalIsSetAside_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("not a database") << 0;
+        QTest::newRow("header overwritten") << 1;
+        QTest::newRow("table pages overwritten") << 2;
+    }
+
+    void damagedJournalIsSetAside()
+    {
+        QFETCH(int, damage);
+        QByteArray bytes = "these are not the games you are looking for\n";
+        if (damage > 0) {
+            bytes = JournalBytes();
+            QVERIFY(bytes.size() > 8192);
+            if (damage == 1)
+                bytes.replace(0, 16, QByteArray(16, 'x'));
+            else
+                bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, '\x5a'));
+        }
+        for (const QString& bad : {Path() + ".bad", Path() + ".bad.2"}) {
+            WriteFile(Path(), bytes);
+            Journal::Opening opening = Journal::Open(Path());
+            QCOMPARE(opening.movedAsideTo, bad);
+            QCOMPARE(ReadFile(bad), bytes);
+            QVERIFY(opening.journal->AllGames().isEmpty());
+            QVERIFY(opening.journal->AddGame(SolvedRecordedGame(3, 3, 1, 1)) > 0);
+            QCOMPARE(opening.journal->AllGames().size(), 1);
+        }
+        QVERIFY(Journal::Open(Path()).movedAsideTo.isEmpty());
+    }
+
+    void emptyFileBecomesJournal()
+    {
+        WriteFile(Path(), {});
+        Journal::Opening opening = Journal::Open(Path());
+        QVERIFY(opening.movedAsideTo.isEmpty());
+        QVERIFY(opening.journal->AddGame(SolvedRecordedGame(3, 3, 1, 1)) > 0);
+    }
+
+    void journalOfNewerGameIsLeftAlone()
+    {
+        const QByteArray bytes = JournalBytes();
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=99"));
+        QVERIFY_THROWS_EXCEPTION(AppError, Journal::Open(Path()));
+        QVERIFY(!QFileInfo::exists(Path() + ".bad"));
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=1"));
+        QCOMPARE(Journal::Open(Path()).journal->AllGames().size(), 3);
+    }
+
+    void refusedWriteIsToldOnce()
+    {
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        QStringList told;
+        journal->SetRefusalHandler([&told](const QString& message) { told.append(message); });
+        // Moves enough to need more room than the write-ahead log already has.
+        const JournalGame game = SolvedRecordedGame(9, 20'000, 9, 100);
+        const std::int64_t id = journal->AddGame(AtStart(game));
+        QVERIFY(id > 0);
+        {
+            RefusedWrites refused(dir_.path());
+            QVERIFY(!journal->SaveMoves(id, game));
+            QVERIFY(!journal->FinishGame(id, game));
+            QVERIFY(!journal->AddGames({SolvedRecordedGame(9, 20'000, 10, 200)}));
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told[0].contains(QDir::toNativeSeparators(Path())));
+        QCOMPARE(journal->AllGames(), QList<JournalGame>{WithId(AtStart(game), id)});
+        QVERIFY(journal->FinishGame(id, game));
+        QCOMPARE(journal->Game(id), WithId(game, id));
+        QCOMPARE(told.size(), 1);
+    }
+
+    void statsFileMovesIn()
+    {
+        const QByteArray stats = "[3]\r\nStarted=5\r\nGame1=2026-01-01T08:00:00Z,20,45,0\r\n"
+                                 "Game2=2026-01-02T08:00:00Z,12,30,1\r\n[9]\r\nStarted=2\r\n";
+        WriteFile(StatsPath(), stats);
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        const StatsMoveIn moveIn = MoveInStatsFile(*journal, StatsPath());
+        QVERIFY(moveIn.movedIn);
+        QCOMPARE(moveIn.renamedTo, StatsPath() + ".imported");
+        QCOMPARE(ReadFile(moveIn.renamedTo), stats);
+        QVERIFY(!QFileInfo::exists(StatsPath()));
+        QCOMPARE(journal->Statistics(), *ParseStats(stats));
+
+        // Only once: a statistics file that turns up later is not counted again.
+        WriteFile(StatsPath(), stats);
+        QVERIFY(!MoveInStatsFile(*journal, StatsPath()).movedIn);
+        QCOMPARE(ReadFile(StatsPath()), stats);
+        QCOMPARE(journal->Statistics(), *ParseStats(stats));
+    }
+
+    void damagedStatsFileIsSetAside()
+    {
+        WriteFile(StatsPath(), "[3]\r\nGame1=yesterday\r\n");
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        const StatsMoveIn moveIn = MoveInStatsFile(*journal, StatsPath());
+        QVERIFY(moveIn.movedIn);
+        QCOMPARE(moveIn.damagedMovedTo, StatsPath() + ".bad");
+        QCOMPARE(ReadFile(moveIn.damagedMovedTo), QByteArray("[3]\r\nGame1=yesterday\r\n"));
+        QVERIFY(journal->Statistics().empty());
+        QVERIFY(journal->MovedIn());
+    }
+
+    void twoProcessesKeepEveryGame()
+    {
+        QList<QProcess*> children;
+        const std::int64_t firsts[] = {1'000'000, 2'000'000};
+        for (const std::int64_t first : firsts) {
+            auto* child = new QProcess(this);
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--add-games"), Path(), QString::number(first)});
+            children.append(child);
+        }
+        for (QProcess* child : children) {
+            QVERIFY(child->waitForFinished(60'000));
+            QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child->exitCode(), 0);
+        }
+        const QList<JournalGame> games = Journal::Open(Path()).journal->AllGames();
+        QCOMPARE(games.size(), 2 * GamesPerProcess);
+        std::set<std::int64_t> starts;
+        for (JournalGame game : games) {
+            const std::int64_t first = game.startMs >= firsts[1] ? firsts[1] : firsts[0];
+            QCOMPARE(WithId(game, 0), ChildGame(first, int(game.startMs - first)));
+            starts.insert(game.startMs);
+        }
+        QCOMPARE(starts.size(), size_t(2 * GamesPerProcess));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--add-games")
+        return AddGamesAsChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    TestJournal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_journal.moc"
