@@ -249,8 +249,9 @@ int SolveRows(Work& w, int start)
 
 // A 3-cycle of the last row's cells that moves nothing else.
 struct LastRowCycle {
-    // After it, cell k of the last row holds what cell from[k] held.
-    std::array<int, LargestSize> from{};
+    // After it, cell at[k] of the last row holds what cell at[(k + 1) % 3] held,
+    // and every other cell keeps its tile.
+    std::array<int, 3> at{};
     int cost = 0;
     int column = 0;
     int vertical = 0;
@@ -273,7 +274,7 @@ void ApplyCycle(Work& w, const LastRowCycle& cycle)
 // The cheapest commutator for each 3-cycle of the last row of an N×N board.
 std::vector<LastRowCycle> BuildCycles(int n)
 {
-    std::map<std::array<int, LargestSize>, LastRowCycle> cheapest;
+    std::map<std::array<int, 3>, LastRowCycle> cheapest;
     Cells solved{};
     std::iota(solved.begin(), solved.begin() + n * n, 0);
     for (int column = 0; column < n; ++column) {
@@ -286,9 +287,17 @@ std::vector<LastRowCycle> BuildCycles(int n)
                     Work w(n, solved);
                     ApplyCycle(w, cycle);
                     cycle.cost = w.length;
+                    std::array<int, LargestSize> from{};
                     for (int k = 0; k < n; ++k)
-                        cycle.from[k] = w.cell[(n - 1) * n + k] - (n - 1) * n;
-                    auto [it, added] = cheapest.try_emplace(cycle.from, cycle);
+                        from[k] = w.cell[(n - 1) * n + k] - (n - 1) * n;
+                    const int a = int(std::find_if(from.begin(), from.begin() + n,
+                                                   [k = 0](int f) mutable { return f != k++; })
+                                      - from.begin());
+                    cycle.at = {a, from[a], from[from[a]]};
+                    const int lowest = *std::min_element(cycle.at.begin(), cycle.at.end());
+                    while (cycle.at[0] != lowest)
+                        std::rotate(cycle.at.begin(), cycle.at.begin() + 1, cycle.at.end());
+                    auto [it, added] = cheapest.try_emplace(cycle.at, cycle);
                     if (!added && cycle.cost < it->second.cost)
                         it->second = cycle;
                 }
@@ -350,10 +359,9 @@ void SolveLastRowTurned(Work& w, int turn)
         const LastRowCycle* best = nullptr;
         int bestGain = 0;
         for (const auto& cycle : cycles) {
-            std::array<int, LargestSize> after{};
-            for (int k = 0; k < n; ++k)
-                after[k] = home[cycle.from[k]];
-            const int gain = placed(after) - now;
+            int gain = 0;
+            for (int k = 0; k < 3; ++k)
+                gain += (home[cycle.at[(k + 1) % 3]] == cycle.at[k]) - (home[cycle.at[k]] == cycle.at[k]);
             if (gain > 0 && (!best || gain * best->cost > bestGain * cycle.cost)) {
                 best = &cycle;
                 bestGain = gain;
