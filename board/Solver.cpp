@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -104,12 +105,13 @@ struct Work {
         const int d = Wrap(delta, n);
         if (d == 0)
             return;
+        const int first = row ? line * n : line;
+        const int step = row ? 1 : n;
         std::array<int, LargestSize> old{};
-        for (int k = 0; k < n; ++k)
-            old[k] = cell[row ? line * n + k : k * n + line];
-        for (int k = 0; k < n; ++k) {
-            const int at = row ? line * n + k : k * n + line;
-            cell[at] = old[Wrap(k - d, n)];
+        for (int k = 0, at = first; k < n; ++k, at += step)
+            old[k] = cell[at];
+        for (int k = 0, at = first; k < n; ++k, at += step) {
+            cell[at] = old[k >= d ? k - d : k - d + n];
             where[cell[at]] = at;
         }
         turns.push_back(Turn{row, line, d <= n / 2 ? d : d - n});
@@ -182,8 +184,9 @@ void Insert(Work& w, const RowTask& task, int tile, int c)
     }
 }
 
-// Builds row r turned by `offset` cells, cheapest tile first, then turns it home.
-void BuildRow(Work& w, const RowTask& task, int offset)
+// Builds row r turned by `offset` cells, cheapest tile first, then turns it home;
+// gives up, leaving the row half built, once the length reaches `giveUpAt`.
+void BuildRow(Work& w, const RowTask& task, int offset, int giveUpAt = std::numeric_limits<int>::max())
 {
     const int n = w.n;
     const int r = task.r;
@@ -194,6 +197,8 @@ void BuildRow(Work& w, const RowTask& task, int offset)
             pending.push_back(tile);
     }
     while (!pending.empty()) {
+        if (w.length >= giveUpAt)
+            return;
         auto best = pending.begin();
         int bestCost = InsertCost(w, task, *best, target(*best));
         for (auto it = pending.begin() + 1; it != pending.end(); ++it) {
@@ -233,7 +238,7 @@ int SolveRows(Work& w, int start)
             }
             for (int offset = 0; offset < n; ++offset) {
                 Work trial(n, w.cell);
-                BuildRow(trial, task, offset);
+                BuildRow(trial, task, offset, bestLength < 0 ? std::numeric_limits<int>::max() : bestLength);
                 if (bestLength < 0 || trial.length < bestLength) {
                     bestLength = trial.length;
                     best = task;
