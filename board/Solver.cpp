@@ -196,20 +196,70 @@ void BuildRow(Work& w, const RowTask& task, int offset, int giveUpAt = std::nume
         if (w.where[tile] != r * n + target(tile))
             pending.push_back(tile);
     }
+    std::vector<int> group;
+    std::vector<int> bestGroup;
     while (!pending.empty()) {
         if (w.length >= giveUpAt)
             return;
-        auto best = pending.begin();
-        int bestCost = InsertCost(w, task, *best, target(*best));
-        for (auto it = pending.begin() + 1; it != pending.end(); ++it) {
-            const int cost = InsertCost(w, task, *it, target(*it));
-            if (cost < bestCost) {
-                best = it;
+        bestGroup.clear();
+        int bestCost = 0;
+        for (const int tile : pending) {
+            const int cost = InsertCost(w, task, tile, target(tile));
+            if (bestGroup.empty() || cost < bestCost) {
+                bestGroup.assign(1, tile);
                 bestCost = cost;
             }
         }
-        Insert(w, task, *best, target(*best));
-        pending.erase(best);
+        const int count = int(pending.size());
+        std::array<int, LargestSize> rowOf{};
+        std::array<int, LargestSize> shiftOf{};
+        for (int a = 0; a < count; ++a) {
+            rowOf[a] = w.RowOf(pending[a]);
+            shiftOf[a] = Wrap(target(pending[a]) - w.ColumnOf(pending[a]), n);
+        }
+        for (int a = 0; a < count; ++a) {
+            const int tile = pending[a];
+            const int i = rowOf[a];
+            const int shift = shiftOf[a];
+            if (i == r || shift == 0)
+                continue;
+            group.assign(1, tile);
+            for (int b = a + 1; b < count; ++b) {
+                const int other = pending[b];
+                if (rowOf[b] != i || shiftOf[b] != shift)
+                    continue;
+                const bool clear = std::none_of(group.begin(), group.end(), [&](int member) {
+                    return target(member) == w.ColumnOf(other) || w.ColumnOf(member) == target(other);
+                });
+                if (clear)
+                    group.push_back(other);
+            }
+            if (group.size() < 2)
+                continue;
+            const int vertical = Cost(i - r, n);
+            const int cost = int(group.size()) * vertical * (task.first ? 1 : 2) + Cost(shift, n);
+            if (cost * int(bestGroup.size()) < bestCost * int(group.size())) {
+                bestGroup = group;
+                bestCost = cost;
+            }
+        }
+        if (bestGroup.size() == 1) {
+            Insert(w, task, bestGroup[0], target(bestGroup[0]));
+        } else {
+            // Tiles of one row that the same shift takes to their columns go in
+            // together: one row shift for all.
+            const int i = w.RowOf(bestGroup[0]);
+            const int shift = target(bestGroup[0]) - w.ColumnOf(bestGroup[0]);
+            if (!task.first) {
+                for (const int tile : bestGroup)
+                    w.Column(target(tile), i - r);
+            }
+            w.Row(i, shift);
+            for (const int tile : bestGroup)
+                w.Column(target(tile), r - i);
+        }
+        for (const int tile : bestGroup)
+            pending.erase(std::find(pending.begin(), pending.end(), tile));
     }
     w.Row(r, -offset);
 }
