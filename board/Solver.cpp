@@ -76,7 +76,10 @@ struct Turn {
 
 int Wrap(int value, int n)
 {
-    return ((value % n) + n) % n;
+    if (value >= 0 && value < n)
+        return value;
+    const int rest = value % n;
+    return rest < 0 ? rest + n : rest;
 }
 
 // One-cell shifts a turn of `delta` cells costs, going the shorter way round.
@@ -265,12 +268,15 @@ void BuildRow(Work& w, const RowTask& task, int offset, int giveUpAt = std::nume
 }
 
 // Puts all rows but one home, each time the row (and the turn it is built at)
-// that costs least now; returns the row left over.
-int SolveRows(Work& w, int start)
+// that costs least now; returns the row left over, or -1 when the length passes
+// `giveUpAt` first.
+int SolveRows(Work& w, int start, int giveUpAt)
 {
     const int n = w.n;
     std::array<bool, LargestSize> home{};
     for (int done = 0; done + 1 < n; ++done) {
+        if (w.length > giveUpAt)
+            return -1;
         RowTask best;
         int bestOffset = 0;
         int bestLength = -1;
@@ -535,7 +541,12 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
         }
         const Frame frame{n, variant >= n, 0};
         Work w(n, frame.Into(board));
-        const int left = SolveRows(w, variant % n);
+        // Merging parallel turns rarely saves a fiftieth, so a variant that long
+        // past the best is dropped.
+        const int left = SolveRows(w, variant % n, bestLength < 0 ? std::numeric_limits<int>::max()
+                                                                   : bestLength + bestLength / 50);
+        if (left < 0)
+            continue;
         // The last row's cycles work on the bottom row: a frame of its own.
         const Frame bottom{n, false, Wrap(left + 1, n)};
         Work last(n, bottom.Into(w.cell));
