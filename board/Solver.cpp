@@ -35,8 +35,12 @@
 // This never fails on a solvable board. It is cheap (a few milliseconds at 9×9),
 // so it is run from all 2N first rows and columns and the shortest answer is
 // kept; runs of row turns and of column turns are merged before counting, since
-// moves of parallel lines commute. A plain greedy choice of the next row anywhere
-// on the board, or a look-ahead of one tile, gained little or lost.
+// moves of parallel lines commute. Tiles of one row that the same shift takes to
+// their columns go in together, sharing the row shift. Up to 9×9 each row is
+// chosen among its cheapest few ways together with the row after it (10×10
+// weighs two), which shortens the answer by a few percent; larger boards take
+// the cheapest way, to stay quick. A plain greedy choice of the next row
+// anywhere on the board, or a look-ahead of one tile, gained little or lost.
 // Most shifts go into the rows after the first: each tile there costs the column
 // out and back on top of the row shift (at 9×9 about 5 shifts a tile, against 3
 // in the first row and in the last).
@@ -267,43 +271,80 @@ void BuildRow(Work& w, const RowTask& task, int offset, int giveUpAt = std::nume
     w.Row(r, -offset);
 }
 
+// A way to build the next row: which row, the turn it is built at, and the
+// board's length once it is home.
+struct RowChoice {
+    RowTask task;
+    int offset = 0;
+    int length = -1;
+};
+
+// The ways to build the next row next to the rows home (any row first), the
+// `keep` shortest, shortest first.
+std::vector<RowChoice> RowChoices(const Work& w, const std::array<bool, LargestSize>& home, int done, int start,
+                                  size_t keep)
+{
+    const int n = w.n;
+    std::vector<RowChoice> choices;
+    for (int r = 0; r < n; ++r) {
+        if (home[r] || (done == 0 && r != start))
+            continue;
+        if (done > 0 && !home[Wrap(r + 1, n)] && !home[Wrap(r - 1, n)])
+            continue;
+        RowTask task{r, done == 0, 0};
+        for (int step = 1; step <= n / 2 && task.spare == 0; ++step) {
+            if (!home[Wrap(r + step, n)])
+                task.spare = step;
+            else if (!home[Wrap(r - step, n)])
+                task.spare = -step;
+        }
+        for (int offset = 0; offset < n; ++offset) {
+            const int giveUpAt = choices.size() < keep ? std::numeric_limits<int>::max() : choices.back().length;
+            Work trial(n, w.cell);
+            trial.length = w.length;
+            BuildRow(trial, task, offset, giveUpAt);
+            if (choices.size() < keep || trial.length < choices.back().length) {
+                if (choices.size() == keep)
+                    choices.pop_back();
+                const RowChoice choice{task, offset, trial.length};
+                choices.insert(std::upper_bound(choices.begin(), choices.end(), choice,
+                                                [](const RowChoice& x, const RowChoice& y) { return x.length < y.length; }),
+                               choice);
+            }
+        }
+    }
+    return choices;
+}
+
 // Puts all rows but one home, each time the row (and the turn it is built at)
-// that costs least now; returns the row left over, or -1 when the length passes
-// `giveUpAt` first.
-int SolveRows(Work& w, int start, int giveUpAt)
+// that costs least now, or with `lookAhead` choices, together with the row after
+// it; returns the row left over, or -1 when the length passes `giveUpAt` first.
+int SolveRows(Work& w, int start, int giveUpAt, size_t lookAhead)
 {
     const int n = w.n;
     std::array<bool, LargestSize> home{};
     for (int done = 0; done + 1 < n; ++done) {
         if (w.length > giveUpAt)
             return -1;
-        RowTask best;
-        int bestOffset = 0;
-        int bestLength = -1;
-        for (int r = 0; r < n; ++r) {
-            if (home[r] || (done == 0 && r != start))
-                continue;
-            if (done > 0 && !home[Wrap(r + 1, n)] && !home[Wrap(r - 1, n)])
-                continue;
-            RowTask task{r, done == 0, 0};
-            for (int step = 1; step <= n / 2 && task.spare == 0; ++step) {
-                if (!home[Wrap(r + step, n)])
-                    task.spare = step;
-                else if (!home[Wrap(r - step, n)])
-                    task.spare = -step;
-            }
-            for (int offset = 0; offset < n; ++offset) {
+        std::vector<RowChoice> choices = RowChoices(w, home, done, start, done + 2 < n ? lookAhead : 1);
+        RowChoice best = choices.front();
+        if (choices.size() > 1) {
+            int bestTotal = -1;
+            for (const RowChoice& choice : choices) {
                 Work trial(n, w.cell);
-                BuildRow(trial, task, offset, bestLength < 0 ? std::numeric_limits<int>::max() : bestLength);
-                if (bestLength < 0 || trial.length < bestLength) {
-                    bestLength = trial.length;
-                    best = task;
-                    bestOffset = offset;
+                trial.length = w.length;
+                BuildRow(trial, choice.task, choice.offset);
+                auto after = home;
+                after[choice.task.r] = true;
+                const int total = RowChoices(trial, after, done + 1, start, 1).front().length;
+                if (bestTotal < 0 || total < bestTotal) {
+                    bestTotal = total;
+                    best = choice;
                 }
             }
         }
-        BuildRow(w, best, bestOffset);
-        home[best.r] = true;
+        BuildRow(w, best.task, best.offset);
+        home[best.task.r] = true;
     }
     return int(std::find(home.begin(), home.begin() + n, false) - home.begin());
 }
@@ -529,6 +570,16 @@ struct Frame {
     }
 };
 
+// How many ways to build each row are weighed together with the row after
+// them: a look-ahead costs a full row's trials per way, affordable on the
+// smaller boards only.
+size_t LookAheadFor(int n)
+{
+    if (n <= 9)
+        return 6;
+    return n == 10 ? 2 : 1;
+}
+
 std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool>& cancel,
                                bool& cancelled)
 {
@@ -543,8 +594,9 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
         Work w(n, frame.Into(board));
         // Merging parallel turns rarely saves a fiftieth, so a variant that long
         // past the best is dropped.
-        const int left = SolveRows(w, variant % n, bestLength < 0 ? std::numeric_limits<int>::max()
-                                                                   : bestLength + bestLength / 50);
+        const int left = SolveRows(w, variant % n,
+                                   bestLength < 0 ? std::numeric_limits<int>::max() : bestLength + bestLength / 50,
+                                   LookAheadFor(n));
         if (left < 0)
             continue;
         // The last row's cycles work on the bottom row: a frame of its own.
