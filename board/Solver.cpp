@@ -13,9 +13,9 @@
 // runs out of time (a rare board far from solved on a busy machine), the beam
 // search's answer, most often as short.
 //
-// 5×5 to 7×7: a beam search (BeamSolver) finds far shorter solutions than the
-// reduction below, finishing with the reduction when it stalls; the reduction's
-// own answer stands when the beam's is no shorter.
+// 5×5 to 9×9: a beam search (BeamSolver) finds shorter solutions than the
+// reduction below (far shorter up to 7×7), finishing with the reduction when it
+// stalls; the reduction's own answer stands when the beam's is no shorter.
 //
 // 4×4 to 14×14 (the menu offers up to 9×9, a stored level up to 14×14): far too
 // many boards for any table, and a board shuffled by "Старт" is scrambled for
