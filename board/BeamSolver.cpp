@@ -378,7 +378,7 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         // At 8×8 and 9×9 the scores stall far from solved, but the stretch the
         // beam walks before that still saves a tenth of the reduction's answer;
         // the budgets keep the whole hint within a quarter of a second.
-        {150, std::chrono::milliseconds(170)},
+        {150, std::chrono::milliseconds(150)},
         {100, std::chrono::milliseconds(90)},
     }};
     if (boardSize < 0 || boardSize >= int(settings.size()) || settings[size_t(boardSize)].width == 0)

@@ -318,13 +318,14 @@ std::vector<RowChoice> RowChoices(const Work& w, const std::array<bool, LargestS
 
 // Puts all rows but one home, each time the row (and the turn it is built at)
 // that costs least now, or with `lookAhead` choices, together with the row after
-// it; returns the row left over, or -1 when the length passes `giveUpAt` first.
-int SolveRows(Work& w, int start, int giveUpAt, size_t lookAhead)
+// it; returns the row left over, or -1 when the length passes `giveUpAt` first
+// or `cancel` is seen set.
+int SolveRows(Work& w, int start, int giveUpAt, size_t lookAhead, const std::atomic<bool>& cancel)
 {
     const int n = w.n;
     std::array<bool, LargestSize> home{};
     for (int done = 0; done + 1 < n; ++done) {
-        if (w.length > giveUpAt)
+        if (w.length > giveUpAt || cancel.load(std::memory_order_relaxed))
             return -1;
         std::vector<RowChoice> choices = RowChoices(w, home, done, start, done + 2 < n ? lookAhead : 1);
         RowChoice best = choices.front();
@@ -596,7 +597,7 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
         // past the best is dropped.
         const int left = SolveRows(w, variant % n,
                                    bestLength < 0 ? std::numeric_limits<int>::max() : bestLength + bestLength / 50,
-                                   LookAheadFor(n));
+                                   LookAheadFor(n), cancel);
         if (left < 0)
             continue;
         // The last row's cycles work on the bottom row: a frame of its own.
@@ -614,6 +615,10 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
             best = std::move(turns);
             bestLength = length;
         }
+    }
+    if (cancel.load(std::memory_order_relaxed)) {
+        cancelled = true;
+        return {};
     }
     return best;
 }
