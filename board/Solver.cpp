@@ -586,7 +586,19 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
 {
     std::vector<Turn> best;
     int bestLength = -1;
+    // The variants whose first row is cheapest go first, since the sooner a
+    // short answer is known the sooner the others are dropped; from 13×13 on,
+    // to stay quick, only the cheaper three quarters are tried (the shortest
+    // answer is almost always among them).
+    std::vector<std::pair<int, int>> firstRowCost;
     for (int variant = 0; variant < 2 * n; ++variant) {
+        const Work w(n, Frame{n, variant >= n, 0}.Into(board));
+        firstRowCost.emplace_back(RowChoices(w, {}, 0, variant % n, 1).front().length, variant);
+    }
+    std::sort(firstRowCost.begin(), firstRowCost.end());
+    if (n >= 13)
+        firstRowCost.resize(size_t(n + n / 2));
+    for (const auto& [cost, variant] : firstRowCost) {
         if (cancel.load(std::memory_order_relaxed)) {
             cancelled = true;
             return {};
