@@ -99,10 +99,11 @@ int main(int argc, char** argv)
                     median / (10.0 * n), failures);
         std::fflush(stdout);
     }
-    // How soon a search sees its cancel flag: set 20 ms into a search of a board
-    // that takes longer, from another thread.
+    // How soon a search sees its cancel flag: set into a search of a board that
+    // takes longer (20 ms in up to 9×9, 5 ms into the quicker reduction above),
+    // from another thread.
     std::printf("%3s %16s\n", "N", "cancel seen, ms");
-    for (int n = 4; n <= 7; ++n) {
+    for (int n = 4; n <= MaxBoardSize; ++n) {
         BoardState state;
         state.Reset(n);
         SeededRandom random(unsigned(98 * 1000 + n));
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
             Solve(n, state.Board, stop);
             returned = std::chrono::steady_clock::now();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(n <= 9 ? 20 : 5));
         const auto setAt = std::chrono::steady_clock::now();
         stop = true;
         search.join();

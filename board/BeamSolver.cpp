@@ -375,10 +375,11 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         {300, std::chrono::milliseconds(900)},
         {100, std::chrono::milliseconds(200)},
         {60, std::chrono::milliseconds(200)},
-        // At 8×8 and 9×9 the scores stall far from solved and the reduction's
-        // answer is seldom beaten: not worth the player's wait.
-        {0, {}},
-        {0, {}},
+        // At 8×8 and 9×9 the scores stall far from solved, but the stretch the
+        // beam walks before that still saves a tenth of the reduction's answer;
+        // the budgets keep the whole hint within a quarter of a second.
+        {150, std::chrono::milliseconds(150)},
+        {100, std::chrono::milliseconds(90)},
     }};
     if (boardSize < 0 || boardSize >= int(settings.size()) || settings[size_t(boardSize)].width == 0)
         return std::nullopt;

@@ -35,7 +35,6 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
 
 // The hint's beam search at N×N, with the width and the time budget chosen for
 // that size: a solution shorter than `shorterThan` shifts, or nothing (always
-// outside 4×4..7×7: at 8×8 and 9×9 it gains too little for its time, and above
-// it has no tables).
+// outside 4×4..9×9: above it has no tables).
 std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, int shorterThan,
                                                   const FinishFrom& finish, const std::atomic<bool>& cancel);

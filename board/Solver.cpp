@@ -13,9 +13,9 @@
 // runs out of time (a rare board far from solved on a busy machine), the beam
 // search's answer, most often as short.
 //
-// 5×5 to 7×7: a beam search (BeamSolver) finds far shorter solutions than the
-// reduction below, finishing with the reduction when it stalls; the reduction's
-// own answer stands when the beam's is no shorter.
+// 5×5 to 9×9: a beam search (BeamSolver) finds shorter solutions than the
+// reduction below (far shorter up to 7×7), finishing with the reduction when it
+// stalls; the reduction's own answer stands when the beam's is no shorter.
 //
 // 4×4 to 14×14 (the menu offers up to 9×9, a stored level up to 14×14): far too
 // many boards for any table, and a board shuffled by "Старт" is scrambled for
@@ -35,8 +35,12 @@
 // This never fails on a solvable board. It is cheap (a few milliseconds at 9×9),
 // so it is run from all 2N first rows and columns and the shortest answer is
 // kept; runs of row turns and of column turns are merged before counting, since
-// moves of parallel lines commute. A plain greedy choice of the next row anywhere
-// on the board, or a look-ahead of one tile, gained little or lost.
+// moves of parallel lines commute. Tiles of one row that the same shift takes to
+// their columns go in together, sharing the row shift. Up to 9×9 each row is
+// chosen among its cheapest few ways together with the row after it (10×10
+// weighs two), which shortens the answer by a few percent; larger boards take
+// the cheapest way, to stay quick. A plain greedy choice of the next row
+// anywhere on the board, or a look-ahead of one tile, gained little or lost.
 // Most shifts go into the rows after the first: each tile there costs the column
 // out and back on top of the row shift (at 9×9 about 5 shifts a tile, against 3
 // in the first row and in the last).
@@ -52,6 +56,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -75,7 +80,10 @@ struct Turn {
 
 int Wrap(int value, int n)
 {
-    return ((value % n) + n) % n;
+    if (value >= 0 && value < n)
+        return value;
+    const int rest = value % n;
+    return rest < 0 ? rest + n : rest;
 }
 
 // One-cell shifts a turn of `delta` cells costs, going the shorter way round.
@@ -104,12 +112,13 @@ struct Work {
         const int d = Wrap(delta, n);
         if (d == 0)
             return;
+        const int first = row ? line * n : line;
+        const int step = row ? 1 : n;
         std::array<int, LargestSize> old{};
-        for (int k = 0; k < n; ++k)
-            old[k] = cell[row ? line * n + k : k * n + line];
-        for (int k = 0; k < n; ++k) {
-            const int at = row ? line * n + k : k * n + line;
-            cell[at] = old[Wrap(k - d, n)];
+        for (int k = 0, at = first; k < n; ++k, at += step)
+            old[k] = cell[at];
+        for (int k = 0, at = first; k < n; ++k, at += step) {
+            cell[at] = old[k >= d ? k - d : k - d + n];
             where[cell[at]] = at;
         }
         turns.push_back(Turn{row, line, d <= n / 2 ? d : d - n});
@@ -182,8 +191,9 @@ void Insert(Work& w, const RowTask& task, int tile, int c)
     }
 }
 
-// Builds row r turned by `offset` cells, cheapest tile first, then turns it home.
-void BuildRow(Work& w, const RowTask& task, int offset)
+// Builds row r turned by `offset` cells, cheapest tile first, then turns it home;
+// gives up, leaving the row half built, once the length reaches `giveUpAt`.
+void BuildRow(Work& w, const RowTask& task, int offset, int giveUpAt = std::numeric_limits<int>::max())
 {
     const int n = w.n;
     const int r = task.r;
@@ -193,64 +203,158 @@ void BuildRow(Work& w, const RowTask& task, int offset)
         if (w.where[tile] != r * n + target(tile))
             pending.push_back(tile);
     }
+    std::vector<int> group;
+    std::vector<int> bestGroup;
     while (!pending.empty()) {
-        auto best = pending.begin();
-        int bestCost = InsertCost(w, task, *best, target(*best));
-        for (auto it = pending.begin() + 1; it != pending.end(); ++it) {
-            const int cost = InsertCost(w, task, *it, target(*it));
-            if (cost < bestCost) {
-                best = it;
+        if (w.length >= giveUpAt)
+            return;
+        bestGroup.clear();
+        int bestCost = 0;
+        for (const int tile : pending) {
+            const int cost = InsertCost(w, task, tile, target(tile));
+            if (bestGroup.empty() || cost < bestCost) {
+                bestGroup.assign(1, tile);
                 bestCost = cost;
             }
         }
-        Insert(w, task, *best, target(*best));
-        pending.erase(best);
+        const int count = int(pending.size());
+        std::array<int, LargestSize> rowOf{};
+        std::array<int, LargestSize> shiftOf{};
+        for (int a = 0; a < count; ++a) {
+            rowOf[a] = w.RowOf(pending[a]);
+            shiftOf[a] = Wrap(target(pending[a]) - w.ColumnOf(pending[a]), n);
+        }
+        for (int a = 0; a < count; ++a) {
+            const int tile = pending[a];
+            const int i = rowOf[a];
+            const int shift = shiftOf[a];
+            if (i == r || shift == 0)
+                continue;
+            group.assign(1, tile);
+            for (int b = a + 1; b < count; ++b) {
+                const int other = pending[b];
+                if (rowOf[b] != i || shiftOf[b] != shift)
+                    continue;
+                const bool clear = std::none_of(group.begin(), group.end(), [&](int member) {
+                    return target(member) == w.ColumnOf(other) || w.ColumnOf(member) == target(other);
+                });
+                if (clear)
+                    group.push_back(other);
+            }
+            if (group.size() < 2)
+                continue;
+            const int vertical = Cost(i - r, n);
+            const int cost = int(group.size()) * vertical * (task.first ? 1 : 2) + Cost(shift, n);
+            if (cost * int(bestGroup.size()) < bestCost * int(group.size())) {
+                bestGroup = group;
+                bestCost = cost;
+            }
+        }
+        if (bestGroup.size() == 1) {
+            Insert(w, task, bestGroup[0], target(bestGroup[0]));
+        } else {
+            // Tiles of one row that the same shift takes to their columns go in
+            // together: one row shift for all.
+            const int i = w.RowOf(bestGroup[0]);
+            const int shift = target(bestGroup[0]) - w.ColumnOf(bestGroup[0]);
+            if (!task.first) {
+                for (const int tile : bestGroup)
+                    w.Column(target(tile), i - r);
+            }
+            w.Row(i, shift);
+            for (const int tile : bestGroup)
+                w.Column(target(tile), r - i);
+        }
+        for (const int tile : bestGroup)
+            pending.erase(std::find(pending.begin(), pending.end(), tile));
     }
     w.Row(r, -offset);
 }
 
+// A way to build the next row: which row, the turn it is built at, and the
+// board's length once it is home.
+struct RowChoice {
+    RowTask task;
+    int offset = 0;
+    int length = -1;
+};
+
+// The ways to build the next row next to the rows home (any row first), the
+// `keep` shortest, shortest first.
+std::vector<RowChoice> RowChoices(const Work& w, const std::array<bool, LargestSize>& home, int done, int start,
+                                  size_t keep)
+{
+    const int n = w.n;
+    std::vector<RowChoice> choices;
+    for (int r = 0; r < n; ++r) {
+        if (home[r] || (done == 0 && r != start))
+            continue;
+        if (done > 0 && !home[Wrap(r + 1, n)] && !home[Wrap(r - 1, n)])
+            continue;
+        RowTask task{r, done == 0, 0};
+        for (int step = 1; step <= n / 2 && task.spare == 0; ++step) {
+            if (!home[Wrap(r + step, n)])
+                task.spare = step;
+            else if (!home[Wrap(r - step, n)])
+                task.spare = -step;
+        }
+        for (int offset = 0; offset < n; ++offset) {
+            const int giveUpAt = choices.size() < keep ? std::numeric_limits<int>::max() : choices.back().length;
+            Work trial(n, w.cell);
+            trial.length = w.length;
+            BuildRow(trial, task, offset, giveUpAt);
+            if (choices.size() < keep || trial.length < choices.back().length) {
+                if (choices.size() == keep)
+                    choices.pop_back();
+                const RowChoice choice{task, offset, trial.length};
+                choices.insert(std::upper_bound(choices.begin(), choices.end(), choice,
+                                                [](const RowChoice& x, const RowChoice& y) { return x.length < y.length; }),
+                               choice);
+            }
+        }
+    }
+    return choices;
+}
+
 // Puts all rows but one home, each time the row (and the turn it is built at)
-// that costs least now; returns the row left over.
-int SolveRows(Work& w, int start)
+// that costs least now, or with `lookAhead` choices, together with the row after
+// it; returns the row left over, or -1 when the length passes `giveUpAt` first
+// or `cancel` is seen set.
+int SolveRows(Work& w, int start, int giveUpAt, size_t lookAhead, const std::atomic<bool>& cancel)
 {
     const int n = w.n;
     std::array<bool, LargestSize> home{};
     for (int done = 0; done + 1 < n; ++done) {
-        RowTask best;
-        int bestOffset = 0;
-        int bestLength = -1;
-        for (int r = 0; r < n; ++r) {
-            if (home[r] || (done == 0 && r != start))
-                continue;
-            if (done > 0 && !home[Wrap(r + 1, n)] && !home[Wrap(r - 1, n)])
-                continue;
-            RowTask task{r, done == 0, 0};
-            for (int step = 1; step <= n / 2 && task.spare == 0; ++step) {
-                if (!home[Wrap(r + step, n)])
-                    task.spare = step;
-                else if (!home[Wrap(r - step, n)])
-                    task.spare = -step;
-            }
-            for (int offset = 0; offset < n; ++offset) {
+        if (w.length > giveUpAt || cancel.load(std::memory_order_relaxed))
+            return -1;
+        std::vector<RowChoice> choices = RowChoices(w, home, done, start, done + 2 < n ? lookAhead : 1);
+        RowChoice best = choices.front();
+        if (choices.size() > 1) {
+            int bestTotal = -1;
+            for (const RowChoice& choice : choices) {
                 Work trial(n, w.cell);
-                BuildRow(trial, task, offset);
-                if (bestLength < 0 || trial.length < bestLength) {
-                    bestLength = trial.length;
-                    best = task;
-                    bestOffset = offset;
+                trial.length = w.length;
+                BuildRow(trial, choice.task, choice.offset);
+                auto after = home;
+                after[choice.task.r] = true;
+                const int total = RowChoices(trial, after, done + 1, start, 1).front().length;
+                if (bestTotal < 0 || total < bestTotal) {
+                    bestTotal = total;
+                    best = choice;
                 }
             }
         }
-        BuildRow(w, best, bestOffset);
-        home[best.r] = true;
+        BuildRow(w, best.task, best.offset);
+        home[best.task.r] = true;
     }
     return int(std::find(home.begin(), home.begin() + n, false) - home.begin());
 }
 
 // A 3-cycle of the last row's cells that moves nothing else.
 struct LastRowCycle {
-    // After it, cell k of the last row holds what cell from[k] held.
-    std::array<int, LargestSize> from{};
+    // After it, cell at[k] of the last row holds what cell at[(k + 1) % 3] held,
+    // and every other cell keeps its tile.
+    std::array<int, 3> at{};
     int cost = 0;
     int column = 0;
     int vertical = 0;
@@ -273,7 +377,7 @@ void ApplyCycle(Work& w, const LastRowCycle& cycle)
 // The cheapest commutator for each 3-cycle of the last row of an N×N board.
 std::vector<LastRowCycle> BuildCycles(int n)
 {
-    std::map<std::array<int, LargestSize>, LastRowCycle> cheapest;
+    std::map<std::array<int, 3>, LastRowCycle> cheapest;
     Cells solved{};
     std::iota(solved.begin(), solved.begin() + n * n, 0);
     for (int column = 0; column < n; ++column) {
@@ -286,9 +390,17 @@ std::vector<LastRowCycle> BuildCycles(int n)
                     Work w(n, solved);
                     ApplyCycle(w, cycle);
                     cycle.cost = w.length;
+                    std::array<int, LargestSize> from{};
                     for (int k = 0; k < n; ++k)
-                        cycle.from[k] = w.cell[(n - 1) * n + k] - (n - 1) * n;
-                    auto [it, added] = cheapest.try_emplace(cycle.from, cycle);
+                        from[k] = w.cell[(n - 1) * n + k] - (n - 1) * n;
+                    const int a = int(std::find_if(from.begin(), from.begin() + n,
+                                                   [k = 0](int f) mutable { return f != k++; })
+                                      - from.begin());
+                    cycle.at = {a, from[a], from[from[a]]};
+                    const int lowest = *std::min_element(cycle.at.begin(), cycle.at.end());
+                    while (cycle.at[0] != lowest)
+                        std::rotate(cycle.at.begin(), cycle.at.begin() + 1, cycle.at.end());
+                    auto [it, added] = cheapest.try_emplace(cycle.at, cycle);
                     if (!added && cycle.cost < it->second.cost)
                         it->second = cycle;
                 }
@@ -350,10 +462,9 @@ void SolveLastRowTurned(Work& w, int turn)
         const LastRowCycle* best = nullptr;
         int bestGain = 0;
         for (const auto& cycle : cycles) {
-            std::array<int, LargestSize> after{};
-            for (int k = 0; k < n; ++k)
-                after[k] = home[cycle.from[k]];
-            const int gain = placed(after) - now;
+            int gain = 0;
+            for (int k = 0; k < 3; ++k)
+                gain += (home[cycle.at[(k + 1) % 3]] == cycle.at[k]) - (home[cycle.at[k]] == cycle.at[k]);
             if (gain > 0 && (!best || gain * best->cost > bestGain * cycle.cost)) {
                 best = &cycle;
                 bestGain = gain;
@@ -460,19 +571,47 @@ struct Frame {
     }
 };
 
+// How many ways to build each row are weighed together with the row after
+// them: a look-ahead costs a full row's trials per way, affordable on the
+// smaller boards only.
+size_t LookAheadFor(int n)
+{
+    if (n <= 9)
+        return 6;
+    return n == 10 ? 2 : 1;
+}
+
 std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool>& cancel,
                                bool& cancelled)
 {
     std::vector<Turn> best;
     int bestLength = -1;
+    // The variants whose first row is cheapest go first, since the sooner a
+    // short answer is known the sooner the others are dropped; from 13×13 on,
+    // to stay quick, only the cheaper three quarters are tried (the shortest
+    // answer is almost always among them).
+    std::vector<std::pair<int, int>> firstRowCost;
     for (int variant = 0; variant < 2 * n; ++variant) {
+        const Work w(n, Frame{n, variant >= n, 0}.Into(board));
+        firstRowCost.emplace_back(RowChoices(w, {}, 0, variant % n, 1).front().length, variant);
+    }
+    std::sort(firstRowCost.begin(), firstRowCost.end());
+    if (n >= 13)
+        firstRowCost.resize(size_t(n + n / 2));
+    for (const auto& [cost, variant] : firstRowCost) {
         if (cancel.load(std::memory_order_relaxed)) {
             cancelled = true;
             return {};
         }
         const Frame frame{n, variant >= n, 0};
         Work w(n, frame.Into(board));
-        const int left = SolveRows(w, variant % n);
+        // Merging parallel turns rarely saves a fiftieth, so a variant that long
+        // past the best is dropped.
+        const int left = SolveRows(w, variant % n,
+                                   bestLength < 0 ? std::numeric_limits<int>::max() : bestLength + bestLength / 50,
+                                   LookAheadFor(n), cancel);
+        if (left < 0)
+            continue;
         // The last row's cycles work on the bottom row: a frame of its own.
         const Frame bottom{n, false, Wrap(left + 1, n)};
         Work last(n, bottom.Into(w.cell));
@@ -488,6 +627,10 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
             best = std::move(turns);
             bestLength = length;
         }
+    }
+    if (cancel.load(std::memory_order_relaxed)) {
+        cancelled = true;
+        return {};
     }
     return best;
 }
