@@ -46,7 +46,7 @@ bool InNormalState(const QWidget& window)
 }  // namespace
 
 WindowScale::WindowScale(QMainWindow& window, BoardView& view, QMenu& menu, std::function<void()> recentre)
-    : QObject(&window), window_(window), view_(view), recentre_(std::move(recentre))
+    : QObject(&window), window_(window), client_(*window.centralWidget()), view_(view), recentre_(std::move(recentre))
 {
     menu.addSeparator();
     normalSize_ = menu.addAction(QString());
@@ -67,7 +67,7 @@ WindowScale::WindowScale(QMainWindow& window, BoardView& view, QMenu& menu, std:
         storedPercent_ = PercentOfText(RegReadString(Section, ScaleValue, QString::number(FirstWindowPercent)));
     });
     window_.installEventFilter(this);
-    window_.centralWidget()->installEventFilter(this);
+    client_.installEventFilter(this);
     // "Выход" ends the program without closing the window first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (storeTimer_->isActive())
@@ -91,15 +91,14 @@ std::pair<QString, QString> WindowScale::FirstWindowValue()
 void WindowScale::FitBoard()
 {
     const BoardGeometry design = view_.DesignGeometry();
-    QWidget* client = window_.centralWidget();
-    client->setMinimumSize(design.ClientWidth, design.ClientHeight);
+    client_.setMinimumSize(design.ClientWidth, design.ClientHeight);
     // The window's own minimum follows the new board only once its layout has
     // been recomputed; until then it would hold the window at the old board's size.
     window_.layout()->activate();
     // A hidden window's client area takes its size only when shown; until then
     // the board keeps the size it was given last.
     if (window_.isVisible())
-        view_.FitInto(client->size());
+        view_.FitInto(client_.size());
 }
 
 void WindowScale::ShowStoredSize()
@@ -163,7 +162,7 @@ void WindowScale::StoreScale()
     storeTimer_->stop();
     if (!window_.isVisible() || !InNormalState(window_))
         return;
-    const int percent = ScalePercent(view_.DesignGeometry(), window_.centralWidget()->size());
+    const int percent = ScalePercent(view_.DesignGeometry(), client_.size());
     if (percent == storedPercent_)
         return;
     // Remembered first, so that a refused write is not tried again at every step.
@@ -173,9 +172,9 @@ void WindowScale::StoreScale()
 
 bool WindowScale::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_.centralWidget()) {
+    if (watched == &client_) {
         if (event->type() == QEvent::Resize) {
-            view_.FitInto(window_.centralWidget()->size());
+            view_.FitInto(client_.size());
             if (window_.isVisible() && InNormalState(window_))
                 storeTimer_->start();
         }

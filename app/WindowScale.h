@@ -57,6 +57,9 @@ private:
     void StoreScale();
 
     QMainWindow& window_;
+    // The window's client area, kept from the start: the filter still sees its
+    // events while the window is being destroyed, when it is a QMainWindow no more.
+    QWidget& client_;
     BoardView& view_;
     std::function<void()> recentre_;
     QAction* normalSize_ = nullptr;

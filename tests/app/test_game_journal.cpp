@@ -193,7 +193,8 @@ private slots:
 
         dialogs.fileAnswers = {exported, exported + QStringLiteral(".json"), wrong};
         dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
-        ReplayWindow* replay = nullptr;
+        // The replay opens above the statistics window and goes with it: read while open.
+        int replayMoves = -1;
         QString games;
         // The window comes from its module: reached by the names of its parts.
         dialogs.onModal = [&](QDialog& window) {
@@ -213,7 +214,8 @@ private slots:
             window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(2);
             games = window.property("gamesText").toString();
             QMetaObject::invokeMethod(&window, "ReplayRow", Q_ARG(int, 0));
-            replay = window.findChild<ReplayWindow*>();
+            if (const auto* replay = window.findChild<ReplayWindow*>())
+                replayMoves = replay->Replay().MoveCount();
         };
         form.StatisticsItem->trigger();
         QCOMPARE(dialogs.fileTitles, (QStringList{"Экспорт журнала игр", "Импорт журнала игр", "Импорт журнала игр"}));
@@ -232,8 +234,7 @@ private slots:
         QVERIFY(games.startsWith(QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs),
                                                    QLocale::ShortFormat)
                                  + QStringLiteral("\t4\t0:09\t\tсобрана")));
-        QVERIFY(replay);
-        QCOMPARE(replay->Replay().MoveCount(), 4);
+        QCOMPARE(replayMoves, 4);
     }
 
     void replayOfTheLastGame()

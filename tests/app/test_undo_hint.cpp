@@ -25,6 +25,10 @@
 
 namespace {
 
+// The first hint of a size waits for its solver's tables: a few seconds in a
+// sanitizer build.
+constexpr int HintWaitMs = 30000;
+
 // Draws only kind ColumnUp on column `line`: the shuffle's 10×N shifts of that
 // one column turn it round ten times and leave the board solved.
 class OneColumnShuffle final : public RandomSource {
@@ -287,7 +291,7 @@ void TestUndoHint::hintShowsTheWayBack()
     form.MakeMove(move);
     QVERIFY(!form.PaintBox->Hint());
     form.HintItem->trigger();
-    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
     QCOMPARE(*form.PaintBox->Hint(), Inverse(move));
     QVERIFY(form.HintUsed());
     QTRY_VERIFY_WITH_TIMEOUT(!form.PaintBox->Hint().has_value(), 3000);
@@ -309,7 +313,7 @@ void TestUndoHint::hintFollowsThePlayer()
     form.MakeMove(Move{ColumnUp, 2, 1});
     form.MakeMove(Move{RowLeft, 4, 2});
     form.HintItem->trigger();
-    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
     const Move first = *form.PaintBox->Hint();
     QCOMPARE(first.cells, 1);
     form.MakeMove(first);
@@ -321,10 +325,10 @@ void TestUndoHint::hintFollowsThePlayer()
     form.MakeMove(Move{ColumnDown, 0, 1});
     form.HintItem->trigger();
     QVERIFY(!form.PaintBox->Hint().has_value());
-    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
     for (int guard = 0; guard < 20 && !form.State().IsSolved(); ++guard) {
         form.HintItem->trigger();
-        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
         form.MakeMove(*form.PaintBox->Hint());
         QVERIFY(!form.PaintBox->Hint().has_value());
     }
@@ -362,7 +366,7 @@ void TestUndoHint::hintsSolveEveryBoardSize()
     QVERIFY(!form.State().IsSolved());
     for (int step = 0; step < 100 * size * size && !form.State().IsSolved(); ++step) {
         form.HintItem->trigger();
-        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
         form.MakeMove(*form.PaintBox->Hint());
     }
     QVERIFY(form.State().IsSolved());
@@ -476,7 +480,7 @@ void TestUndoHint::gameWithAHintIsNotRecorded()
     form.MakeMove(Move{RowRight, 2, 1});
     QVERIFY(!form.HintUsed());
     form.HintItem->trigger();
-    QTRY_VERIFY(form.PaintBox->Hint().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
     QVERIFY(form.HintUsed());
     form.MakeMove(Move{RowLeft, 2, 1});
     form.MakeMove(Move{ColumnUp, 1, 1});

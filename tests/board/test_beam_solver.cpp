@@ -79,8 +79,14 @@ void TestBeamSolver::shortSolutionsOfGameShuffles()
     for (const Move& move : solution.moves)
         ApplyMove(state, move);
     QVERIFY(state.IsSolved());
+    // The beam has a time budget: a sanitizer build reaches a fraction of its
+    // boards in it, so only the optimized build's lengths say how short they are.
+#ifndef PELMORA_SLOW_BUILD
     QVERIFY2(ShiftCount(solution.moves) <= maxShifts,
              qPrintable(QStringLiteral("%1 shifts").arg(ShiftCount(solution.moves))));
+#else
+    Q_UNUSED(maxShifts);
+#endif
 }
 
 // What a 4×4 hint falls back on when the shortest search runs out of time: as

@@ -204,11 +204,19 @@ void TestFourByFour::initTestCase()
     QVERIFY(QFile::copy(shared, goodCache_));
 }
 
+// A sanitizer build searches some fifty times slower: it checks the searches'
+// memory on the nearer boards and leaves the deep ones to the optimized build.
+#ifdef PELMORA_SLOW_BUILD
+constexpr int DeepestNearSolved = 6;
+#else
+constexpr int DeepestNearSolved = 10;
+#endif
+
 void TestFourByFour::optimalNearSolved_data()
 {
     QTest::addColumn<Board>("board");
     std::mt19937 engine(4);
-    for (int shifts = 1; shifts <= 10; ++shifts) {
+    for (int shifts = 1; shifts <= DeepestNearSolved; ++shifts) {
         for (int sample = 0; sample < (shifts < 8 ? 2 : 4); ++sample) {
             BoardState state = Solved4();
             for (int k = 0; k < shifts; ++k) {
@@ -238,6 +246,9 @@ void TestFourByFour::optimalOnGameShuffles_data()
 // The solver's length works, and the test's own search finds nothing shorter.
 void TestFourByFour::optimalOnGameShuffles()
 {
+#ifdef PELMORA_SLOW_BUILD
+    QSKIP("minutes a shuffle in a sanitizer build; the optimized build checks them");
+#endif
     QFETCH(unsigned, seed);
     const BoardState state = GameShuffle(seed);
     const int length = SolvedLength(state);
