@@ -152,6 +152,7 @@ TForm1::TForm1(QWidget* parent)
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
     journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
+    SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
     // Not before the first board is on the screen, and a moment after it, while
     // the player looks at it: start-up stays as quick as it was. A start or the
     // statistics before then open it themselves.
@@ -606,7 +607,8 @@ void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
     Play->GameStarted();
     AnnounceBoard();
     ShowGameKind();
-    journal_->GameStarted(pictureNumber_, pictureFile_);
+    journal_->GameStarted(pictureNumber_, pictureFile_,
+                          shuffle_ ? std::optional<std::uint64_t>(shuffle_->seed) : std::nullopt, puzzleDay_);
 }
 
 void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question)
