@@ -755,6 +755,14 @@ time</translation>
         <translation>Hint</translation>
     </message>
     <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>%1, задача дня</source>
+        <translation>%1, puzzle of the day</translation>
+    </message>
+    <message>
         <source>Итог</source>
         <translation>Outcome</translation>
     </message>
