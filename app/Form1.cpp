@@ -21,6 +21,7 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/DailyPuzzle.h"
 #include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
@@ -766,6 +767,7 @@ void TForm1::ShowStatistics()
         access.replay = [this, reader](std::int64_t id, QWidget* window) { OpenReplay(reader->Game(id), window); };
         access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
         access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
+        access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
     }
     auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
     const std::unique_ptr<QDialog> window = statistics.CreateWindow(

@@ -208,6 +208,11 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
                                "но в лучшие и средние результаты и в графики не входят. Средние из 5 "
                                "и из 12: последних игр / лучшее, без лучшей и худшей игры."), this);
     note->setWordWrap(true);
+    StreakLabel = new QLabel(this);
+    StreakLabel->setObjectName(QStringLiteral("streak"));
+    StreakLabel->setVisible(bool(journal_.dailyStreak));
+    if (journal_.dailyStreak)
+        StreakLabel->setText(tr("Задача дня решена дней подряд: %1").arg(journal_.dailyStreak()));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыть"));
@@ -228,6 +233,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table);
     layout->addWidget(Tabs, 1);
+    layout->addWidget(StreakLabel);
     layout->addWidget(note);
     layout->addWidget(buttons);
 

@@ -763,6 +763,10 @@ time</translation>
         <translation>%1, puzzle of the day</translation>
     </message>
     <message>
+        <source>Задача дня решена дней подряд: %1</source>
+        <translation>Days in a row with the puzzle of the day solved: %1</translation>
+    </message>
+    <message>
         <source>Итог</source>
         <translation>Outcome</translation>
     </message>

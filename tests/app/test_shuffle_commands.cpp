@@ -287,6 +287,8 @@ private slots:
         const QSize window = form.size();
         const QByteArray stored = ReadFile(StorePath());
         dialogs.messageAnswers = {MsgResult::Yes};
+        // The journal shares the folder: it writes what it has before every write is refused.
+        form.Journal()->WaitUntilWritten();
         {
             const RefusedWrites refused(QDir(SettingsFolder()).absolutePath());
             QTimer::singleShot(0, &form, [&] {

@@ -1,6 +1,8 @@
 #include "app/LanguageChoice.h"
 #include "app/StatsWindow.h"
 #include "board/ShuffleCode.h"
+
+#include <QLabel>
 #include "platform/DataFolders.h"
 #include "scores/StatsFile.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -229,7 +231,11 @@ private slots:
                              : QList<JournalGame>{};
         };
         access.replay = [&](std::int64_t id, QWidget*) { replayed.append(id); };
+        access.dailyStreak = [] { return 4; };
         StatsWindow window(Played(), 5, nullptr, access);
+        QCOMPARE(window.StreakLabel->text(), QStringLiteral("Задача дня решена дней подряд: 4"));
+        QVERIFY(!window.StreakLabel->isHidden());
+        QVERIFY(StatsWindow(Played(), 5, nullptr, {}).StreakLabel->isHidden());
         // Read only when the tab is shown.
         QVERIFY(asked.isEmpty());
         window.Tabs->setCurrentIndex(2);
