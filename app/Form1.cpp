@@ -21,6 +21,7 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
+#include "board/DailyPuzzle.h"
 #include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
@@ -152,6 +153,7 @@ TForm1::TForm1(QWidget* parent)
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
     journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
+    SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
     // Not before the first board is on the screen, and a moment after it, while
     // the player looks at it: start-up stays as quick as it was. A start or the
     // statistics before then open it themselves.
@@ -606,7 +608,8 @@ void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
     Play->GameStarted();
     AnnounceBoard();
     ShowGameKind();
-    journal_->GameStarted(pictureNumber_, pictureFile_);
+    journal_->GameStarted(pictureNumber_, pictureFile_,
+                          shuffle_ ? std::optional<std::uint64_t>(shuffle_->seed) : std::nullopt, puzzleDay_);
 }
 
 void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question)
@@ -764,6 +767,7 @@ void TForm1::ShowStatistics()
         access.replay = [this, reader](std::int64_t id, QWidget* window) { OpenReplay(reader->Game(id), window); };
         access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
         access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
+        access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
     }
     auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
     const std::unique_ptr<QDialog> window = statistics.CreateWindow(

@@ -78,11 +78,25 @@ void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedT
                  .arg(QDir::toNativeSeparators(statsMovedTo)));
 }
 
-void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath)
+void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+                              std::optional<std::uint64_t> shuffleSeed, std::optional<QDate> puzzleDay)
 {
     Open();
     bests_.reset();
-    recorder_->Started(pictureNumber, picturePath);
+    if (shuffleSeed)
+        startedShuffles_.insert({session_.State().BoardSize, *shuffleSeed});
+    recorder_->Started(pictureNumber, picturePath, shuffleSeed, puzzleDay);
+}
+
+bool GameJournal::PlayedBefore(int size, std::uint64_t seed)
+{
+    if (startedShuffles_.contains({size, seed}))
+        return true;
+    // Opened once, after the writer has opened the journal: the games of this
+    // run that it has not written yet are the ones remembered above.
+    if (!shuffleReader_)
+        shuffleReader_ = Reader();
+    return shuffleReader_ && shuffleReader_->HasShuffle(size, seed);
 }
 
 void GameJournal::GameEnded(GameOutcome outcome)

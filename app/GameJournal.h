@@ -4,7 +4,10 @@
 #include "scores/Journal.h"
 #include "scores/JournalGame.h"
 
+#include <QDate>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdint>
@@ -32,8 +35,16 @@ public:
     // Opens the journal unless it is open already; returns at once.
     void Open();
 
-    // The session's game has just started, on a built-in picture or a file.
-    void GameStarted(std::optional<int> pictureNumber, const QString& picturePath);
+    // The session's game has just started, on a built-in picture or a file,
+    // shuffled from `shuffleSeed` (none for a scripted shuffle), the puzzle of
+    // `puzzleDay` if it is one.
+    void GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+                     std::optional<std::uint64_t> shuffleSeed = std::nullopt,
+                     std::optional<QDate> puzzleDay = std::nullopt);
+    // Whether a game of this board size and seed was played before: in the
+    // journal, or started in this run (its row may still wait on the writer's
+    // thread). Throws AppError when the journal cannot be read.
+    bool PlayedBefore(int size, std::uint64_t seed);
     // The game being recorded ends (nothing when none is).
     void GameEnded(GameOutcome outcome);
     // Hands the moves so far to the journal and waits until everything is
@@ -72,4 +83,8 @@ private:
     // The bests of the size of the game being played, before it.
     int bestsSize_ = 0;
     std::optional<Journal::Bests> bests_;
+    // The shuffles started in this run, by size and seed.
+    QSet<QPair<int, std::uint64_t>> startedShuffles_;
+    // Asked at each start whether a shuffle was played before.
+    std::unique_ptr<Journal> shuffleReader_;
 };

@@ -21,7 +21,8 @@ GameRecorder::GameRecorder(JournalWriter& writer, const GameSession& session, st
     connect(timer_, &QTimer::timeout, this, &GameRecorder::SaveIfChanged);
 }
 
-void GameRecorder::Started(std::optional<int> pictureNumber, const QString& picturePath)
+void GameRecorder::Started(std::optional<int> pictureNumber, const QString& picturePath,
+                           std::optional<std::uint64_t> shuffleSeed, std::optional<QDate> puzzleDay)
 {
     game_ = JournalGame();
     game_.startMs = utcNowMs_();
@@ -30,6 +31,8 @@ void GameRecorder::Started(std::optional<int> pictureNumber, const QString& pict
     if (!pictureNumber)
         game_.picturePath = picturePath;
     game_.startBoard = session_.StartBoard();
+    game_.shuffleSeed = shuffleSeed;
+    game_.puzzleDay = shuffleSeed ? puzzleDay : std::nullopt;
     recording_ = true;
     movesSaved_ = 0;
     hintSaved_ = false;

@@ -23,8 +23,11 @@ public:
     GameRecorder(JournalWriter& writer, const GameSession& session, std::function<std::int64_t()> gameTimeMs,
                  std::function<std::int64_t()> utcNowMs, QObject* parent = nullptr);
 
-    // The session's game has just started on a built-in picture or a file.
-    void Started(std::optional<int> pictureNumber, const QString& picturePath);
+    // The session's game has just started on a built-in picture or a file, its
+    // board shuffled from `shuffleSeed` (none for a scripted shuffle), the
+    // puzzle of `puzzleDay` if it is one.
+    void Started(std::optional<int> pictureNumber, const QString& picturePath,
+                 std::optional<std::uint64_t> shuffleSeed = std::nullopt, std::optional<QDate> puzzleDay = std::nullopt);
     // The game ends: nothing when no game is being recorded.
     void Ended(GameOutcome outcome);
     bool Recording() const { return recording_; }

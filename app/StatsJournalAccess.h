@@ -22,4 +22,6 @@ struct StatsJournalAccess {
     // nothing when nothing was added.
     std::function<void()> exportGames;
     std::function<std::optional<StatsRecords>()> importGames;
+    // The days in a row, up to today, with a solved puzzle of the day.
+    std::function<int()> dailyStreak;
 };

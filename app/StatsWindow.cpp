@@ -1,6 +1,7 @@
 #include "app/StatsWindow.h"
 
 #include "app/GameClock.h"
+#include "board/ShuffleCode.h"
 #include "platform/ErrorBox.h"
 
 #include <QAbstractTableModel>
@@ -97,6 +98,16 @@ QString OutcomeText(GameOutcome outcome)
 
 } // namespace
 
+// A game's shuffle code, the puzzle of the day marked; empty for a board no
+// seed made or a size without codes.
+QString CodeText(const JournalGame& game)
+{
+    if (!game.shuffleSeed || !HasShuffleCode(game.size))
+        return {};
+    const QString code = ShuffleCodeText({game.size, *game.shuffleSeed});
+    return game.puzzleDay ? StatsWindow::tr("%1, задача дня").arg(code) : code;
+}
+
 // The games of one size for the list: a model, so that a size with a hundred
 // thousand games costs no more than the rows on the screen.
 class GameListModel : public QAbstractTableModel {
@@ -112,7 +123,7 @@ public:
     const QList<JournalGame>& Games() const { return games_; }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(games_.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -132,8 +143,10 @@ public:
             return FormatClockTime(game.timeMs / 1000);
         case 3:
             return game.hint ? StatsWindow::tr("да") : QString();
-        default:
+        case 4:
             return OutcomeText(game.outcome);
+        default:
+            return CodeText(game);
         }
     }
 
@@ -142,7 +155,7 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
         const QStringList headings{StatsWindow::tr("Начата"), StatsWindow::tr("Ходов"), StatsWindow::tr("Время"),
-                                   StatsWindow::tr("Подсказка"), StatsWindow::tr("Итог")};
+                                   StatsWindow::tr("Подсказка"), StatsWindow::tr("Итог"), StatsWindow::tr("Код")};
         return headings.value(section);
     }
 
@@ -195,6 +208,11 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
                                "но в лучшие и средние результаты и в графики не входят. Средние из 5 "
                                "и из 12: последних игр / лучшее, без лучшей и худшей игры."), this);
     note->setWordWrap(true);
+    StreakLabel = new QLabel(this);
+    StreakLabel->setObjectName(QStringLiteral("streak"));
+    StreakLabel->setVisible(bool(journal_.dailyStreak));
+    if (journal_.dailyStreak)
+        StreakLabel->setText(tr("Задача дня решена дней подряд: %1").arg(journal_.dailyStreak()));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыть"));
@@ -215,6 +233,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table);
     layout->addWidget(Tabs, 1);
+    layout->addWidget(StreakLabel);
     layout->addWidget(note);
     layout->addWidget(buttons);
 

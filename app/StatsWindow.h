@@ -12,6 +12,7 @@
 class GameListModel;
 class QChart;
 class QLineSeries;
+class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -49,6 +50,8 @@ public:
     Q_INVOKABLE void ReplayRow(int row);
 
     QTableView* Games = nullptr;
+    // The streak of puzzles of the day; hidden without the journal.
+    QLabel* StreakLabel = nullptr;
     QPushButton* ReplayButton = nullptr;
     QPushButton* ExportButton = nullptr;
     QPushButton* ImportButton = nullptr;

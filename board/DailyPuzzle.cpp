@@ -1,6 +1,7 @@
 #include "board/DailyPuzzle.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -20,4 +21,14 @@ ShuffleSeed DailySeed(QDate day, int size)
 QDate DailyPuzzleDay()
 {
     return QDateTime::currentDateTimeUtc().date();
+}
+
+int DailyStreak(const QList<QDate>& solvedDays, QDate today)
+{
+    const QSet<QDate> solved(solvedDays.begin(), solvedDays.end());
+    QDate day = solved.contains(today) ? today : today.addDays(-1);
+    int streak = 0;
+    for (; solved.contains(day); day = day.addDays(-1))
+        ++streak;
+    return streak;
 }

@@ -3,6 +3,7 @@
 #include "board/SeededShuffle.h"
 
 #include <QDate>
+#include <QList>
 
 // The puzzle of the day: everyone who plays a board size on one UTC date gets
 // the same shuffle, worked out offline from the date and the size alone.
@@ -16,3 +17,8 @@ ShuffleSeed DailySeed(QDate day, int size);
 
 // Today's date in UTC, the day a puzzle of the day belongs to.
 QDate DailyPuzzleDay();
+
+// The days in a row, up to `today`, with a solved puzzle of the day among
+// `solvedDays` (any order, repeats allowed). A streak whose last day is
+// yesterday still stands: today's puzzle may yet be solved.
+int DailyStreak(const QList<QDate>& solvedDays, QDate today);

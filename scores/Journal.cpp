@@ -27,7 +27,7 @@ const QString SqliteNotADatabase = QStringLiteral("26");
 
 // Step k takes a journal of version k to version k + 1; a new journal is
 // version 0. The last step's number is the version this game writes.
-const std::array<QStringList, 1> UpgradeSteps = {
+const std::array<QStringList, 2> UpgradeSteps = {
     QStringList{
         QStringLiteral("CREATE TABLE games ("
                        " id INTEGER PRIMARY KEY,"
@@ -56,6 +56,17 @@ const std::array<QStringList, 1> UpgradeSteps = {
         // Things done to the journal once, by name.
         QStringLiteral("CREATE TABLE facts (name TEXT PRIMARY KEY)"),
     },
+    // Each game's shuffle: its seed (with the size, its code) and the day of a
+    // puzzle of the day, as an ISO date. The list of games reads both.
+    QStringList{
+        QStringLiteral("ALTER TABLE games ADD COLUMN shuffle_seed INTEGER"),
+        QStringLiteral("ALTER TABLE games ADD COLUMN puzzle_day TEXT"),
+        QStringLiteral("DROP INDEX games_by_size"),
+        QStringLiteral("CREATE INDEX games_by_size ON games(size, start_ms, id, end_ms, outcome, moves_counted,"
+                       " time_ms, hint, shuffle_seed, puzzle_day)"),
+        QStringLiteral("CREATE INDEX games_by_shuffle ON games(shuffle_seed, size)"),
+        QStringLiteral("CREATE INDEX games_by_puzzle_day ON games(puzzle_day, outcome)"),
+    },
 };
 constexpr int CurrentVersion = int(UpgradeSteps.size());
 
@@ -63,9 +74,10 @@ const QString MovedInFact = QStringLiteral("stats.ini moved in");
 
 const QString GameColumns = QStringLiteral(
     "id, start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board, outcome,"
-    " moves_counted, time_ms, hint, moves");
+    " moves_counted, time_ms, hint, moves, shuffle_seed, puzzle_day");
 const QString ListColumns = QStringLiteral(
-    "id, start_ms, end_ms, size, NULL, NULL, NULL, NULL, outcome, moves_counted, time_ms, hint, NULL");
+    "id, start_ms, end_ms, size, NULL, NULL, NULL, NULL, outcome, moves_counted, time_ms, hint, NULL, shuffle_seed,"
+    " puzzle_day");
 
 QString NewConnectionName()
 {
@@ -160,6 +172,17 @@ std::optional<JournalGame> GameFromRow(const QSqlQuery& query)
     if (!moves)
         return std::nullopt;
     game.moves = std::move(*moves);
+    if (!query.value(13).isNull()) {
+        const std::int64_t seed = query.value(13).toLongLong();
+        if (seed < 0)
+            return std::nullopt;
+        game.shuffleSeed = std::uint64_t(seed);
+    }
+    if (!query.value(14).isNull()) {
+        game.puzzleDay = QDate::fromString(query.value(14).toString(), Qt::ISODate);
+        if (!game.puzzleDay->isValid())
+            return std::nullopt;
+    }
     return game;
 }
 
@@ -178,12 +201,17 @@ void BindGame(QSqlQuery& query, const JournalGame& game)
     query.bindValue(QStringLiteral(":time_ms"), qint64(game.timeMs));
     query.bindValue(QStringLiteral(":hint"), game.hint ? 1 : 0);
     query.bindValue(QStringLiteral(":moves"), MovesValue(game.moves));
+    query.bindValue(QStringLiteral(":shuffle_seed"), game.shuffleSeed ? QVariant(qint64(*game.shuffleSeed))
+                                                                      : QVariant(QMetaType::fromType<qint64>()));
+    query.bindValue(QStringLiteral(":puzzle_day"),
+                    TextOrNull(game.puzzleDay ? game.puzzleDay->toString(Qt::ISODate) : QString()));
 }
 
 const char* const InsertGameSql =
     "INSERT INTO games (start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board,"
-    " outcome, moves_counted, time_ms, hint, moves) VALUES (:start_ms, :end_ms, :size, :picture_number,"
-    " :picture_path, :picture_sha256, :start_board, :outcome, :moves_counted, :time_ms, :hint, :moves)";
+    " outcome, moves_counted, time_ms, hint, moves, shuffle_seed, puzzle_day) VALUES (:start_ms, :end_ms, :size,"
+    " :picture_number, :picture_path, :picture_sha256, :start_board, :outcome, :moves_counted, :time_ms, :hint,"
+    " :moves, :shuffle_seed, :puzzle_day)";
 
 } // namespace
 
@@ -555,6 +583,35 @@ std::optional<JournalGame> Journal::LastEndedGame() const
     if (games.isEmpty())
         return std::nullopt;
     return games.front();
+}
+
+bool Journal::HasShuffle(int size, std::uint64_t seed) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("SELECT 1 FROM games WHERE shuffle_seed = ? AND size = ? LIMIT 1"));
+    query.addBindValue(qint64(seed));
+    query.addBindValue(size);
+    if (!query.exec())
+        throw AppError(ReadFailure(path_, query.lastError()));
+    return query.next();
+}
+
+QList<QDate> Journal::SolvedPuzzleDays() const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT DISTINCT puzzle_day FROM games WHERE puzzle_day IS NOT NULL AND outcome = ?"
+                                 " ORDER BY puzzle_day"));
+    query.addBindValue(int(GameOutcome::Solved));
+    if (!query.exec())
+        throw AppError(ReadFailure(path_, query.lastError()));
+    QList<QDate> days;
+    while (query.next()) {
+        const QDate day = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        if (day.isValid())
+            days.append(day);
+    }
+    return days;
 }
 
 StatsRecords Journal::Statistics() const

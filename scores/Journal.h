@@ -3,6 +3,7 @@
 #include "scores/GameStats.h"
 #include "scores/JournalGame.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -74,6 +75,10 @@ public:
     std::optional<JournalGame> Game(std::int64_t id) const;
     // The ended game that ended last, with everything kept.
     std::optional<JournalGame> LastEndedGame() const;
+    // Whether a game of this shuffle (board size and seed) is in the journal.
+    bool HasShuffle(int size, std::uint64_t seed) const;
+    // The days whose puzzle of the day was solved, at any size, oldest first.
+    QList<QDate> SolvedPuzzleDays() const;
     // What the statistics window shows: games started and solved per size.
     StatsRecords Statistics() const;
 

@@ -3,6 +3,7 @@
 #include "board/TimedMove.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -52,6 +53,12 @@ struct JournalGame {
     std::int64_t timeMs = 0;
     bool hint = false;
     QList<TimedMove> moves;
+    // The seed the board's shuffle was made from (35 bits; with the size, the
+    // shuffle's code). None for a board no seed made: a game moved in from the
+    // old statistics file or one older than the codes.
+    std::optional<std::uint64_t> shuffleSeed;
+    // The day whose puzzle of the day the game was.
+    std::optional<QDate> puzzleDay;
 
     friend bool operator==(const JournalGame&, const JournalGame&) = default;
 };

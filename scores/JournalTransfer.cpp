@@ -1,5 +1,6 @@
 #include "scores/JournalTransfer.h"
 
+#include "board/ShuffleCode.h"
 #include "platform/AtomicFile.h"
 #include "scores/GameReplay.h"
 
@@ -15,7 +16,10 @@
 namespace {
 
 const QString FormatName = QStringLiteral("pelmora-journal");
-constexpr int FormatVersion = 1;
+// Version 2 added each game's shuffle seed and puzzle day; a file of version 1
+// has neither and still imports.
+constexpr int FormatVersion = 2;
+constexpr int OldestFormatVersion = 1;
 
 const std::array<QString, 4> KindNames = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"),
                                           QStringLiteral("right")};
@@ -68,6 +72,9 @@ QJsonObject GameToJson(const JournalGame& game)
                                  {QStringLiteral("source"), SourceNames[size_t(timed.source)]}});
     }
     object[QStringLiteral("moves")] = moves;
+    object[QStringLiteral("shuffleSeed")] = game.shuffleSeed ? Number(std::int64_t(*game.shuffleSeed)) : QJsonValue();
+    object[QStringLiteral("puzzleDay")] =
+        game.puzzleDay ? QJsonValue(game.puzzleDay->toString(Qt::ISODate)) : QJsonValue();
     return object;
 }
 
@@ -174,6 +181,20 @@ public:
             previous = *at;
             game.moves.append({*at, Move{ShiftKind(*kind), int(*line), int(*cells)}, MoveSource(*source)});
         }
+        // Missing in a file of version 1: a game without them.
+        const QJsonValue seed = object_.value(QStringLiteral("shuffleSeed"));
+        if (!seed.isNull() && !seed.isUndefined()) {
+            const std::optional<std::int64_t> value = WholeNumber(seed, std::int64_t(ShuffleSeedMask));
+            if (!value)
+                return Wrong(QStringLiteral("shuffleSeed"));
+            game.shuffleSeed = std::uint64_t(*value);
+        }
+        const QJsonValue day = object_.value(QStringLiteral("puzzleDay"));
+        if (!day.isNull() && !day.isUndefined()) {
+            game.puzzleDay = QDate::fromString(day.toString(), Qt::ISODate);
+            if (!day.isString() || !game.puzzleDay->isValid() || !game.shuffleSeed)
+                return Wrong(QStringLiteral("puzzleDay"));
+        }
         return game;
     }
 
@@ -219,7 +240,7 @@ QByteArray JournalToJson(const QList<JournalGame>& games)
 QByteArray JournalToCsv(const QList<JournalGame>& games)
 {
     QString text = QStringLiteral("start,end,size,picture_number,picture_path,picture_sha256,start_board,outcome,"
-                                  "moves_counted,time_ms,hint,moves\r\n");
+                                  "moves_counted,time_ms,hint,moves,shuffle_seed,code,puzzle_day\r\n");
     for (const JournalGame& game : games) {
         QStringList board;
         for (const int tile : game.startBoard)
@@ -246,6 +267,10 @@ QByteArray JournalToCsv(const QList<JournalGame>& games)
             QString::number(game.timeMs),
             game.hint ? QStringLiteral("1") : QStringLiteral("0"),
             moves.join(QStringLiteral("; ")),
+            game.shuffleSeed ? QString::number(*game.shuffleSeed) : QString(),
+            game.shuffleSeed && HasShuffleCode(game.size) ? ShuffleCodeText({game.size, *game.shuffleSeed})
+                                                           : QString(),
+            game.puzzleDay ? game.puzzleDay->toString(Qt::ISODate) : QString(),
         };
         text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
@@ -266,7 +291,8 @@ ImportReading ReadJournalJson(const QByteArray& contents)
         || root.value(QStringLiteral("format")).toString() != FormatName)
         return Refuse(QCoreApplication::translate("JournalTransfer", "Это не журнал игр, выгруженный игрой."));
     const QJsonValue version = root.value(QStringLiteral("version"));
-    if (version.toDouble() != FormatVersion)
+    if (version.toDouble() < OldestFormatVersion || version.toDouble() > FormatVersion
+        || version.toDouble() != double(version.toInt()))
         return Refuse(QCoreApplication::translate("JournalTransfer",
                                                   "Версия журнала %1 не поддерживается этой версией игры.")
                           .arg(version.toVariant().toString()));

@@ -9,11 +9,12 @@
 // The journal's games in a file of their own, to keep or to move to another
 // computer, and back.
 //
-// JSON: {"format": "pelmora-journal", "version": 1, "games": [...]}, one object
+// JSON: {"format": "pelmora-journal", "version": 2, "games": [...]}, one object
 // per game with every field the journal keeps (times in milliseconds since the
 // epoch, UTC; the start board as an array, null for a game moved in from the
 // old statistics file; the moves as an array of {"atMs", "kind", "line",
-// "cells", "source"}). CSV: a header line, then one line per game, the start
+// "cells", "source"}; the shuffle's seed and the puzzle day as an ISO date, each
+// null when the game has none; a file of version 1 has neither). CSV: a header line, then one line per game, the start
 // board and the moves each one text field. Both UTF-8.
 
 enum class ExportFormat { Json, Csv };

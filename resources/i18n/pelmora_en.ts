@@ -755,6 +755,18 @@ time</translation>
         <translation>Hint</translation>
     </message>
     <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>%1, задача дня</source>
+        <translation>%1, puzzle of the day</translation>
+    </message>
+    <message>
+        <source>Задача дня решена дней подряд: %1</source>
+        <translation>Days in a row with the puzzle of the day solved: %1</translation>
+    </message>
+    <message>
         <source>Итог</source>
         <translation>Outcome</translation>
     </message>

@@ -1,4 +1,6 @@
 #include "app/Form1.h"
+#include "app/GameJournal.h"
+#include "scores/Journal.h"
 #include "app/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
 #include "app/PlayInput.h"
@@ -285,6 +287,8 @@ private slots:
         const QSize window = form.size();
         const QByteArray stored = ReadFile(StorePath());
         dialogs.messageAnswers = {MsgResult::Yes};
+        // The journal shares the folder: it writes what it has before every write is refused.
+        form.Journal()->WaitUntilWritten();
         {
             const RefusedWrites refused(QDir(SettingsFolder()).absolutePath());
             QTimer::singleShot(0, &form, [&] {
@@ -444,6 +448,42 @@ private slots:
         SolveByUndoingTheShuffle(form, Five);
         QCOMPARE(dialogs.inputs.size(), 2);
         QCOMPARE(dialogs.modalCount, 2);
+    }
+
+    // The window asks its journal: a shuffle is played before once a game of it
+    // has started, in this run (its row perhaps still being written) or an
+    // earlier one.
+    void theJournalTellsAShufflePlayedBefore()
+    {
+        ScriptedDialogs dialogs;
+        const QString unranked = QStringLiteral("Это перемешивание уже было сыграно — результат не записан.");
+        {
+            TForm1 form;
+            dialogs.inputAnswers = {QStringLiteral("Ира")};
+            ShuffleCommands::PlayCode(form, ThreeCode);
+            SolveByUndoingTheShuffle(form, Three);
+            QCOMPARE(dialogs.inputs.size(), 1);
+            form.PlayAgainItem->trigger();
+            SolveByUndoingTheShuffle(form, Three);
+            QCOMPARE(dialogs.inputs.size(), 1);
+            QCOMPARE(Lines(dialogs.messages.last().text).last(), unranked);
+        }
+        const QByteArray results = ReadFile(ResultsPath());
+        TForm1 form;
+        ShuffleCommands::PlayCode(form, ThreeCode);
+        SolveByUndoingTheShuffle(form, Three);
+        QCOMPARE(dialogs.inputs.size(), 1);
+        QCOMPARE(Lines(dialogs.messages.last().text).last(), unranked);
+        QCOMPARE(ReadFile(ResultsPath()), results);
+        dialogs.inputAnswers = {QStringLiteral("Ира")};
+        ShuffleCommands::PlayCode(form, FiveCode);
+        SolveByUndoingTheShuffle(form, Five);
+        QCOMPARE(dialogs.inputs.size(), 2);
+        const QList<JournalGame> games = form.Journal()->Reader()->AllGames();
+        QCOMPARE(games.size(), 4);
+        QCOMPARE(games[0].shuffleSeed, std::optional<std::uint64_t>(Three.seed));
+        QCOMPARE(games[3].shuffleSeed, std::optional<std::uint64_t>(Five.seed));
+        QCOMPARE(games[3].size, Five.size);
     }
 
     void showTheCode()

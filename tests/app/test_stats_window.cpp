@@ -1,5 +1,8 @@
 #include "app/LanguageChoice.h"
 #include "app/StatsWindow.h"
+#include "board/ShuffleCode.h"
+
+#include <QLabel>
 #include "platform/DataFolders.h"
 #include "scores/StatsFile.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -220,12 +223,19 @@ private slots:
         StatsJournalAccess access;
         access.gamesOf = [&](int size) {
             asked.append(size);
-            return size == 5 ? QList<JournalGame>{gameOf(1, 5, GameOutcome::Solved, false),
-                                                  gameOf(2, 5, GameOutcome::Stopped, true)}
+            // A puzzle of the day and a game of an unseeded shuffle.
+            JournalGame daily = gameOf(1, 5, GameOutcome::Solved, false);
+            daily.shuffleSeed = 42;
+            daily.puzzleDay = QDate(2026, 3, 2);
+            return size == 5 ? QList<JournalGame>{daily, gameOf(2, 5, GameOutcome::Stopped, true)}
                              : QList<JournalGame>{};
         };
         access.replay = [&](std::int64_t id, QWidget*) { replayed.append(id); };
+        access.dailyStreak = [] { return 4; };
         StatsWindow window(Played(), 5, nullptr, access);
+        QCOMPARE(window.StreakLabel->text(), QStringLiteral("Задача дня решена дней подряд: 4"));
+        QVERIFY(!window.StreakLabel->isHidden());
+        QVERIFY(StatsWindow(Played(), 5, nullptr, {}).StreakLabel->isHidden());
         // Read only when the tab is shown.
         QVERIFY(asked.isEmpty());
         window.Tabs->setCurrentIndex(2);
@@ -235,8 +245,9 @@ private slots:
                                               QLocale::ShortFormat);
         const QString second = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(2, 5, {}, false).startMs),
                                                QLocale::ShortFormat);
-        QCOMPARE(window.GamesText(), first + QStringLiteral("\t3\t1:01\t\tсобрана\n") + second
-                                         + QStringLiteral("\t6\t2:02\tда\tостановлена"));
+        QCOMPARE(window.GamesText(), first + QStringLiteral("\t3\t1:01\t\tсобрана\t")
+                                         + ShuffleCodeText({5, 42}) + QStringLiteral(", задача дня\n") + second
+                                         + QStringLiteral("\t6\t2:02\tда\tостановлена\t"));
         QVERIFY(window.ReplayButton->isEnabled());
         window.ReplayButton->click();
         window.ReplayRow(1);

@@ -36,6 +36,28 @@ private slots:
     }
 
     // Each day of ten years and each size of the menu has a puzzle of its own.
+    void streakOfDays_data()
+    {
+        QTest::addColumn<QList<QDate>>("solved");
+        QTest::addColumn<int>("streak");
+        const QDate today(2026, 3, 1);
+        QTest::newRow("none") << QList<QDate>{} << 0;
+        QTest::newRow("today only") << QList<QDate>{today} << 1;
+        QTest::newRow("yesterday still stands") << QList<QDate>{today.addDays(-1), today.addDays(-2)} << 2;
+        QTest::newRow("broken two days ago") << QList<QDate>{today.addDays(-2), today.addDays(-3)} << 0;
+        QTest::newRow("across a month, out of order, twice a day")
+            << QList<QDate>{QDate(2026, 2, 28), today, QDate(2026, 2, 27), today, QDate(2026, 2, 25)} << 3;
+        QTest::newRow("a gap ends it") << QList<QDate>{today, today.addDays(-1), today.addDays(-3)} << 2;
+        QTest::newRow("a day in the future does not count") << QList<QDate>{today.addDays(1)} << 0;
+    }
+
+    void streakOfDays()
+    {
+        QFETCH(QList<QDate>, solved);
+        QFETCH(int, streak);
+        QCOMPARE(DailyStreak(solved, QDate(2026, 3, 1)), streak);
+    }
+
     void everyDayAndSizeHasItsOwnPuzzle()
     {
         QSet<ShuffleSeed> seeds;

@@ -49,7 +49,9 @@ private slots:
     }
 
     // A code typed in, played to the end, then the same shuffle again from the
-    // menu: the same board both times.
+    // menu: the same board both times, and the second time, a shuffle played
+    // before, the result is told but no name is asked and the best results
+    // keep the first.
     void playsACodeAndPlaysItAgain()
     {
         QTemporaryDir home;
@@ -84,8 +86,12 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("played again: ") + mismatch));
         const int secondMoves = Play(mouse, board, PressesToSolve(shuffle, board));
         QVERIFY(!QTest::currentTestFailed());
-        FinishGame(game.Window(), QStringLiteral("Second Try"));
-        QVERIFY(!QTest::currentTestFailed());
+        const QString solvedBox = TakeBox(MainTitle, {game.Window()});
+        QVERIFY2(!solvedBox.isEmpty(), "no end-of-game message the second time");
+        XSession::Key(QStringLiteral("Return"));
+        QVERIFY2(XSession::WaitUntilHidden(MainTitle, solvedBox), "the message box did not close");
+        QVERIFY2(XSession::WaitForWindow(NameBoxTitle, 1500).isEmpty(),
+                 "a shuffle played before asked for a name");
         game.Exit();
 
         QCOMPARE(secondMoves, firstMoves);

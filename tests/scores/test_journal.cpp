@@ -134,7 +134,7 @@ private slots:
         const JournalGame game = SolvedRecordedGame(5, 9, 3, 77);
         const std::int64_t id = journal->AddGame(game);
         QCOMPARE(Journal::Connect(Path())->Game(id), WithId(game, id));
-        RunOn(Path(), QStringLiteral("PRAGMA user_version=2"));
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=1"));
         QVERIFY_THROWS_EXCEPTION(AppError, Journal::Connect(Path()));
     }
 
@@ -233,8 +233,74 @@ private slots:
         RunOn(Path(), QStringLiteral("PRAGMA user_version=99"));
         QVERIFY_THROWS_EXCEPTION(AppError, Journal::Open(Path()));
         QVERIFY(!QFileInfo::exists(Path() + ".bad"));
-        RunOn(Path(), QStringLiteral("PRAGMA user_version=1"));
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=2"));
         QCOMPARE(Journal::Open(Path()).journal->AllGames().size(), 3);
+    }
+
+    void shuffleIsKept()
+    {
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        JournalGame daily = SolvedRecordedGame(5, 12, 4, 1'765'000'000'000);
+        daily.shuffleSeed = 0x7'ffff'ffffULL;
+        daily.puzzleDay = QDate(2025, 12, 6);
+        JournalGame coded = SolvedRecordedGame(5, 12, 5, 1'765'000'100'000);
+        coded.shuffleSeed = 42;
+        coded.outcome = GameOutcome::Stopped;
+        const JournalGame scripted = SolvedRecordedGame(5, 12, 6, 1'765'000'200'000);
+        const std::int64_t dailyId = journal->AddGame(daily);
+        const std::int64_t codedId = journal->AddGame(coded);
+        const std::int64_t scriptedId = journal->AddGame(scripted);
+        QCOMPARE(journal->Game(dailyId), WithId(daily, dailyId));
+        QCOMPARE(journal->Game(scriptedId), WithId(scripted, scriptedId));
+        const QList<JournalGame> list = journal->GameList(5);
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[1].shuffleSeed, std::optional<std::uint64_t>(42));
+        QCOMPARE(list[2].puzzleDay, daily.puzzleDay);
+        QVERIFY(journal->HasShuffle(5, 42));
+        QVERIFY(journal->HasShuffle(5, 0x7'ffff'ffffULL));
+        QVERIFY(!journal->HasShuffle(6, 42));
+        QVERIFY(!journal->HasShuffle(5, 43));
+        // Only a solved puzzle of the day counts for the streak.
+        JournalGame stoppedDaily = coded;
+        stoppedDaily.puzzleDay = QDate(2025, 12, 7);
+        journal->AddGame(stoppedDaily);
+        QCOMPARE(journal->SolvedPuzzleDays(), QList<QDate>{QDate(2025, 12, 6)});
+        QVERIFY(codedId > 0);
+    }
+
+    void journalOfPreviousVersionIsUpgraded()
+    {
+        // The journal as the game wrote it before it kept each game's shuffle.
+        const QStringList previous = {
+            "CREATE TABLE games (id INTEGER PRIMARY KEY, start_ms INTEGER NOT NULL, end_ms INTEGER,"
+            " size INTEGER NOT NULL, picture_number INTEGER, picture_path TEXT, picture_sha256 BLOB,"
+            " start_board BLOB, outcome INTEGER NOT NULL, moves_counted INTEGER NOT NULL, time_ms INTEGER NOT NULL,"
+            " hint INTEGER NOT NULL, moves BLOB NOT NULL)",
+            "CREATE INDEX games_by_outcome ON games(outcome, end_ms, size, moves_counted, time_ms, hint)",
+            "CREATE INDEX games_by_size ON games(size, start_ms, id, end_ms, outcome, moves_counted, time_ms, hint)",
+            "CREATE INDEX games_by_start ON games(start_ms)",
+            "CREATE INDEX games_by_end ON games(end_ms)",
+            "CREATE TABLE earlier_starts (size INTEGER PRIMARY KEY, count INTEGER NOT NULL)",
+            "CREATE TABLE facts (name TEXT PRIMARY KEY)",
+            "INSERT INTO games (start_ms, end_ms, size, picture_number, start_board, outcome, moves_counted,"
+            " time_ms, hint, moves) VALUES (1000, 61000, 3, 2, x'080706050403020100', 2, 7, 60000, 0, x'')",
+            "PRAGMA user_version=1",
+        };
+        for (const QString& statement : previous)
+            RunOn(Path(), statement);
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        const QList<JournalGame> games = journal->AllGames();
+        QCOMPARE(games.size(), 1);
+        QCOMPARE(games[0].startBoard, (QList<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+        QCOMPARE(games[0].outcome, GameOutcome::Stopped);
+        QVERIFY(!games[0].shuffleSeed);
+        QVERIFY(!games[0].puzzleDay);
+        JournalGame coded = SolvedRecordedGame(3, 4, 1, 2000);
+        coded.shuffleSeed = 99;
+        const std::int64_t id = journal->AddGame(coded);
+        QCOMPARE(Journal::Connect(Path())->Game(id), WithId(coded, id));
+        QVERIFY(journal->HasShuffle(3, 99));
+        QCOMPARE(journal->GameList(3).size(), 2);
     }
 
     void refusedWriteIsToldOnce()

@@ -1,3 +1,4 @@
+#include "board/ShuffleCode.h"
 #include "scores/GameReplay.h"
 #include "scores/Journal.h"
 #include "scores/JournalTransfer.h"
@@ -39,7 +40,11 @@ QList<JournalGame> SampleGames()
     movedIn.outcome = GameOutcome::Solved;
     movedIn.movesCounted = 300;
     movedIn.timeMs = 45'000;
-    return {SolvedRecordedGame(4, 15, 1, 1'765'000'000'000), open, file, movedIn};
+    open.shuffleSeed = 0x7'ffff'ffffULL;
+    JournalGame daily = SolvedRecordedGame(4, 15, 1, 1'765'000'000'000);
+    daily.shuffleSeed = 123'456'789;
+    daily.puzzleDay = QDate(2025, 12, 6);
+    return {daily, open, file, movedIn};
 }
 
 QJsonObject ExportedRoot(const QList<JournalGame>& games)
@@ -148,6 +153,28 @@ private slots:
         QCOMPARE(reading.games, games);
     }
 
+    void fileOfPreviousVersionImports()
+    {
+        QJsonObject root = ExportedRoot(SampleGames());
+        root[QStringLiteral("version")] = 1;
+        QJsonArray games = root[QStringLiteral("games")].toArray();
+        for (QJsonValueRef value : games) {
+            QJsonObject game = value.toObject();
+            game.remove(QStringLiteral("shuffleSeed"));
+            game.remove(QStringLiteral("puzzleDay"));
+            value = game;
+        }
+        root[QStringLiteral("games")] = games;
+        const ImportReading reading = ReadJournalJson(QJsonDocument(root).toJson());
+        QCOMPARE(reading.error, QString());
+        QList<JournalGame> expected = SampleGames();
+        for (JournalGame& game : expected) {
+            game.shuffleSeed.reset();
+            game.puzzleDay.reset();
+        }
+        QCOMPARE(reading.games, expected);
+    }
+
     void csvHasOneLinePerGame()
     {
         const QList<JournalGame> games = SampleGames();
@@ -157,9 +184,10 @@ private slots:
         QCOMPARE(lines.last(), QString());
         QCOMPARE(lines[0],
                  QStringLiteral("start,end,size,picture_number,picture_path,picture_sha256,start_board,outcome,"
-                                "moves_counted,time_ms,hint,moves"));
+                                "moves_counted,time_ms,hint,moves,shuffle_seed,code,puzzle_day"));
         const QStringList fields = lines[1].split(QLatin1Char(','));
-        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.size(), 15);
+        QCOMPARE(fields.mid(12), (QStringList{"123456789", ShuffleCodeText({4, 123'456'789}), "2025-12-06"}));
         QCOMPARE(fields[0], QStringLiteral("2025-12-06T05:46:40.000Z"));
         QCOMPARE(fields[1], QDateTime::fromMSecsSinceEpoch(*games[0].endMs, Qt::UTC).toString(Qt::ISODateWithMs));
         QCOMPARE(fields[2], QStringLiteral("4"));
@@ -179,6 +207,7 @@ private slots:
         QVERIFY(lines[3].contains(QStringLiteral(",\"/home/игрок/Рисунки/кот, \"\"рыжий\"\".png\",")
                                   + QStringLiteral("ab").repeated(32) + QLatin1Char(',')));
         QVERIFY(lines[4].contains(QStringLiteral(",9,,,,,solved,300,45000,0,")));
+        QVERIFY(lines[4].endsWith(QStringLiteral(",,,")));
     }
 
     void exportReplacesFileAtomically()
@@ -204,7 +233,11 @@ private slots:
         QTest::newRow("truncated") << good.first(good.size() / 2) << "Это не журнал игр";
         QTest::newRow("not a journal") << QByteArray("{\"games\": []}") << "Это не журнал игр";
         QTest::newRow("unknown version")
-            << QByteArray(good).replace("\"version\": 1", "\"version\": 7") << "Версия журнала 7 не поддерживается";
+            << QByteArray(good).replace("\"version\": 2", "\"version\": 7") << "Версия журнала 7 не поддерживается";
+        QTest::newRow("seed beyond 35 bits")
+            << WithFirstGame([](QJsonObject& game) { game["shuffleSeed"] = double(1LL << 35); }) << "shuffleSeed";
+        QTest::newRow("puzzle day that is no date")
+            << WithFirstGame([](QJsonObject& game) { game["puzzleDay"] = "2025-13-01"; }) << "puzzleDay";
         QTest::newRow("size the game does not build")
             << WithFirstGame([](QJsonObject& game) { game["size"] = 15; }) << "Игра 2 (начата";
         QTest::newRow("not a permutation") << WithFirstGame([](QJsonObject& game) {
