@@ -3,8 +3,11 @@
 #include "platform/AppError.h"
 #include "scores/StatsMoveIn.h"
 
+#include <QEventLoop>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <future>
 
 // Lives on the writer's thread: the journal's connection and the row of the
 // game being played.
@@ -78,19 +81,28 @@ private:
 };
 
 JournalWriter::JournalWriter(const QString& journalPath, const QString& statsPath, QObject* parent)
-    : QObject(parent), thread_(new QThread(this)), worker_(new Worker(*this))
+    : QObject(parent), worker_(new Worker(*this))
 {
-    worker_->moveToThread(thread_);
-    thread_->start();
+    std::promise<QThread*> started;
+    std::future<QThread*> startedThread = started.get_future();
+    thread_ = std::thread([this, &started] {
+        QEventLoop loop;
+        loop_ = &loop;
+        started.set_value(QThread::currentThread());
+        loop.exec();
+    });
+    worker_->moveToThread(startedThread.get());
     Post([journalPath, statsPath](Worker& worker) { worker.Open(journalPath, statsPath); });
 }
 
 JournalWriter::~JournalWriter()
 {
-    // Blocking: a thread told to quit drops what is still queued.
-    QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->Close(); }, Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
+    // Queued behind every write still waiting, so none is dropped.
+    QMetaObject::invokeMethod(worker_, [worker = worker_, loop = loop_] {
+        worker->Close();
+        loop->quit();
+    }, Qt::QueuedConnection);
+    thread_.join();
     delete worker_;
 }
 

@@ -13,8 +13,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
-class QThread;
+class QEventLoop;
 
 // The journal written on a thread of its own, so no move, no start and no end
 // of a game waits for the disk: the calls queue the write and return at once,
@@ -67,7 +68,10 @@ private:
     void Announce(std::function<void()> news);
     void DeliverNews();
 
-    QThread* thread_;
+    // Joined, not just waited for: Qt lets its own threads finish after the
+    // wait returns, and a quick exit would find their thread data still held.
+    std::thread thread_;
+    QEventLoop* loop_ = nullptr;
     Worker* worker_;
     std::atomic<bool> open_ = false;
     QMutex newsLock_;
