@@ -151,6 +151,13 @@ QProcessEnvironment FreshPlayer(const QString& home)
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LC_MESSAGES"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // Qt ends its threads detached: a game quit right after its banner's fetch
+    // thread stopped can be checked for leaks before that thread's last release
+    // of its own record, which the sanitizer then reports. The in-process window
+    // tests check the same code for leaks; here only the game's behaviour counts.
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
     return env;
 }
 
