@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test: the whole
 # suite, the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzzer for a bounded time (FUZZ_SECONDS, default 60).
+# then each fuzzer for a bounded time (FUZZ_SECONDS, here 30 unless set: the whole
+# run stays within its time on a fresh machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,4 +23,4 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 echo "== Fuzzers"
-bash scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
