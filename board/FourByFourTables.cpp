@@ -1,13 +1,10 @@
 #include "board/FourByFourTables.h"
 
-#include "platform/AtomicFile.h"
+#include "board/TableCache.h"
 #include "platform/DataFolders.h"
 
-#include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -141,48 +138,8 @@ std::uint64_t NearHash(PackedFour key, std::uint64_t mask)
     return ((key * 0x9E3779B97F4A7C15ull) >> 29) & mask;
 }
 
-// FNV-1a: enough to tell a damaged or cut cache file from a good one.
-std::uint64_t Checksum(const QByteArray& bytes)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char byte : bytes) {
-        hash ^= std::uint8_t(byte);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
-constexpr char CacheMagic[8] = {'P', 'E', 'L', 'M', 'T', 'A', 'B', 'L'};
-constexpr std::uint32_t CacheVersion = 1;
-constexpr int CacheHeaderSize = 8 + 4 + 4 + 8 + 8;
-
-QByteArray CacheFile(const QByteArray& payload)
-{
-    QByteArray file(CacheHeaderSize, '\0');
-    char* at = file.data();
-    std::memcpy(at, CacheMagic, 8);
-    qToLittleEndian<std::uint32_t>(CacheVersion, at + 8);
-    qToLittleEndian<std::uint32_t>(Side, at + 12);
-    qToLittleEndian<std::uint64_t>(std::uint64_t(payload.size()), at + 16);
-    qToLittleEndian<std::uint64_t>(Checksum(payload), at + 24);
-    return file + payload;
-}
-
-// The payload of a cache file, or nothing when any check fails.
-QByteArray CachePayload(const QByteArray& file)
-{
-    if (file.size() < CacheHeaderSize || std::memcmp(file.constData(), CacheMagic, 8) != 0)
-        return {};
-    const char* at = file.constData();
-    if (qFromLittleEndian<std::uint32_t>(at + 8) != CacheVersion
-        || qFromLittleEndian<std::uint32_t>(at + 12) != Side
-        || qFromLittleEndian<std::uint64_t>(at + 16) != std::uint64_t(file.size() - CacheHeaderSize))
-        return {};
-    const QByteArray payload = file.mid(CacheHeaderSize);
-    if (Checksum(payload) != qFromLittleEndian<std::uint64_t>(at + 24))
-        return {};
-    return payload;
-}
+// The block table's cache file.
+constexpr TableKind CacheKind{1, Side};
 
 }  // namespace
 
@@ -323,9 +280,8 @@ std::optional<FourByFourTables> FourByFourTables::FromBlockBytes(const QByteArra
 std::optional<FourByFourTables> LoadOrBuildFourByFourTables(const QString& path, const std::atomic<bool>& cancel,
                                                             TableSource* source)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (std::optional<FourByFourTables> tables = FourByFourTables::FromBlockBytes(CachePayload(file.readAll()))) {
+    if (const std::optional<QByteArray> bytes = ReadCachedTable(path, CacheKind, BlockEntries / 2)) {
+        if (std::optional<FourByFourTables> tables = FourByFourTables::FromBlockBytes(*bytes)) {
             if (source)
                 *source = TableSource::Cache;
             return tables;
@@ -334,8 +290,7 @@ std::optional<FourByFourTables> LoadOrBuildFourByFourTables(const QString& path,
     std::optional<FourByFourTables> tables = FourByFourTables::Build(cancel);
     if (!tables)
         return std::nullopt;
-    // A cache that cannot be written only costs the next start the build again.
-    WriteFileAtomically(path, CacheFile(tables->BlockBytes()));
+    WriteCachedTable(path, CacheKind, tables->BlockBytes());
     if (source)
         *source = TableSource::Built;
     return tables;
