@@ -1,5 +1,6 @@
 #include "app/HintRunner.h"
 
+#include "board/BeamSolver.h"
 #include "platform/ErrorBox.h"
 
 #include <QFutureWatcher>
@@ -22,6 +23,9 @@ void HintRunner::GameStarting(int boardSize)
             BoardState solved;
             solved.Reset(boardSize);
             Solve(boardSize, solved.Board, *cancel);
+            // The larger boards' hints do not wait for their tables: they are
+            // made ready here, while the player looks at the board.
+            PrepareBeamTables(boardSize, *cancel);
         } catch (...) {
         }
     });

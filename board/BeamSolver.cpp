@@ -1,10 +1,16 @@
 #include "board/BeamSolver.h"
 
+#include "board/BlockDistances.h"
+#include "board/TableCache.h"
+#include "platform/DataFolders.h"
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -14,6 +20,8 @@ constexpr int MaxCells = LargestSize * LargestSize;
 // The search ends when its nearest-looking board has not improved for this many
 // shifts per line of the board.
 constexpr int StallShifts = 3;
+// From this size on a hint does not wait for the tables (SolveShortByBeam).
+constexpr int FirstSizeNotWaitedFor = 8;
 
 // The one-cell shifts of an N×N board, numbered axis·2N + line·2 + way: axis 0
 // moves a row (way 0 to the right), axis 1 a column (way 0 down).
@@ -48,109 +56,40 @@ struct Shifts {
     int Line(int m) const { return (m / 2) % n; }
 };
 
-// The block: its tiles as offsets from its top-left tile, and the fewest shifts
-// that bring its tiles home from any cells, indexed by their cells as base-N²
-// digits. Its copies, moved round the torus, share the table.
-struct BlockTable {
-    int n = 0;
-    std::vector<std::pair<int, int>> offsets;
-    std::vector<std::uint8_t> distance;
-
-    int Index(const int* cells) const
-    {
-        int index = 0;
-        for (size_t i = offsets.size(); i-- > 0;)
-            index = index * n * n + cells[i];
-        return index;
-    }
-};
-
-BlockTable BuildBlockTable(const Shifts& shifts, std::vector<std::pair<int, int>> offsets)
-{
-    const int n = shifts.n;
-    const int cellCount = n * n;
-    BlockTable table;
-    table.n = n;
-    table.offsets = std::move(offsets);
-    const int k = int(table.offsets.size());
-    int entries = 1;
-    for (int i = 0; i < k; ++i)
-        entries *= cellCount;
-    table.distance.assign(size_t(entries), 0xFF);
-    std::vector<int> home(static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i)
-        home[size_t(i)] = table.offsets[size_t(i)].first * n + table.offsets[size_t(i)].second;
-    std::vector<int> frontier{table.Index(home.data())};
-    table.distance[size_t(frontier[0])] = 0;
-    std::vector<int> cells(static_cast<size_t>(k));
-    for (std::uint8_t depth = 1; !frontier.empty(); ++depth) {
-        std::vector<int> next;
-        for (const int index : frontier) {
-            int rest = index;
-            for (int i = 0; i < k; ++i) {
-                cells[size_t(i)] = rest % cellCount;
-                rest /= cellCount;
-            }
-            for (int m = 0; m < shifts.count; ++m) {
-                std::array<int, 8> moved{};
-                for (int i = 0; i < k; ++i)
-                    moved[size_t(i)] = shifts.target[size_t(m)][size_t(cells[size_t(i)])];
-                const int to = table.Index(moved.data());
-                if (table.distance[size_t(to)] == 0xFF) {
-                    table.distance[size_t(to)] = depth;
-                    next.push_back(to);
-                }
-            }
-        }
-        frontier = std::move(next);
-    }
-    return table;
-}
-
-// The blocks a size is scored by: a 2×2 block up to 6×6; above, its table
-// would take too long to build, and its four sets of three tiles serve.
-std::vector<std::vector<std::pair<int, int>>> BlocksFor(int n)
-{
-    if (n <= 6)
-        return {{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
-    return {{{0, 0}, {0, 1}, {1, 0}}, {{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 0}, {1, 1}}, {{0, 1}, {1, 0}, {1, 1}}};
-}
-
-constexpr int MaxBlocks = 4;
+// The block every board is scored by: the 2×2 block at the top left, moved to
+// every place of the torus, all copies sharing its table of distances.
+constexpr std::array<std::pair<int, int>, 4> BlockOffsets{{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
+constexpr int BlockTiles = int(BlockOffsets.size());
+// The tables' cache files; a new version when their meaning changes.
+constexpr std::uint32_t CacheVersion = 1;
 
 // Everything a size needs, built once.
 struct SizeData {
     Shifts shifts;
-    std::vector<BlockTable> blocks;
-    // Each block's copy at each place p (copy b·N² + p: its top-left corner at
-    // cell p): the tiles it covers; and, for each p and cell, that cell moved
-    // back by p.
-    std::vector<std::array<std::uint8_t, 8>> placedTiles;
+    // The block's table (BlockDistances).
+    QByteArray distance;
+    // Each copy of the block at each place p (its top-left corner at cell p): the
+    // tiles it covers; and, for each p and cell, that cell moved back by p.
+    std::vector<std::array<std::uint8_t, BlockTiles>> placedTiles;
     std::vector<std::array<std::uint8_t, MaxCells>> back;
     // The copies each tile belongs to.
-    std::vector<std::vector<int>> copiesOf;
+    std::vector<std::array<std::uint8_t, BlockTiles>> copiesOf;
     std::array<std::uint64_t, MaxCells * MaxCells> zobrist{};
 
-    explicit SizeData(int n) : shifts(n)
+    SizeData(int n, QByteArray table) : shifts(n), distance(std::move(table))
     {
         const int cells = n * n;
-        for (auto& offsets : BlocksFor(n))
-            blocks.push_back(BuildBlockTable(shifts, std::move(offsets)));
-        placedTiles.resize(blocks.size() * size_t(cells));
+        placedTiles.resize(size_t(cells));
         back.resize(size_t(cells));
         copiesOf.resize(size_t(cells));
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            for (int p = 0; p < cells; ++p) {
-                const int copy = int(b) * cells + p;
-                for (size_t i = 0; i < blocks[b].offsets.size(); ++i) {
-                    const int r = (p / n + blocks[b].offsets[i].first) % n;
-                    const int c = (p % n + blocks[b].offsets[i].second) % n;
-                    placedTiles[size_t(copy)][i] = std::uint8_t(r * n + c);
-                    copiesOf[size_t(r * n + c)].push_back(copy);
-                }
-            }
-        }
+        std::vector<int> copiesFound(size_t(cells), 0);
         for (int p = 0; p < cells; ++p) {
+            for (size_t i = 0; i < BlockOffsets.size(); ++i) {
+                const int r = (p / n + BlockOffsets[i].first) % n;
+                const int c = (p % n + BlockOffsets[i].second) % n;
+                placedTiles[size_t(p)][i] = std::uint8_t(r * n + c);
+                copiesOf[size_t(r * n + c)][size_t(copiesFound[size_t(r * n + c)]++)] = std::uint8_t(p);
+            }
             for (int cell = 0; cell < cells; ++cell) {
                 const int r = (cell / n - p / n + n) % n;
                 const int c = (cell % n - p % n + n) % n;
@@ -166,46 +105,90 @@ struct SizeData {
         }
     }
 
-    int Copies() const { return int(blocks.size()) * shifts.n * shifts.n; }
+    int Copies() const { return shifts.n * shifts.n; }
 
-    int CopyDistance(int copy, const std::uint8_t* where) const
+    // The distance of a copy once each tile at cell c has gone to moved[c].
+    int CopyDistance(int copy, const std::uint8_t* where, const std::uint8_t* moved) const
     {
         const int cells = shifts.n * shifts.n;
-        const BlockTable& block = blocks[size_t(copy / cells)];
-        const auto& to = back[size_t(copy % cells)];
-        std::array<int, 8> at{};
-        for (size_t i = 0; i < block.offsets.size(); ++i)
-            at[i] = to[where[placedTiles[size_t(copy)][i]]];
-        return block.distance[size_t(block.Index(at.data()))];
+        const auto& to = back[size_t(copy)];
+        const auto& tiles = placedTiles[size_t(copy)];
+        int index = 0;
+        for (int i = BlockTiles; i-- > 0;)
+            index = index * cells + to[moved[where[tiles[size_t(i)]]]];
+        return std::uint8_t(distance[index]);
     }
 };
 
-const SizeData& DataFor(int n)
+QString CachePath(int n)
 {
-    static std::array<std::once_flag, LargestSize + 1> once;
-    static std::array<std::unique_ptr<SizeData>, LargestSize + 1> data;
-    std::call_once(once[size_t(n)], [n] { data[size_t(n)] = std::make_unique<SizeData>(n); });
-    return *data[size_t(n)];
+    return CacheFolder() + QStringLiteral("solver-beam-%1x%1.bin").arg(n);
 }
+
+std::unique_ptr<SizeData> LoadOrBuild(int n, const std::atomic<bool>& cancel)
+{
+    const TableKind kind{CacheVersion, std::uint32_t(n)};
+    qint64 entries = 1;
+    for (int i = 0; i < BlockTiles; ++i)
+        entries *= n * n;
+    if (std::optional<QByteArray> table = ReadCachedTable(CachePath(n), kind, entries))
+        return std::make_unique<SizeData>(n, std::move(*table));
+    std::vector<int> homes;
+    for (const auto& [r, c] : BlockOffsets)
+        homes.push_back(r * n + c);
+    std::optional<QByteArray> table = BlockDistances(n, homes, cancel);
+    if (!table)
+        return nullptr;
+    WriteCachedTable(CachePath(n), kind, *table);
+    return std::make_unique<SizeData>(n, std::move(*table));
+}
+
+// The tables of each size, once loaded or built; they live until the program ends.
+struct SizeSlot {
+    std::atomic<const SizeData*> ready{nullptr};
+    std::atomic<bool> building{false};
+    std::unique_ptr<SizeData> data;
+};
+
+SizeSlot& SlotOf(int n)
+{
+    static std::array<SizeSlot, LargestSize + 1> sizes;
+    return sizes[size_t(n)];
+}
+
+const SizeData* WaitForData(int n, const std::atomic<bool>& cancel)
+{
+    SizeSlot& slot = SlotOf(n);
+    while (!slot.ready.load(std::memory_order_acquire)) {
+        if (cancel.load(std::memory_order_relaxed))
+            return nullptr;
+        if (slot.building.exchange(true)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        // A builder that gives up leaves the work to the next caller.
+        if (std::unique_ptr<SizeData> data = LoadOrBuild(n, cancel)) {
+            slot.data = std::move(data);
+            slot.ready.store(slot.data.get(), std::memory_order_release);
+        }
+        slot.building = false;
+    }
+    return slot.ready.load(std::memory_order_acquire);
+}
+
+// A set of copies of the block, one bit each.
+using CopySet = std::array<std::uint64_t, (MaxCells + 63) / 64>;
 
 // A board the beam keeps.
 struct Kept {
     std::array<std::uint8_t, MaxCells> cell;
     std::array<std::uint8_t, MaxCells> where;
-    std::array<std::uint8_t, MaxBlocks * MaxCells> copy;  // each copy's distance
+    std::array<std::uint8_t, MaxCells> copy;  // each copy's distance
     int score = 0;
     std::uint64_t hash = 0;
     int parent = -1;  // in the layer before
     int move = -1;
     int run = 0;  // shifts of this line this way in a row
-};
-
-// A shift of a kept board, scored before it is made.
-struct Candidate {
-    int score;
-    int parent;
-    int move;
-    std::uint64_t hash;
 };
 
 // Whether `move` may follow the kept board's last shift: shifts of parallel
@@ -232,14 +215,26 @@ int ShiftCountOf(const std::vector<Move>& moves)
 
 }  // namespace
 
-std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, int width, int maxShifts,
-                                             const FinishFrom& finish, const std::atomic<bool>& cancel,
-                                             std::chrono::steady_clock::time_point deadline)
+namespace {
+
+// A shift of a kept board, scored before it is made, as one number that orders
+// the shifts by score, then by the kept board and the shift: the search's order
+// never depends on how the sort treats equal keys.
+std::uint64_t CandidateKey(int score, int parent, int move, int moves)
 {
-    const int n = boardSize;
-    const int cellCount = n * n;
-    const SizeData& data = DataFor(n);
+    return (std::uint64_t(std::uint32_t(score)) << 32) | std::uint32_t(parent * moves + move);
+}
+
+std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, int width, int maxShifts,
+                                        const FinishFrom& finish, const std::atomic<bool>& cancel,
+                                        std::chrono::steady_clock::time_point deadline)
+{
     const Shifts& shifts = data.shifts;
+    const int n = shifts.n;
+    const int cellCount = n * n;
+    std::array<std::uint8_t, MaxCells> unmoved{};
+    for (int c = 0; c < cellCount; ++c)
+        unmoved[size_t(c)] = std::uint8_t(c);
 
     Kept start{};
     for (int c = 0; c < cellCount; ++c) {
@@ -248,14 +243,13 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
         start.hash ^= data.zobrist[size_t(c * MaxCells + cells[c])];
     }
     for (int p = 0; p < data.Copies(); ++p) {
-        start.copy[size_t(p)] = std::uint8_t(data.CopyDistance(p, start.where.data()));
+        start.copy[size_t(p)] = std::uint8_t(data.CopyDistance(p, start.where.data(), unmoved.data()));
         start.score += start.copy[size_t(p)];
     }
     std::vector<std::vector<Kept>> layers{{start}};
     std::unordered_set<std::uint64_t> seen{start.hash};
-    std::vector<Candidate> candidates;
-    std::vector<int> mark(size_t(data.Copies()), -1);
-    int stamp = 0;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> hashes;
     // The board that looked nearest to solved so far: where the search ends.
     size_t bestLayer = 0;
     size_t bestAt = 0;
@@ -268,7 +262,8 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
         if (std::chrono::steady_clock::now() >= deadline)
             break;
         const std::vector<Kept>& layer = layers.back();
-        candidates.clear();
+        keys.clear();
+        hashes.assign(layer.size() * size_t(shifts.count), 0);
         for (int k = 0; k < int(layer.size()); ++k) {
             if (k % 4 == 3 && cancel.load(std::memory_order_relaxed))
                 return std::nullopt;
@@ -276,57 +271,66 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
             for (int m = 0; m < shifts.count; ++m) {
                 if (!MayFollow(shifts, kept, m))
                     continue;
-                std::array<std::uint8_t, MaxCells> where = kept.where;
-                std::uint64_t hash = kept.hash;
+                const auto& line = shifts.line[size_t(m)];
                 const auto& to = shifts.target[size_t(m)];
+                std::uint64_t hash = kept.hash;
+                // The copies the shift changes, each once; gathered first, so
+                // that their lookups in the large table overlap.
+                CopySet changed{};
                 for (int i = 0; i < n; ++i) {
-                    const int from = shifts.line[size_t(m)][size_t(i)];
+                    const int from = line[size_t(i)];
                     const int tile = kept.cell[size_t(from)];
                     hash ^= data.zobrist[size_t(from * MaxCells + tile)]
                         ^ data.zobrist[size_t(to[size_t(from)] * MaxCells + tile)];
-                    where[size_t(tile)] = to[size_t(from)];
+                    for (const int p : data.copiesOf[size_t(tile)])
+                        changed[size_t(p >> 6)] |= std::uint64_t(1) << (p & 63);
                 }
                 int score = kept.score;
-                ++stamp;
-                for (int i = 0; i < n; ++i) {
-                    const int tile = kept.cell[shifts.line[size_t(m)][size_t(i)]];
-                    for (const int p : data.copiesOf[size_t(tile)]) {
-                        if (mark[size_t(p)] == stamp)
-                            continue;
-                        mark[size_t(p)] = stamp;
-                        score += data.CopyDistance(p, where.data()) - kept.copy[size_t(p)];
+                for (size_t word = 0; word < changed.size(); ++word) {
+                    for (std::uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
+                        const int p = int(word * 64) + std::countr_zero(bits);
+                        score += data.CopyDistance(p, kept.where.data(), to.data()) - kept.copy[size_t(p)];
                     }
                 }
-                candidates.push_back(Candidate{score, k, m, hash});
+                keys.push_back(CandidateKey(score, k, m, shifts.count));
+                hashes[size_t(k * shifts.count + m)] = hash;
             }
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        // Only the best few are looked at, unless many of them were seen before.
+        size_t sorted = std::min(keys.size(), size_t(2 * width));
+        std::nth_element(keys.begin(), keys.begin() + std::ptrdiff_t(sorted), keys.end());
+        std::sort(keys.begin(), keys.begin() + std::ptrdiff_t(sorted));
         std::vector<Kept> next;
         next.reserve(size_t(width));
-        for (const Candidate& candidate : candidates) {
-            if (int(next.size()) >= width)
-                break;
-            if (!seen.insert(candidate.hash).second)
+        for (size_t at = 0; at < keys.size() && int(next.size()) < width; ++at) {
+            if (at == sorted) {
+                std::sort(keys.begin() + std::ptrdiff_t(at), keys.end());
+                sorted = keys.size();
+            }
+            const int score = int(keys[at] >> 32);
+            const int parentAt = int(std::uint32_t(keys[at]) / std::uint32_t(shifts.count));
+            const int move = int(std::uint32_t(keys[at]) % std::uint32_t(shifts.count));
+            const std::uint64_t hash = hashes[size_t(parentAt * shifts.count + move)];
+            if (!seen.insert(hash).second)
                 continue;
-            const Kept& parent = layer[size_t(candidate.parent)];
+            const Kept& parent = layer[size_t(parentAt)];
             Kept child = parent;
-            const auto& to = shifts.target[size_t(candidate.move)];
+            const auto& to = shifts.target[size_t(move)];
             for (int i = 0; i < n; ++i) {
-                const int from = shifts.line[size_t(candidate.move)][size_t(i)];
+                const int from = shifts.line[size_t(move)][size_t(i)];
                 const int tile = parent.cell[size_t(from)];
                 child.cell[to[size_t(from)]] = std::uint8_t(tile);
                 child.where[size_t(tile)] = to[size_t(from)];
             }
             for (int i = 0; i < n; ++i) {
-                for (const int p : data.copiesOf[size_t(parent.cell[shifts.line[size_t(candidate.move)][size_t(i)]])])
-                    child.copy[size_t(p)] = std::uint8_t(data.CopyDistance(p, child.where.data()));
+                for (const int p : data.copiesOf[size_t(parent.cell[shifts.line[size_t(move)][size_t(i)]])])
+                    child.copy[size_t(p)] = std::uint8_t(data.CopyDistance(p, child.where.data(), unmoved.data()));
             }
-            child.score = candidate.score;
-            child.hash = candidate.hash;
-            child.parent = candidate.parent;
-            child.move = candidate.move;
-            child.run = candidate.move == parent.move ? parent.run + 1 : 1;
+            child.score = score;
+            child.hash = hash;
+            child.parent = parentAt;
+            child.move = move;
+            child.run = move == parent.move ? parent.run + 1 : 1;
             next.push_back(child);
             if (child.score < bestScore) {
                 bestScore = child.score;
@@ -362,6 +366,23 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
     return moves;
 }
 
+}  // namespace
+
+bool PrepareBeamTables(int boardSize, const std::atomic<bool>& cancel)
+{
+    return boardSize >= 4 && boardSize <= LargestSize && WaitForData(boardSize, cancel);
+}
+
+std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, int width, int maxShifts,
+                                             const FinishFrom& finish, const std::atomic<bool>& cancel,
+                                             std::chrono::steady_clock::time_point deadline)
+{
+    const SizeData* data = WaitForData(boardSize, cancel);
+    if (!data)
+        return std::nullopt;
+    return Search(*data, cells, width, maxShifts, finish, cancel, deadline);
+}
+
 std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, int shorterThan,
                                                   const FinishFrom& finish, const std::atomic<bool>& cancel)
 {
@@ -375,15 +396,20 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         {300, std::chrono::milliseconds(900)},
         {100, std::chrono::milliseconds(200)},
         {60, std::chrono::milliseconds(200)},
-        // At 8×8 and 9×9 the scores stall far from solved, but the stretch the
-        // beam walks before that still saves a tenth of the reduction's answer;
-        // the budgets keep the whole hint within a quarter of a second.
-        {150, std::chrono::milliseconds(150)},
-        {100, std::chrono::milliseconds(90)},
+        // With the reduction before and, when the budget runs out, after the
+        // beam, these keep the whole hint within a quarter of a second.
+        {150, std::chrono::milliseconds(200)},
+        {150, std::chrono::milliseconds(170)},
     }};
     if (boardSize < 0 || boardSize >= int(settings.size()) || settings[size_t(boardSize)].width == 0)
         return std::nullopt;
+    // The larger tables take seconds to build the first time: until then a hint
+    // does without them rather than wait.
+    const SizeData* data = boardSize >= FirstSizeNotWaitedFor ? SlotOf(boardSize).ready.load(std::memory_order_acquire)
+                                                              : WaitForData(boardSize, cancel);
+    if (!data)
+        return std::nullopt;
     const Setting setting = settings[size_t(boardSize)];
-    return SolveByBeam(boardSize, cells, setting.width, shorterThan - 1, finish, cancel,
-                       std::chrono::steady_clock::now() + setting.budget);
+    return Search(*data, cells, setting.width, shorterThan - 1, finish, cancel,
+                  std::chrono::steady_clock::now() + setting.budget);
 }

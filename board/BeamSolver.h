@@ -14,7 +14,7 @@
 // The search keeps, shift after shift, the `width` boards that look nearest to
 // solved among all the shifts of the boards kept before (each board once). How
 // near a board looks is the sum, over every place on the torus, of the exact
-// distance of a small block of tiles (2×2 where its table is small enough) from
+// distance of the 2×2 block of tiles whose top-left tile belongs there from
 // home: tiles that belong together count together, so a shift that moves a
 // placed group apart scores worse than one that moves it home. This is no
 // bound, and the answer is not the shortest, but the boards kept approach the
@@ -27,14 +27,22 @@
 // that looked nearest, whose solution `finish` then supplies.
 //
 // A solution of at most `maxShifts` shifts, or nothing (also when `cancel` is
-// seen set, or `finish` gives nothing).
+// seen set, or `finish` gives nothing). Waits for the size's tables
+// (PrepareBeamTables).
 using FinishFrom = std::function<std::optional<std::vector<Move>>(const int* cells)>;
 std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, int width, int maxShifts,
                                              const FinishFrom& finish, const std::atomic<bool>& cancel,
                                              std::chrono::steady_clock::time_point deadline);
 
+// Loads the size's tables from the cache folder or builds them there (seconds at
+// 8×8 and 9×9 the first time); false when `cancel` is seen set first, or outside
+// 4×4..9×9. Safe from any thread: a caller that finds them under way waits; the
+// tables live until the program ends.
+bool PrepareBeamTables(int boardSize, const std::atomic<bool>& cancel);
+
 // The hint's beam search at N×N, with the width and the time budget chosen for
 // that size: a solution shorter than `shorterThan` shifts, or nothing (always
-// outside 4×4..9×9: above it has no tables).
+// outside 4×4..9×9, and at 8×8 and 9×9 until PrepareBeamTables has made their
+// tables ready).
 std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, int shorterThan,
                                                   const FinishFrom& finish, const std::atomic<bool>& cancel);

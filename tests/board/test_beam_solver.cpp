@@ -1,13 +1,20 @@
 #include "board/BeamSolver.h"
+#include "board/BlockDistances.h"
 #include "board/BoardModel.h"
 #include "board/FourByFourSolver.h"
 #include "board/Move.h"
 #include "board/Solver.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -43,6 +50,9 @@ class TestBeamSolver : public QObject {
     Q_OBJECT
 
 private slots:
+    void blockDistancesMatchAWholeBoardSearch();
+    void damagedTableCacheIsRebuilt();
+    void largeSizesDoNotWaitForTheirTables();
     void shortSolutionsOfGameShuffles_data();
     void shortSolutionsOfGameShuffles();
     void fourByFourNearlyShortest();
@@ -51,16 +61,146 @@ private slots:
     void cancelFromAnotherThreadStopsTheSearch();
 };
 
+// The table of a block against a search of every whole 3×3 board from solved:
+// an arrangement's distance is that of the nearest board with the block's
+// tiles in those cells, whatever the rest.
+void TestBeamSolver::blockDistancesMatchAWholeBoardSearch()
+{
+    const std::vector<std::vector<int>> blocks{{0, 1}, {0, 3}, {0, 1, 3}, {0, 1, 3, 4}, {4, 5, 7, 8}};
+    std::vector<std::vector<int>> expected(blocks.size());
+    for (size_t b = 0; b < blocks.size(); ++b)
+        expected[b].assign(size_t(std::pow(9, blocks[b].size())), -1);
+    std::map<Board, int> seen;
+    BoardState solved;
+    solved.Reset(3);
+    std::vector<BoardState> layer{solved};
+    seen[solved.Board] = 0;
+    for (int depth = 0; !layer.empty(); ++depth) {
+        std::vector<BoardState> next;
+        for (const BoardState& state : layer) {
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                int index = 0;
+                for (size_t i = blocks[b].size(); i-- > 0;) {
+                    const int cell = int(std::find(state.Board.begin(), state.Board.begin() + 9, blocks[b][i])
+                                         - state.Board.begin());
+                    index = index * 9 + cell;
+                }
+                if (expected[b][size_t(index)] < 0)
+                    expected[b][size_t(index)] = depth;
+            }
+            for (const ShiftKind kind : {RowRight, RowLeft, ColumnDown, ColumnUp}) {
+                for (int line = 0; line < 3; ++line) {
+                    BoardState moved = state;
+                    ApplyMove(moved, Move{kind, line, 1});
+                    if (seen.emplace(moved.Board, depth + 1).second)
+                        next.push_back(moved);
+                }
+            }
+        }
+        layer = std::move(next);
+    }
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const std::optional<QByteArray> table = BlockDistances(3, blocks[b], std::atomic<bool>{false});
+        QVERIFY(table);
+        QCOMPARE(table->size(), qsizetype(expected[b].size()));
+        for (size_t index = 0; index < expected[b].size(); ++index) {
+            const int want = expected[b][index];
+            // Two tiles of a block in one cell is no arrangement.
+            if (want < 0)
+                QCOMPARE(std::uint8_t(table->at(qsizetype(index))), std::uint8_t(0xFF));
+            else
+                QCOMPARE(int(std::uint8_t(table->at(qsizetype(index)))), want);
+        }
+    }
+    const std::atomic<bool> cancelled{true};
+    QCOMPARE(BlockDistances(5, {0, 1, 5, 6}, cancelled), std::nullopt);
+}
+
+// A 6×6 table file cut short, or with a byte changed, is not used: the tables
+// are built again, written back whole, and the hints are as before.
+void TestBeamSolver::damagedTableCacheIsRebuilt()
+{
+    const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/solver-beam-6x6.bin");
+    const qint64 wholeSize = 32 + 36 * 36 * 36 * 36;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(wholeSize, '\1'));
+    file.close();
+    QVERIFY(PrepareBeamTables(6, std::atomic<bool>{false}));
+    QCOMPARE(QFileInfo(path).size(), wholeSize);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(8), QByteArray("PELMTABL"));
+    file.close();
+    const BoardState start = GameShuffle(6, 1);
+    const Solution solution = Solve(6, start.Board, std::atomic<bool>{false});
+    BoardState state = start;
+    for (const Move& move : solution.moves)
+        ApplyMove(state, move);
+    QVERIFY(state.IsSolved());
+#ifndef PELMORA_SLOW_BUILD
+    QVERIFY(ShiftCount(solution.moves) <= 150);
+#endif
+}
+
+// A 9×9 hint asked for before its tables are ready comes at once from the
+// reduction; a build of them stops soon after its cancel; once they are ready,
+// the hint is the beam's, no longer than the reduction's.
+void TestBeamSolver::largeSizesDoNotWaitForTheirTables()
+{
+    const QString cached = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel/solver-beam-9x9.bin");
+    QFile::remove(cached);
+    const BoardState start = GameShuffle(9, 5);
+    const auto solvedIn = [&](const Solution& solution) {
+        BoardState state = start;
+        for (const Move& move : solution.moves)
+            ApplyMove(state, move);
+        return solution.status == SolveStatus::Solved && state.IsSolved();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const Solution early = Solve(9, start.Board, std::atomic<bool>{false});
+    QVERIFY(solvedIn(early));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> prepared{true};
+    std::chrono::steady_clock::time_point returned;
+    std::thread build([&] {
+        prepared = PrepareBeamTables(9, cancel);
+        returned = std::chrono::steady_clock::now();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto setAt = std::chrono::steady_clock::now();
+    cancel = true;
+    build.join();
+    QVERIFY(!prepared);
+    QVERIFY(returned - setAt < std::chrono::milliseconds(100));
+    QVERIFY(!QFileInfo::exists(cached));
+#ifndef PELMORA_SLOW_BUILD
+    QVERIFY(PrepareBeamTables(9, std::atomic<bool>{false}));
+    const Solution later = Solve(9, start.Board, std::atomic<bool>{false});
+    QVERIFY(solvedIn(later));
+    QVERIFY2(ShiftCount(later.moves) <= ShiftCount(early.moves),
+             qPrintable(QStringLiteral("%1 against %2").arg(ShiftCount(later.moves)).arg(ShiftCount(early.moves))));
+#endif
+}
+
 void TestBeamSolver::shortSolutionsOfGameShuffles_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<unsigned>("seed");
     QTest::addColumn<int>("maxShifts");
-    // Well inside what the hints are meant to reach: 40 at 5×5, 2.5·10N above.
+    // Well inside what the hints are meant to reach: 40 at 5×5, 2.5·10N above
+    // (9×9: largeSizesDoNotWaitForTheirTables).
     for (unsigned seed : {1u, 2u, 3u}) {
         QTest::addRow("5x5, seed %u", seed) << 5 << seed << 40;
         QTest::addRow("6x6, seed %u", seed) << 6 << seed << 150;
         QTest::addRow("7x7, seed %u", seed) << 7 << seed << 175;
+        // Its length goal is a median, met with room (160-odd); a machine busy
+        // enough to cut the beam short still gets under 220.
+        QTest::addRow("8x8, seed %u", seed) << 8 << seed << 220;
     }
 }
 
@@ -72,6 +212,13 @@ void TestBeamSolver::shortSolutionsOfGameShuffles()
     QFETCH(int, maxShifts);
     const BoardState start = GameShuffle(n, seed);
     const std::atomic<bool> cancel{false};
+#ifdef PELMORA_SLOW_BUILD
+    // The largest tables take the sanitizer build minutes to make; the search
+    // over them is the same as below.
+    if (n >= 8)
+        QSKIP("the 8×8 tables are made in the optimized build only");
+#endif
+    QVERIFY(PrepareBeamTables(n, cancel));
     const Solution solution = Solve(n, start.Board, cancel);
     QCOMPARE(solution.status, SolveStatus::Solved);
     QVERIFY(!solution.optimal);
@@ -139,8 +286,7 @@ void TestBeamSolver::cancelledBeforeTheCall()
 // built when a game of that size starts).
 void TestBeamSolver::cancelFromAnotherThreadStopsTheSearch()
 {
-    const std::atomic<bool> cancelled{true};
-    SolveByBeam(7, GameShuffle(7, 0).Board.data(), 1, 1, NoFinish, cancelled, Far());
+    QVERIFY(PrepareBeamTables(7, std::atomic<bool>{false}));
     std::atomic<bool> cancel{false};
     std::atomic<bool> started{false};
     std::optional<std::vector<Move>> last;
