@@ -9,6 +9,7 @@
 //
 //   bench_solver [boards per size]
 #include "bench/SeededShuffle.h"
+#include "board/BeamSolver.h"
 #include "board/BoardModel.h"
 #include "board/FourByFourTables.h"
 #include "board/Move.h"
@@ -63,16 +64,17 @@ int main(int argc, char** argv)
         const QString path = cache.path() + QStringLiteral("/Tandrel/solver-4x4.bin");
         const auto [readWall, readCpu] = Timed([&] { LoadOrBuildFourByFourTables(path, cancel); });
         std::printf("4x4 tables, read from the cache: %.1f ms (cpu %.1f ms)\n", readWall, readCpu);
-        // The beam's tables; 8×8 and 9×9 have none.
-        for (int n = 5; n <= 7; ++n) {
-            solved.Reset(n);
-            const auto [wall, cpu] = Timed([&] { Solve(n, solved.Board, cancel); });
-            std::printf("%dx%d beam tables: %.1f ms (cpu %.1f ms)\n", n, n, wall, cpu);
+        for (int n = 5; n <= 9; ++n) {
+            const auto [wall, cpu] = Timed([&] { PrepareBeamTables(n, cancel); });
+            std::printf("%dx%d beam tables, built and written to the cache: %.1f ms (cpu %.1f ms)\n", n, n, wall,
+                        cpu);
         }
     }
     std::printf("%3s %9s %9s %9s %9s %9s %8s %8s %8s %8s %6s\n", "N", "med ms", "p95 ms", "max ms",
                 "cpu med", "cpu p95", "med len", "p95 len", "max len", "med/10N", "fails");
-    for (int n = MinBoardSize; n <= MaxBoardSize; ++n) {
+    const int firstSize = argc > 2 ? std::atoi(argv[2]) : MinBoardSize;
+    const int lastSize = argc > 3 ? std::atoi(argv[3]) : MaxBoardSize;
+    for (int n = firstSize; n <= lastSize; ++n) {
         std::vector<double> times;
         std::vector<double> cpuTimes;
         std::vector<int> lengths;
@@ -103,7 +105,7 @@ int main(int argc, char** argv)
     // takes longer (20 ms in up to 9×9, 5 ms into the quicker reduction above),
     // from another thread.
     std::printf("%3s %16s\n", "N", "cancel seen, ms");
-    for (int n = 4; n <= MaxBoardSize; ++n) {
+    for (int n = std::max(4, firstSize); n <= lastSize; ++n) {
         BoardState state;
         state.Reset(n);
         SeededRandom random(unsigned(98 * 1000 + n));
@@ -114,7 +116,7 @@ int main(int argc, char** argv)
             Solve(n, state.Board, stop);
             returned = std::chrono::steady_clock::now();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(n <= 9 ? 20 : 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto setAt = std::chrono::steady_clock::now();
         stop = true;
         search.join();
