@@ -7,7 +7,7 @@
 // the tables: built from nothing, and read from the cache; last, how soon a
 // search stops when cancelled.
 //
-//   bench_solver [boards per size]
+//   bench_solver [boards per size] [first size] [last size]
 #include "bench/SeededShuffle.h"
 #include "board/BeamSolver.h"
 #include "board/BoardModel.h"
@@ -101,9 +101,8 @@ int main(int argc, char** argv)
                     median / (10.0 * n), failures);
         std::fflush(stdout);
     }
-    // How soon a search sees its cancel flag: set into a search of a board that
-    // takes longer (20 ms in up to 9×9, 5 ms into the quicker reduction above),
-    // from another thread.
+    // How soon a search sees its cancel flag: set 5 ms into a search, from
+    // another thread (a negative time: the search had already ended).
     std::printf("%3s %16s\n", "N", "cancel seen, ms");
     for (int n = std::max(4, firstSize); n <= lastSize; ++n) {
         BoardState state;
