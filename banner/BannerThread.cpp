@@ -5,11 +5,10 @@
 #include "platform/Modules.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -219,12 +218,13 @@ TtdBannerThread::TtdBannerThread(const QString& URL, const QString& FileName, bo
       port_(CurrentPort()),
       http_(LoadModule<HttpModule>(QString::fromLatin1(HttpModuleName)))
 {
-    worker_.reset(QThread::create([this] { Execute(); }));
 }
 
 TtdBannerThread::~TtdBannerThread()
 {
-    worker_->wait();
+    // An object that was never started has no thread to end.
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void TtdBannerThread::SetOnTerminate(QObject* context, CompletionHandler handler)
@@ -241,11 +241,22 @@ void TtdBannerThread::Detach()
 
 void TtdBannerThread::Start()
 {
-    if (worker_->isRunning() || worker_->isFinished())
+    if (started_)
         return;
-    connect(worker_.get(), &QThread::finished, this, &TtdBannerThread::HandOver,
-            Qt::QueuedConnection);
-    worker_->start();
+    started_ = true;
+    try {
+        worker_ = std::thread([this]() noexcept {
+            Execute();
+            // The worker's last touch of the object: it is deleted only after
+            // its destructor has joined this thread.
+            QMetaObject::invokeMethod(this, [this] { HandOver(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the fetch fails like any other, and the object
+        // still releases itself.
+        succeeded_ = false;
+        QMetaObject::invokeMethod(this, [this] { HandOver(); }, Qt::QueuedConnection);
+    }
 }
 
 void TtdBannerThread::Terminate()

@@ -7,10 +7,9 @@
 #include <QtGlobal>
 #include <atomic>
 #include <functional>
-#include <memory>
+#include <thread>
 
 class HttpModule;
-class QThread;
 
 // Fetches one resource over plain HTTP in a worker thread, so that the windows
 // never wait on the network. In file mode the body goes to FileName, otherwise it
@@ -94,8 +93,11 @@ private:
     std::atomic<qint32> received_{0};
     std::atomic<quint32> lastRead_{0};
 
-    // Owner's thread only.
-    std::unique_ptr<QThread> worker_;
+    // Owner's thread only. Joined, not just waited for: Qt lets its own threads
+    // finish after the wait returns, and a quick exit would find their thread
+    // data still held.
+    std::thread worker_;
+    bool started_ = false;
     QPointer<QObject> context_;
     CompletionHandler onTerminate_;
 };

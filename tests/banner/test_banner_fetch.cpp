@@ -134,6 +134,8 @@ private slots:
     void addressesThatCannotReachPort80NeverConnect_data();
     void addressesThatCannotReachPort80NeverConnect();
     void aStopBeforeStartMakesNoConnection();
+    void aFetchNeverStartedIsDeletedByItsCreator();
+    void aSecondStartFetchesNothingMore();
     void aStopDuringASlowBodyEndsTheFetchAtOnce();
     void anUnwritableFileFails();
     void aDetachedOwnerIsNotCalledBack();
@@ -443,6 +445,36 @@ void TestBannerFetch::aStopBeforeStartMakesNoConnection()
     QVERIFY(!server_->ConnectionPending());
     QCOMPARE(server_->connections, 0);
     QVERIFY(!QFile::exists(file_));
+}
+
+void TestBannerFetch::aFetchNeverStartedIsDeletedByItsCreator()
+{
+    server_->response = Ok("GIF89a");
+    bool called = false;
+    QObject owner;
+    auto thread = std::make_unique<TtdBannerThread>(Url("/a.gif"), file_, true);
+    thread->SetOnTerminate(&owner, [&called](TtdBannerThread&) { called = true; });
+
+    thread.reset();
+    QTest::qWait(50);
+
+    QVERIFY(!called);
+    QVERIFY(!server_->ConnectionPending());
+    QCOMPARE(server_->connections, 0);
+}
+
+void TestBannerFetch::aSecondStartFetchesNothingMore()
+{
+    server_->response = Ok("GIF89a");
+
+    const Outcome outcome =
+        Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Start(); });
+
+    QVERIFY(outcome.called);
+    QVERIFY(outcome.succeeded);
+    QCOMPARE(ReadFile(file_), QByteArray("GIF89a"));
+    QVERIFY(!server_->ConnectionPending());
+    QCOMPARE(server_->connections, 1);
 }
 
 void TestBannerFetch::aStopDuringASlowBodyEndsTheFetchAtOnce()
