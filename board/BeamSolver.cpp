@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -74,6 +75,9 @@ struct SizeData {
     std::vector<std::array<std::uint8_t, MaxCells>> back;
     // The copies each tile belongs to.
     std::vector<std::array<std::uint8_t, BlockTiles>> copiesOf;
+    // Where in each of those copies the tile is: its digit's weight in the
+    // copy's table index.
+    std::vector<std::array<int, BlockTiles>> weightIn;
     std::array<std::uint64_t, MaxCells * MaxCells> zobrist{};
 
     SizeData(int n, QByteArray table) : shifts(n), distance(std::move(table))
@@ -82,13 +86,19 @@ struct SizeData {
         placedTiles.resize(size_t(cells));
         back.resize(size_t(cells));
         copiesOf.resize(size_t(cells));
+        weightIn.resize(size_t(cells));
         std::vector<int> copiesFound(size_t(cells), 0);
         for (int p = 0; p < cells; ++p) {
             for (size_t i = 0; i < BlockOffsets.size(); ++i) {
                 const int r = (p / n + BlockOffsets[i].first) % n;
                 const int c = (p % n + BlockOffsets[i].second) % n;
                 placedTiles[size_t(p)][i] = std::uint8_t(r * n + c);
-                copiesOf[size_t(r * n + c)][size_t(copiesFound[size_t(r * n + c)]++)] = std::uint8_t(p);
+                const int tile = r * n + c;
+                int weight = 1;
+                for (size_t digit = 0; digit < i; ++digit)
+                    weight *= cells;
+                weightIn[size_t(tile)][size_t(copiesFound[size_t(tile)])] = weight;
+                copiesOf[size_t(tile)][size_t(copiesFound[size_t(tile)]++)] = std::uint8_t(p);
             }
             for (int cell = 0; cell < cells; ++cell) {
                 const int r = (cell / n - p / n + n) % n;
@@ -107,17 +117,19 @@ struct SizeData {
 
     int Copies() const { return shifts.n * shifts.n; }
 
-    // The distance of a copy once each tile at cell c has gone to moved[c].
-    int CopyDistance(int copy, const std::uint8_t* where, const std::uint8_t* moved) const
+    // Where a copy's arrangement is in the block's table.
+    int CopyIndex(int copy, const std::uint8_t* where) const
     {
         const int cells = shifts.n * shifts.n;
         const auto& to = back[size_t(copy)];
         const auto& tiles = placedTiles[size_t(copy)];
         int index = 0;
         for (int i = BlockTiles; i-- > 0;)
-            index = index * cells + to[moved[where[tiles[size_t(i)]]]];
-        return std::uint8_t(distance[index]);
+            index = index * cells + to[where[tiles[size_t(i)]]];
+        return index;
     }
+
+    int Distance(int index) const { return std::uint8_t(distance[index]); }
 };
 
 QString CachePath(int n)
@@ -184,6 +196,7 @@ struct Kept {
     std::array<std::uint8_t, MaxCells> cell;
     std::array<std::uint8_t, MaxCells> where;
     std::array<std::uint8_t, MaxCells> copy;  // each copy's distance
+    std::array<int, MaxCells> index;  // and its place in the table
     int score = 0;
     std::uint64_t hash = 0;
     int parent = -1;  // in the layer before
@@ -232,9 +245,6 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
     const Shifts& shifts = data.shifts;
     const int n = shifts.n;
     const int cellCount = n * n;
-    std::array<std::uint8_t, MaxCells> unmoved{};
-    for (int c = 0; c < cellCount; ++c)
-        unmoved[size_t(c)] = std::uint8_t(c);
 
     Kept start{};
     for (int c = 0; c < cellCount; ++c) {
@@ -243,9 +253,12 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
         start.hash ^= data.zobrist[size_t(c * MaxCells + cells[c])];
     }
     for (int p = 0; p < data.Copies(); ++p) {
-        start.copy[size_t(p)] = std::uint8_t(data.CopyDistance(p, start.where.data(), unmoved.data()));
+        start.index[size_t(p)] = data.CopyIndex(p, start.where.data());
+        start.copy[size_t(p)] = std::uint8_t(data.Distance(start.index[size_t(p)]));
         start.score += start.copy[size_t(p)];
     }
+    // Scratch for scoring a shift: how far each copy's place in the table moves.
+    std::array<int, MaxCells> indexMove{};
     std::vector<std::vector<Kept>> layers{{start}};
     std::unordered_set<std::uint64_t> seen{start.hash};
     std::vector<std::uint64_t> keys;
@@ -274,22 +287,29 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
                 const auto& line = shifts.line[size_t(m)];
                 const auto& to = shifts.target[size_t(m)];
                 std::uint64_t hash = kept.hash;
-                // The copies the shift changes, each once; gathered first, so
-                // that their lookups in the large table overlap.
+                // The copies the shift changes, each once, with how far their
+                // places in the table move; gathered first, so that their
+                // lookups in the large table overlap.
                 CopySet changed{};
                 for (int i = 0; i < n; ++i) {
                     const int from = line[size_t(i)];
+                    const int dest = to[size_t(from)];
                     const int tile = kept.cell[size_t(from)];
-                    hash ^= data.zobrist[size_t(from * MaxCells + tile)]
-                        ^ data.zobrist[size_t(to[size_t(from)] * MaxCells + tile)];
-                    for (const int p : data.copiesOf[size_t(tile)])
+                    hash ^= data.zobrist[size_t(from * MaxCells + tile)] ^ data.zobrist[size_t(dest * MaxCells + tile)];
+                    for (int j = 0; j < BlockTiles; ++j) {
+                        const int p = data.copiesOf[size_t(tile)][size_t(j)];
+                        const auto& back = data.back[size_t(p)];
                         changed[size_t(p >> 6)] |= std::uint64_t(1) << (p & 63);
+                        indexMove[size_t(p)] +=
+                            (back[size_t(dest)] - back[size_t(from)]) * data.weightIn[size_t(tile)][size_t(j)];
+                    }
                 }
                 int score = kept.score;
                 for (size_t word = 0; word < changed.size(); ++word) {
                     for (std::uint64_t bits = changed[word]; bits != 0; bits &= bits - 1) {
                         const int p = int(word * 64) + std::countr_zero(bits);
-                        score += data.CopyDistance(p, kept.where.data(), to.data()) - kept.copy[size_t(p)];
+                        score += data.Distance(kept.index[size_t(p)] + indexMove[size_t(p)]) - kept.copy[size_t(p)];
+                        indexMove[size_t(p)] = 0;
                     }
                 }
                 keys.push_back(CandidateKey(score, k, m, shifts.count));
@@ -323,8 +343,10 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
                 child.where[size_t(tile)] = to[size_t(from)];
             }
             for (int i = 0; i < n; ++i) {
-                for (const int p : data.copiesOf[size_t(parent.cell[shifts.line[size_t(move)][size_t(i)]])])
-                    child.copy[size_t(p)] = std::uint8_t(data.CopyDistance(p, child.where.data(), unmoved.data()));
+                for (const int p : data.copiesOf[size_t(parent.cell[shifts.line[size_t(move)][size_t(i)]])]) {
+                    child.index[size_t(p)] = data.CopyIndex(p, child.where.data());
+                    child.copy[size_t(p)] = std::uint8_t(data.Distance(child.index[size_t(p)]));
+                }
             }
             child.score = score;
             child.hash = hash;
@@ -383,8 +405,8 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
     return Search(*data, cells, width, maxShifts, finish, cancel, deadline);
 }
 
-std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, int shorterThan,
-                                                  const FinishFrom& finish, const std::atomic<bool>& cancel)
+std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, const FinishFrom& finish,
+                                                  const std::atomic<bool>& cancel)
 {
     struct Setting {
         int width;
@@ -394,12 +416,13 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         {0, {}}, {0, {}}, {0, {}}, {0, {}},
         {1000, std::chrono::milliseconds(500)},
         {300, std::chrono::milliseconds(900)},
-        {100, std::chrono::milliseconds(200)},
-        {60, std::chrono::milliseconds(200)},
-        // With the reduction before and, when the budget runs out, after the
-        // beam, these keep the whole hint within a quarter of a second.
-        {150, std::chrono::milliseconds(200)},
-        {150, std::chrono::milliseconds(170)},
+        {200, std::chrono::milliseconds(200)},
+        {200, std::chrono::milliseconds(200)},
+        // When the budget runs out, the reduction finishes from the nearest
+        // board (about 40 ms at 9×9): the whole hint stays within a quarter of
+        // a second.
+        {250, std::chrono::milliseconds(200)},
+        {300, std::chrono::milliseconds(210)},
     }};
     if (boardSize < 0 || boardSize >= int(settings.size()) || settings[size_t(boardSize)].width == 0)
         return std::nullopt;
@@ -410,6 +433,6 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
     if (!data)
         return std::nullopt;
     const Setting setting = settings[size_t(boardSize)];
-    return Search(*data, cells, setting.width, shorterThan - 1, finish, cancel,
+    return Search(*data, cells, setting.width, std::numeric_limits<int>::max(), finish, cancel,
                   std::chrono::steady_clock::now() + setting.budget);
 }

@@ -41,8 +41,7 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
 bool PrepareBeamTables(int boardSize, const std::atomic<bool>& cancel);
 
 // The hint's beam search at N×N, with the width and the time budget chosen for
-// that size: a solution shorter than `shorterThan` shifts, or nothing (always
-// outside 4×4..9×9, and at 8×8 and 9×9 until PrepareBeamTables has made their
-// tables ready).
-std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, int shorterThan,
-                                                  const FinishFrom& finish, const std::atomic<bool>& cancel);
+// that size: a solution, or nothing (always outside 4×4..9×9, and at 8×8 and
+// 9×9 until PrepareBeamTables has made their tables ready).
+std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, const FinishFrom& finish,
+                                                  const std::atomic<bool>& cancel);

@@ -13,9 +13,10 @@
 // runs out of time (a rare board far from solved on a busy machine), the beam
 // search's answer, most often as short.
 //
-// 5×5 to 9×9: a beam search (BeamSolver) finds shorter solutions than the
-// reduction below (far shorter up to 7×7), finishing with the reduction when it
-// stalls; the reduction's own answer stands when the beam's is no shorter.
+// 5×5 to 9×9: a beam search (BeamSolver) finds far shorter solutions than the
+// reduction below (a half to two thirds as long), finishing with the reduction
+// when it stalls or runs out of time; the reduction alone answers until the
+// beam's tables are ready.
 //
 // 4×4 to 14×14 (the menu offers up to 9×9, a stored level up to 14×14): far too
 // many boards for any table, and a board shuffled by "Старт" is scrambled for
@@ -804,25 +805,26 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
             return Solution{SolveStatus::Solved, std::move(optimal.moves)};
     }
     bool cancelled = false;
-    const std::vector<Turn> turns = SolveGeneral(boardSize, cells, cancel, cancelled);
-    if (cancelled)
-        return Solution{SolveStatus::Cancelled, {}};
-    Solution solution;
-    for (const Turn& t : turns)
-        solution.moves.push_back(ToMove(t));
-    if (boardSize >= 4) {
-        const FinishFrom reduce = [&](const int* from) -> std::optional<std::vector<Move>> {
-            Cells rest{};
-            std::copy(from, from + boardSize * boardSize, rest.begin());
-            std::vector<Move> moves;
-            for (const Turn& t : SolveGeneral(boardSize, rest, cancel, cancelled))
-                moves.push_back(ToMove(t));
-            return cancelled ? std::nullopt : std::optional(moves);
-        };
-        if (auto shorter = SolveShortByBeam(boardSize, cells.data(), ShiftCount(solution.moves), reduce, cancel))
-            solution.moves = std::move(*shorter);
-        else if (cancel.load(std::memory_order_relaxed))
+    const FinishFrom reduce = [&](const int* from) -> std::optional<std::vector<Move>> {
+        Cells rest{};
+        std::copy(from, from + boardSize * boardSize, rest.begin());
+        std::vector<Move> moves;
+        for (const Turn& t : SolveGeneral(boardSize, rest, cancel, cancelled))
+            moves.push_back(ToMove(t));
+        return cancelled ? std::nullopt : std::optional(moves);
+    };
+    // The beam's answers are far shorter than the reduction's: the reduction
+    // runs only when the beam has none (no tables yet, or above 9×9).
+    if (boardSize >= 5) {
+        if (auto moves = SolveShortByBeam(boardSize, cells.data(), reduce, cancel))
+            return Solution{SolveStatus::Solved, std::move(*moves)};
+        if (cancel.load(std::memory_order_relaxed))
             return Solution{SolveStatus::Cancelled, {}};
     }
+    Solution solution;
+    if (std::optional<std::vector<Move>> moves = reduce(cells.data()))
+        solution.moves = std::move(*moves);
+    if (cancelled)
+        return Solution{SolveStatus::Cancelled, {}};
     return solution;
 }
