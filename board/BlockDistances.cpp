@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr int MaxTiles = 4;
 constexpr std::uint8_t Unseen = 0xFF;
 
-struct Arrangement {
-    int tiles;
-    std::array<int, MaxTiles> cell{};
-    std::array<qint64, MaxTiles> weight{};
+using Cells = std::array<int, MaxTiles>;
+
+// Division by the number of cells by a multiplication: a division would cost
+// more than all else of a pass over the table. Exact for every divisor up to 255
+// and dividend below 2³².
+struct CellDivider {
+    std::uint64_t magic;
+
+    explicit CellDivider(int divisor) : magic((std::uint64_t(1) << 40) / std::uint64_t(divisor) + 1) {}
+    std::uint32_t Quotient(std::uint32_t x) const { return std::uint32_t((x * magic) >> 40); }
 };
 
 // For each cell: its row and column, and the cell a tile there goes to with each
@@ -42,60 +48,166 @@ struct CellMoves {
     }
 };
 
-// Marks the arrangements one shift from `at` (index `index`) that no earlier
-// layer reached with `depth`. Only the lines that hold a tile of the block
-// change anything; a line holding several is turned once.
-qint64 Spread(const CellMoves& moves, const Arrangement& at, qint64 index, std::uint8_t depth,
-              std::uint8_t* distance)
+// A mirror or turn of the torus that carries the block's home cells onto
+// themselves: it carries every arrangement to one as far from home, with each
+// tile's part taken by the tile whose home its home goes to. The search spreads
+// from one arrangement of each family and marks the whole family at once.
+struct Symmetry {
+    std::vector<int> cellTo;
+    Cells tileTo{};
+};
+
+std::vector<Symmetry> SymmetriesOf(int n, const std::vector<int>& homes)
 {
-    qint64 reached = 0;
-    for (int axis = 0; axis < 2; ++axis) {
-        std::array<int, MaxTiles> line{};
-        for (int i = 0; i < at.tiles; ++i)
-            line[size_t(i)] = moves.line[size_t(axis)][size_t(at.cell[size_t(i)])];
-        for (int i = 0; i < at.tiles; ++i) {
-            bool turned = false;
-            for (int j = 0; j < i; ++j)
-                turned = turned || line[size_t(j)] == line[size_t(i)];
-            if (turned)
-                continue;
-            for (const auto& to : moves.to[size_t(axis)]) {
-                qint64 next = index;
-                for (int j = 0; j < at.tiles; ++j) {
-                    if (line[size_t(j)] == line[size_t(i)]) {
-                        const int cell = at.cell[size_t(j)];
-                        next += qint64(to[size_t(cell)] - cell) * at.weight[size_t(j)];
+    int top = n;
+    int bottom = -1;
+    int left = n;
+    int right = -1;
+    for (const int home : homes) {
+        top = std::min(top, home / n);
+        bottom = std::max(bottom, home / n);
+        left = std::min(left, home % n);
+        right = std::max(right, home % n);
+    }
+    const auto wrap = [n](int x) { return ((x % n) + n) % n; };
+    std::vector<Symmetry> found;
+    for (int kind = 1; kind < 8; ++kind) {
+        Symmetry symmetry;
+        symmetry.cellTo.resize(size_t(n * n));
+        for (int cell = 0; cell < n * n; ++cell) {
+            int r = cell / n;
+            int c = cell % n;
+            if (kind & 1)
+                r = wrap(top + bottom - r);
+            if (kind & 2)
+                c = wrap(left + right - c);
+            if (kind & 4)
+                std::tie(r, c) = std::pair(wrap(c - left + top), wrap(r - top + left));
+            symmetry.cellTo[size_t(cell)] = r * n + c;
+        }
+        bool keepsHome = true;
+        for (size_t i = 0; i < homes.size(); ++i) {
+            const auto to = std::find(homes.begin(), homes.end(), symmetry.cellTo[size_t(homes[i])]);
+            keepsHome = keepsHome && to != homes.end();
+            if (keepsHome)
+                symmetry.tileTo[i] = int(to - homes.begin());
+        }
+        if (keepsHome)
+            found.push_back(std::move(symmetry));
+    }
+    return found;
+}
+
+class Search {
+public:
+    Search(int n, const std::vector<int>& homes, QByteArray& table)
+        : moves_(n), symmetries_(SymmetriesOf(n, homes)), tiles_(int(homes.size())),
+          distance_(reinterpret_cast<std::uint8_t*>(table.data()))
+    {
+        qint64 weight = 1;
+        for (int i = 0; i < tiles_; ++i) {
+            weight_[size_t(i)] = weight;
+            weight *= n * n;
+        }
+    }
+
+    qint64 Index(const Cells& cells) const
+    {
+        qint64 index = 0;
+        for (int i = 0; i < tiles_; ++i)
+            index += cells[size_t(i)] * weight_[size_t(i)];
+        return index;
+    }
+
+    // Marks the arrangement and its family with `depth` where nothing has marked
+    // them yet; how many it marked.
+    qint64 Mark(const Cells& cells, std::uint8_t depth)
+    {
+        qint64 index = Index(cells);
+        if (distance_[index] != Unseen)
+            return 0;
+        distance_[index] = depth;
+        qint64 marked = 1;
+        for (const Symmetry& symmetry : symmetries_) {
+            index = 0;
+            for (int i = 0; i < tiles_; ++i)
+                index += symmetry.cellTo[size_t(cells[size_t(i)])] * weight_[size_t(symmetry.tileTo[size_t(i)])];
+            if (distance_[index] == Unseen) {
+                distance_[index] = depth;
+                ++marked;
+            }
+        }
+        return marked;
+    }
+
+    // Whether `index` is the lowest of its family: the one the search spreads from.
+    bool Leads(const Cells& cells, qint64 index) const
+    {
+        for (const Symmetry& symmetry : symmetries_) {
+            qint64 image = 0;
+            for (int i = 0; i < tiles_; ++i)
+                image += symmetry.cellTo[size_t(cells[size_t(i)])] * weight_[size_t(symmetry.tileTo[size_t(i)])];
+            if (image < index)
+                return false;
+        }
+        return true;
+    }
+
+    // Marks the arrangements one shift from `cells` with `depth`. Only the lines
+    // that hold a tile of the block change anything; a line holding several is
+    // turned once.
+    qint64 Spread(const Cells& cells, std::uint8_t depth)
+    {
+        qint64 reached = 0;
+        for (int axis = 0; axis < 2; ++axis) {
+            Cells line{};
+            for (int i = 0; i < tiles_; ++i)
+                line[size_t(i)] = moves_.line[size_t(axis)][size_t(cells[size_t(i)])];
+            for (int i = 0; i < tiles_; ++i) {
+                bool turned = false;
+                for (int j = 0; j < i; ++j)
+                    turned = turned || line[size_t(j)] == line[size_t(i)];
+                if (turned)
+                    continue;
+                for (const auto& to : moves_.to[size_t(axis)]) {
+                    Cells next = cells;
+                    for (int j = 0; j < tiles_; ++j) {
+                        if (line[size_t(j)] == line[size_t(i)])
+                            next[size_t(j)] = to[size_t(cells[size_t(j)])];
                     }
-                }
-                if (distance[next] == Unseen) {
-                    distance[next] = depth;
-                    ++reached;
+                    reached += Mark(next, depth);
                 }
             }
         }
+        return reached;
     }
-    return reached;
-}
+
+    int Tiles() const { return tiles_; }
+
+private:
+    const CellMoves moves_;
+    const std::vector<Symmetry> symmetries_;
+    const int tiles_;
+    std::uint8_t* const distance_;
+    std::array<qint64, MaxTiles> weight_{};
+};
 
 }  // namespace
 
 std::optional<QByteArray> BlockDistances(int boardSize, const std::vector<int>& homes,
                                          const std::atomic<bool>& cancel)
 {
-    const int n = boardSize;
-    const int cells = n * n;
-    Arrangement at{int(homes.size())};
+    const int cells = boardSize * boardSize;
     qint64 entries = 1;
-    qint64 home = 0;
-    for (int i = 0; i < at.tiles; ++i) {
-        at.weight[size_t(i)] = entries;
-        home += homes[size_t(i)] * entries;
+    for (size_t i = 0; i < homes.size(); ++i)
         entries *= cells;
-    }
-    const CellMoves moves(n);
     QByteArray table(entries, char(Unseen));
-    auto* distance = reinterpret_cast<std::uint8_t*>(table.data());
-    distance[home] = 0;
+    Search search(boardSize, homes, table);
+    const CellDivider divider(cells);
+    Cells home{};
+    std::copy(homes.begin(), homes.end(), home.begin());
+    search.Mark(home, 0);
+    const auto* distance = reinterpret_cast<const std::uint8_t*>(table.constData());
     // Layer by layer, each found by a pass over the whole table: no list of the
     // layer is kept, so the build needs no memory beyond the table.
     constexpr qint64 Chunk = qint64(1) << 18;
@@ -109,12 +221,16 @@ std::optional<QByteArray> BlockDistances(int boardSize, const std::vector<int>& 
             for (const std::uint8_t* found = distance + chunk;
                  (found = static_cast<const std::uint8_t*>(std::memchr(found, previous, size_t(end - found))));
                  ++found) {
-                qint64 index = found - distance;
-                for (int i = 0; i < at.tiles; ++i) {
-                    at.cell[size_t(i)] = int(index % cells);
-                    index /= cells;
+                const qint64 index = found - distance;
+                Cells at{};
+                auto rest = std::uint32_t(index);
+                for (int i = 0; i < search.Tiles(); ++i) {
+                    const std::uint32_t quotient = divider.Quotient(rest);
+                    at[size_t(i)] = int(rest - quotient * std::uint32_t(cells));
+                    rest = quotient;
                 }
-                reached += Spread(moves, at, found - distance, depth, distance);
+                if (search.Leads(at, index))
+                    reached += search.Spread(at, depth);
             }
         }
         if (reached == 0)
