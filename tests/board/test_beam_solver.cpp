@@ -198,7 +198,7 @@ void TestBeamSolver::shortSolutionsOfGameShuffles_data()
         QTest::addRow("5x5, seed %u", seed) << 5 << seed << 40;
         QTest::addRow("6x6, seed %u", seed) << 6 << seed << 150;
         QTest::addRow("7x7, seed %u", seed) << 7 << seed << 175;
-        // Its length goal is a median, met with room (160-odd); a machine busy
+        // Its length goal is a median, met with room (about 150); a machine busy
         // enough to cut the beam short still gets under 220.
         QTest::addRow("8x8, seed %u", seed) << 8 << seed << 220;
     }
