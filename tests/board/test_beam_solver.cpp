@@ -4,6 +4,7 @@
 #include "board/FourByFourSolver.h"
 #include "board/Move.h"
 #include "board/Solver.h"
+#include "tests/support/GameShuffle.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,30 +16,12 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <random>
 #include <thread>
 
 namespace {
 
 using Board = std::array<int, BoardCells>;
 
-BoardState GameShuffle(int n, unsigned seed)
-{
-    class Seeded final : public RandomSource {
-    public:
-        explicit Seeded(unsigned s) : seed_(s) {}
-        void Reseed() override { engine_.seed(seed_); }
-        int Below(int bound) override { return int(engine_() % unsigned(bound)); }
-
-    private:
-        unsigned seed_;
-        std::mt19937 engine_;
-    } random(seed);
-    BoardState state;
-    state.Reset(n);
-    Putanica(n, random, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
-    return state;
-}
 
 const FinishFrom NoFinish = [](const int*) -> std::optional<std::vector<Move>> { return std::nullopt; };
 

@@ -3,6 +3,7 @@
 #include "board/FourByFourTables.h"
 #include "board/Move.h"
 #include "board/Solver.h"
+#include "tests/support/GameShuffle.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,22 +141,6 @@ BoardState Solved4()
     return state;
 }
 
-BoardState GameShuffle(unsigned seed)
-{
-    class Seeded final : public RandomSource {
-    public:
-        explicit Seeded(unsigned s) : seed_(s) {}
-        void Reseed() override { engine_.seed(seed_); }
-        int Below(int bound) override { return int(engine_() % unsigned(bound)); }
-
-    private:
-        unsigned seed_;
-        std::mt19937 engine_;
-    } random(seed);
-    BoardState state = Solved4();
-    Putanica(4, random, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
-    return state;
-}
 
 // The solution for `state`, checked to solve it; its length in shifts.
 int SolvedLength(const BoardState& start)
@@ -250,7 +235,7 @@ void TestFourByFour::optimalOnGameShuffles()
     QSKIP("minutes a shuffle in a sanitizer build; the optimized build checks them");
 #endif
     QFETCH(unsigned, seed);
-    const BoardState state = GameShuffle(seed);
+    const BoardState state = GameShuffle(4, seed);
     const int length = SolvedLength(state);
     QVERIFY(length > 0);
     QVERIFY(!SolvableWithin(CellsOf(state.Board), length - 1, -1, -1));
@@ -261,7 +246,7 @@ void TestFourByFour::optimalOnGameShuffles()
 void TestFourByFour::cancelStopsTheSearch()
 {
     std::atomic<bool> cancel{false};
-    const BoardState state = GameShuffle(5);
+    const BoardState state = GameShuffle(4, 5);
     std::chrono::steady_clock::time_point returned;
     OptimalResult result;
     std::thread search([&] {
@@ -282,7 +267,7 @@ void TestFourByFour::cancelStopsTheSearch()
 void TestFourByFour::outOfTimeGivesUp()
 {
     const std::atomic<bool> cancel{false};
-    const BoardState state = GameShuffle(5);
+    const BoardState state = GameShuffle(4, 5);
     const OptimalResult result = SolveFourByFour(state.Board.data(), cancel, std::chrono::milliseconds(0));
     QCOMPARE(result.outcome, OptimalOutcome::OutOfTime);
     QVERIFY(result.moves.empty());
@@ -294,7 +279,7 @@ void TestFourByFour::knownSolutionBoundsTheSearch()
 {
     const std::atomic<bool> cancel{false};
     const FourByFourTables& tables = *WaitForFourByFourTables(cancel);
-    const BoardState state = GameShuffle(12);
+    const BoardState state = GameShuffle(4, 12);
     const auto later = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     const OptimalResult shortest = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later);
     QCOMPARE(shortest.outcome, OptimalOutcome::Found);
@@ -377,7 +362,7 @@ void TestFourByFour::damagedCacheIsRebuilt()
     const std::optional<FourByFourTables> tables = LoadOrBuildFourByFourTables(path, cancel, &source);
     QCOMPARE(source, TableSource::Built);
     QVERIFY(tables);
-    const BoardState state = GameShuffle(12);
+    const BoardState state = GameShuffle(4, 12);
     const OptimalResult result = SolveFourByFourOptimally(state.Board.data(), *tables, cancel,
                                                           std::chrono::steady_clock::now() + std::chrono::minutes(1));
     QCOMPARE(result.outcome, OptimalOutcome::Found);

@@ -1,6 +1,7 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
 #include "board/Solver.h"
+#include "tests/support/GameShuffle.h"
 
 #include <QHash>
 #include <QTest>
@@ -74,22 +75,6 @@ BoardState Solved(int n)
     return state;
 }
 
-BoardState ShuffledBySeed(int n, unsigned seed)
-{
-    class Seeded final : public RandomSource {
-    public:
-        explicit Seeded(unsigned s) : seed_(s) {}
-        void Reseed() override { engine_.seed(seed_); }
-        int Below(int bound) override { return int(engine_() % unsigned(bound)); }
-
-    private:
-        unsigned seed_;
-        std::mt19937 engine_;
-    } random(seed);
-    BoardState state = Solved(n);
-    Putanica(n, random, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
-    return state;
-}
 
 BoardState Scrambled(int n, int shifts, unsigned seed)
 {
@@ -143,8 +128,8 @@ void TestSolver::shiftsSolveTheBoard_data()
         // each taken up to N/2 cells out of its row and back).
         const int shuffledBound = n <= 9 ? 40 * n : 6 * n * n;
         const int scrambledBound = n <= 9 ? 60 * n : 8 * n * n;
-        QTest::newRow(size + " shuffled, seed 7") << n << ShuffledBySeed(n, 7).Board << shuffledBound;
-        QTest::newRow(size + " shuffled, seed 2024") << n << ShuffledBySeed(n, 2024).Board << shuffledBound;
+        QTest::newRow(size + " shuffled, seed 7") << n << GameShuffle(n, 7).Board << shuffledBound;
+        QTest::newRow(size + " shuffled, seed 2024") << n << GameShuffle(n, 2024).Board << shuffledBound;
         QTest::newRow(size + " scrambled by 5000 shifts")
             << n << Scrambled(n, 5000, 99u + unsigned(n)).Board << scrambledBound;
         if (n % 2 == 0)
@@ -237,7 +222,7 @@ void TestSolver::unsolvableBoardIsReported_data()
     for (int n : {3, 5, 7, 9})
         QTest::newRow(QByteArray::number(n) + "x" + QByteArray::number(n) + " two tiles swapped")
             << n << Swapped(n, 1, n * n - 2).Board;
-    BoardState shuffledThenSwapped = ShuffledBySeed(5, 3);
+    BoardState shuffledThenSwapped = GameShuffle(5, 3);
     std::swap(shuffledThenSwapped.Board[0], shuffledThenSwapped.Board[7]);
     QTest::newRow("5x5 shuffled, then two tiles swapped") << 5 << shuffledThenSwapped.Board;
     BoardState twice = Solved(4);
