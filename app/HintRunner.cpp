@@ -13,11 +13,10 @@ HintRunner::HintRunner(QObject* parent)
 
 void HintRunner::GameStarting(int boardSize)
 {
-    if (boardSize < 3 || boardSize >= int(tableStarted_.size()) || tableStarted_[size_t(boardSize)]
-        || warmUp_.isRunning())
+    if (boardSize < 3 || boardSize >= int(tableStarted_.size()) || tableStarted_[size_t(boardSize)])
         return;
     tableStarted_[size_t(boardSize)] = true;
-    warmUp_ = QtConcurrent::run([boardSize, cancel = warmUpCancel_] {
+    const auto prepare = [boardSize, cancel = warmUpCancel_] {
         // A table that cannot be built now fails again, and is told, at the first hint.
         try {
             BoardState solved;
@@ -28,7 +27,10 @@ void HintRunner::GameStarting(int boardSize)
             PrepareBeamTables(boardSize, *cancel);
         } catch (...) {
         }
-    });
+    };
+    // One size at a time, after those asked for before (a player who changes
+    // the size at once): the searches for hints keep a worker of their own.
+    warmUp_ = warmUp_.isRunning() ? warmUp_.then(QtFuture::Launch::Async, prepare) : QtConcurrent::run(prepare);
 }
 
 HintRunner::~HintRunner()

@@ -159,6 +159,7 @@ class TestUndoHint : public QObject {
     Q_OBJECT
 
 private slots:
+    void tablesOfEverySizeStartedAreMade();
     void init();
     void undoAndRedo_data();
     void undoAndRedo();
@@ -177,6 +178,24 @@ private slots:
     void endOfGameTellsTheFewest_data();
     void endOfGameTellsTheFewest();
 };
+
+// A game of another size starting while the tables of the first are still being
+// made: both sizes' tables are made, one after the other. First of the tests,
+// so that no other has made them.
+void TestUndoHint::tablesOfEverySizeStartedAreMade()
+{
+    const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel/");
+    const QStringList files{folder + QStringLiteral("solver-beam-8x8.bin"), folder + QStringLiteral("solver-beam-7x7.bin")};
+    for (const QString& file : files)
+        QFile::remove(file);
+    HintRunner runner;
+    runner.GameStarting(8);
+    // The 8×8 table takes more than half a second to make.
+    QTest::qWait(200);
+    runner.GameStarting(7);
+    for (const QString& file : files)
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 60000);
+}
 
 void TestUndoHint::init()
 {
