@@ -3,8 +3,6 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -550,19 +548,5 @@ void TestBannerFetch::anOwnerThatIsGoneIsNotCalledBack()
     QVERIFY(!called);
 }
 
-// Qt Test's watchdog thread is waited for as the run ends, but the wait returns
-// before the thread has wholly gone; a leak check at exit could then report
-// the thread's record. The run ends once it is the process's last thread.
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    TestBannerFetch test;
-    const int failures = QTest::qExec(&test, argc, argv);
-    QElapsedTimer waited;
-    waited.start();
-    while (QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1
-           && waited.elapsed() < 2000)
-        QThread::msleep(1);
-    return failures;
-}
+QTEST_GUILESS_MAIN(TestBannerFetch)
 #include "test_banner_fetch.moc"
