@@ -1,6 +1,7 @@
 #include "board/BeamSolver.h"
 
 #include "board/BlockDistances.h"
+#include "board/BuiltOnce.h"
 #include "board/TableCache.h"
 #include "platform/DataFolders.h"
 
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -154,37 +154,16 @@ std::unique_ptr<SizeData> LoadOrBuild(int n, const std::atomic<bool>& cancel)
     return std::make_unique<SizeData>(n, std::move(*table));
 }
 
-// The tables of each size, once loaded or built; they live until the program ends.
-struct SizeSlot {
-    std::atomic<const SizeData*> ready{nullptr};
-    std::atomic<bool> building{false};
-    std::unique_ptr<SizeData> data;
-};
-
-SizeSlot& SlotOf(int n)
+// The tables of each size, once loaded or built.
+BuiltOnce<SizeData>& TablesOf(int n)
 {
-    static std::array<SizeSlot, LargestSize + 1> sizes;
+    static std::array<BuiltOnce<SizeData>, LargestSize + 1> sizes;
     return sizes[size_t(n)];
 }
 
 const SizeData* WaitForData(int n, const std::atomic<bool>& cancel)
 {
-    SizeSlot& slot = SlotOf(n);
-    while (!slot.ready.load(std::memory_order_acquire)) {
-        if (cancel.load(std::memory_order_relaxed))
-            return nullptr;
-        if (slot.building.exchange(true)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            continue;
-        }
-        // A builder that gives up leaves the work to the next caller.
-        if (std::unique_ptr<SizeData> data = LoadOrBuild(n, cancel)) {
-            slot.data = std::move(data);
-            slot.ready.store(slot.data.get(), std::memory_order_release);
-        }
-        slot.building = false;
-    }
-    return slot.ready.load(std::memory_order_acquire);
+    return TablesOf(n).Get(cancel, [n](const std::atomic<bool>& stop) { return LoadOrBuild(n, stop); });
 }
 
 // A set of copies of the block, one bit each.
@@ -427,7 +406,7 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         return std::nullopt;
     // The larger tables take seconds to build the first time: until then a hint
     // does without them rather than wait.
-    const SizeData* data = boardSize >= FirstSizeNotWaitedFor ? SlotOf(boardSize).ready.load(std::memory_order_acquire)
+    const SizeData* data = boardSize >= FirstSizeNotWaitedFor ? TablesOf(boardSize).Ready()
                                                               : WaitForData(boardSize, cancel);
     if (!data)
         return std::nullopt;

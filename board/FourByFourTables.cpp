@@ -1,12 +1,12 @@
 #include "board/FourByFourTables.h"
 
+#include "board/BuiltOnce.h"
 #include "board/TableCache.h"
 #include "platform/DataFolders.h"
 
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -298,20 +298,10 @@ std::optional<FourByFourTables> LoadOrBuildFourByFourTables(const QString& path,
 
 const FourByFourTables* WaitForFourByFourTables(const std::atomic<bool>& cancel)
 {
-    static std::atomic<const FourByFourTables*> ready{nullptr};
-    static std::atomic<bool> building{false};
-    static std::optional<FourByFourTables> tables;
-    while (!ready.load(std::memory_order_acquire)) {
-        if (cancel.load(std::memory_order_relaxed))
-            return nullptr;
-        if (building.exchange(true)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            continue;
-        }
-        tables = LoadOrBuildFourByFourTables(CacheFolder() + QStringLiteral("solver-4x4.bin"), cancel);
-        if (tables)
-            ready.store(&*tables, std::memory_order_release);
-        building = false;
-    }
-    return ready.load(std::memory_order_acquire);
+    static BuiltOnce<FourByFourTables> tables;
+    return tables.Get(cancel, [](const std::atomic<bool>& stop) -> std::unique_ptr<FourByFourTables> {
+        std::optional<FourByFourTables> built =
+            LoadOrBuildFourByFourTables(CacheFolder() + QStringLiteral("solver-4x4.bin"), stop);
+        return built ? std::make_unique<FourByFourTables>(std::move(*built)) : nullptr;
+    });
 }
