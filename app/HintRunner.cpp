@@ -1,6 +1,5 @@
 #include "app/HintRunner.h"
 
-#include "board/BeamSolver.h"
 #include "platform/ErrorBox.h"
 
 #include <QFutureWatcher>
@@ -19,12 +18,7 @@ void HintRunner::GameStarting(int boardSize)
     const auto prepare = [boardSize, cancel = warmUpCancel_] {
         // A table that cannot be built now fails again, and is told, at the first hint.
         try {
-            BoardState solved;
-            solved.Reset(boardSize);
-            Solve(boardSize, solved.Board, *cancel);
-            // The larger boards' hints do not wait for their tables: they are
-            // made ready here, while the player looks at the board.
-            PrepareBeamTables(boardSize, *cancel);
+            PrepareSolverTables(boardSize, *cancel);
         } catch (...) {
         }
     };

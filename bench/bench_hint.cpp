@@ -6,8 +6,7 @@
 #include "app/Form1.h"
 #include "app/Settings.h"
 #include "bench/SeededShuffle.h"
-#include "board/BeamSolver.h"
-#include "board/FourByFourTables.h"
+#include "board/Solver.h"
 #include "board/BoardView.h"
 
 #include <QAction>
@@ -68,9 +67,7 @@ int main(int argc, char** argv)
     for (int n = 2; n <= MaxBoardSize; ++n) {
         // A game of this size would have its tables made while the player looks
         // at the board; the hints are measured with them ready.
-        if (n == 4)
-            WaitForFourByFourTables(never);
-        PrepareBeamTables(n, never);
+        PrepareSolverTables(n, never);
         const QList<QAction*> levels = form.LevelItems();
         const auto item = std::find_if(levels.begin(), levels.end(),
                                        [n](const QAction* level) { return level->data().toInt() == n; });

@@ -48,6 +48,7 @@
 #include "board/Solver.h"
 
 #include "board/BeamSolver.h"
+#include "board/FourByFourTables.h"
 #include "board/FourByFourSolver.h"
 
 #include "platform/AppError.h"
@@ -776,6 +777,16 @@ bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board)
         present[board[c]] = true;
     }
     return boardSize % 2 == 0 || IsEven(board.data(), count);
+}
+
+void PrepareSolverTables(int boardSize, const std::atomic<bool>& cancel)
+{
+    if (boardSize == 3)
+        SmallDistances();
+    else if (boardSize == 4)
+        WaitForFourByFourTables(cancel);
+    else
+        PrepareBeamTables(boardSize, cancel);
 }
 
 Solution Solve(int boardSize, const std::array<int, BoardCells>& board,

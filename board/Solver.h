@@ -32,3 +32,8 @@ bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board);
 // sees `cancel` set. Safe to call from several threads at once.
 Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
                const std::atomic<bool>& cancel);
+
+// Makes the tables Solve needs for N×N boards ready (built, or read from the
+// cache folder), so that the hints of a game of that size need not wait for
+// them; stops soon after `cancel` is set. Nothing to make outside 3..9.
+void PrepareSolverTables(int boardSize, const std::atomic<bool>& cancel);
