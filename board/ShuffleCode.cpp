@@ -27,9 +27,12 @@ int CheckSum(const Values& values, int count)
     return sum;
 }
 
-// The value of a typed character, or -1.
+// The value of a typed character, or -1. Only ASCII is read: Unicode's case
+// mapping would read the dotless 'ı' as I and the long 'ſ' as S.
 int ValueOf(QChar typed)
 {
+    if (typed.unicode() > 0x7F)
+        return -1;
     const QChar c = typed.toUpper();
     if (c == u'O')
         return 0;

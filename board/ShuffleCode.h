@@ -40,6 +40,7 @@ struct ShuffleCodeReading {
     QString message;
 };
 
-// A code as a player types it: letters of either case, O read as 0 and I or L
-// as 1, dashes and spaces anywhere or nowhere.
+// A code as a player types it: Latin letters of either case and digits, O read
+// as 0 and I or L as 1, dashes and spaces anywhere or nowhere. Any other
+// character is wrong, also one that Unicode would upper-case into a code letter.
 ShuffleCodeReading ReadShuffleCode(const QString& text);

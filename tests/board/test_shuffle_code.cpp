@@ -98,6 +98,12 @@ private slots:
                            << "«U» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
         QTest::newRow("Cyrillic А") << "5-4HMА-SW9S" << ShuffleCodeError::Character
                                     << "«А» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("dotless ı") << "3-0000-00ıN" << ShuffleCodeError::Character
+                                   << "«ı» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("long ſ") << "5-4HMA-ſW9S" << ShuffleCodeError::Character
+                                << "«ſ» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("fullwidth Ｓ") << "5-4HMA-ＳW9S" << ShuffleCodeError::Character
+                                    << "«Ｓ» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
         QTest::newRow("a character too few") << "5-4HMA-SW9" << ShuffleCodeError::Length
                                              << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.";
         QTest::newRow("a character too many") << "5-4HMA-SW9SS" << ShuffleCodeError::Length
