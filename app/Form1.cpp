@@ -534,13 +534,25 @@ void TForm1::GameOver()
     Mastermen();
 }
 
+QString TForm1::SolvedInLine(int moves)
+{
+    //: The Russian sentence is the game's own and stays word for word for every
+    //: count: its Russian forms are all three the same.
+    return tr("Картинка собрана за %n перемещений!", nullptr, moves);
+}
+
+QString TForm1::FewestMovesLine(int moves)
+{
+    return tr("Можно было за %n ходов.", nullptr, moves);
+}
+
 void TForm1::Mastermen()
 {
-    QString solved = tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount)
+    QString solved = SolvedInLine(State().MoveCount)
         + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
     // A shuffle that left the board solved has nothing to measure the player by.
     if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
-        solved += QLatin1Char('\r') + tr("Можно было за %1 ходов.").arg(*fewest);
+        solved += QLatin1Char('\r') + FewestMovesLine(*fewest);
     solved += ShuffleCommands::EndOfGameLines(shuffle_, puzzleDay_);
     const QString unranked = HintUsed()        ? tr("С подсказкой — результат не записан.")
         : shufflePlayedBefore_                 ? tr("Это перемешивание уже было сыграно — результат не записан.")

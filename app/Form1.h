@@ -48,6 +48,10 @@ public:
     void Putanica();
     void GameOver();
     void Mastermen();
+    // The end-of-game message's lines with a count, each reading right for its
+    // number in the language in use.
+    static QString SolvedInLine(int moves);
+    static QString FewestMovesLine(int moves);
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     // A player's action, whatever made it: each cell shifted counts as one move in a
     // game, exactly as that many margin presses, with one solved test at the end.

@@ -15,8 +15,9 @@ namespace {
 const QString Section = QStringLiteral("Pelmora");
 const QString LanguageValue = QStringLiteral("Язык");
 
-// The game's texts are written in Russian, so only English needs the game's
-// translation; Qt's own texts are written in English, so only Russian needs Qt's.
+// The game's texts are written in Russian: English needs the game's whole
+// translation, Russian only the forms of its texts with a count. Qt's own texts
+// are written in English, so only Russian needs Qt's.
 QTranslator& GameTranslator()
 {
     static QTranslator translator;
@@ -48,12 +49,13 @@ void ApplyLanguage(Language language)
     SetCurrentLanguage(language);
     QCoreApplication::removeTranslator(&GameTranslator());
     QCoreApplication::removeTranslator(&QtTranslator());
-    if (language == Language::English) {
-        if (GameTranslator().load(QStringLiteral(":/i18n/pelmora_en.qm")))
-            QCoreApplication::installTranslator(&GameTranslator());
-    } else if (QtTranslator().load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                                   QStringLiteral("_"),
-                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString gameTranslation = language == Language::English ? QStringLiteral(":/i18n/pelmora_en.qm")
+                                                                  : QStringLiteral(":/i18n/pelmora_ru.qm");
+    if (GameTranslator().load(gameTranslation))
+        QCoreApplication::installTranslator(&GameTranslator());
+    if (language == Language::Russian
+        && QtTranslator().load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                               QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&QtTranslator());
     }
 }

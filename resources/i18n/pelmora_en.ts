@@ -933,10 +933,6 @@ now / best</translation>
         <translation>Send your remarks and suggestions.</translation>
     </message>
     <message>
-        <source>Картинка собрана за %1 перемещений!</source>
-        <translation>The picture is whole after %1 moves!</translation>
-    </message>
-    <message>
         <source>Кромбель</source>
         <translation>Krombel</translation>
     </message>
@@ -1033,10 +1029,6 @@ now / best</translation>
         <translation>Watch how the last finished game went</translation>
     </message>
     <message>
-        <source>Можно было за %1 ходов.</source>
-        <translation>It could be done in %1 moves.</translation>
-    </message>
-    <message>
         <source>Эта игра перенесена из старой статистики: ее ходы не записаны.</source>
         <translation>This game was moved in from the old statistics: its moves were not recorded.</translation>
     </message>
@@ -1087,6 +1079,21 @@ now / best</translation>
     <message>
         <source>Это перемешивание уже было сыграно — результат не записан.</source>
         <translation>This shuffle was played before: the result is not recorded.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Картинка собрана за %n перемещений!</source>
+        <extracomment>The Russian sentence is the game&apos;s own and stays word for word for every count: its Russian forms are all three the same.</extracomment>
+        <translation>
+            <numerusform>The picture is whole after %n move!</numerusform>
+            <numerusform>The picture is whole after %n moves!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Можно было за %n ходов.</source>
+        <translation>
+            <numerusform>It could be done in %n move.</numerusform>
+            <numerusform>It could be done in %n moves.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -332,6 +332,42 @@ private slots:
         QVERIFY(dialogs.inputs.isEmpty());
     }
 
+    // The end of a game's lines with a count read right for every number: the
+    // Russian of the fewest moves takes the word's form for its count, the
+    // game's own Russian sentence of the moves made stays word for word.
+    void countsReadRightForTheirNumber_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("solved");
+        QTest::addColumn<QString>("fewest");
+        const struct {
+            int count;
+            const char* russianMoves;
+        } counts[] = {{1, "ход"}, {2, "хода"}, {5, "ходов"}, {11, "ходов"}, {21, "ход"}, {22, "хода"}, {25, "ходов"}};
+        for (const auto& c : counts) {
+            const QString n = QString::number(c.count);
+            QTest::addRow("ru %d", c.count) << Language::Russian << c.count
+                                            << QStringLiteral("Картинка собрана за %1 перемещений!").arg(n)
+                                            << QStringLiteral("Можно было за %1 %2.").arg(n, QString::fromUtf8(c.russianMoves));
+            const QString englishMoves = c.count == 1 ? QStringLiteral("move") : QStringLiteral("moves");
+            QTest::addRow("en %d", c.count) << Language::English << c.count
+                                            << QStringLiteral("The picture is whole after %1 %2!").arg(n, englishMoves)
+                                            << QStringLiteral("It could be done in %1 %2.").arg(n, englishMoves);
+        }
+    }
+
+    void countsReadRightForTheirNumber()
+    {
+        QFETCH(Language, language);
+        QFETCH(int, count);
+        QFETCH(QString, solved);
+        QFETCH(QString, fewest);
+        ApplyLanguage(language);
+        QCOMPARE(TForm1::SolvedInLine(count), solved);
+        QCOMPARE(TForm1::FewestMovesLine(count), fewest);
+    }
+
     // The statistics window is built in the player's language: its title, table,
     // tabs, chart axes and button; a damaged statistics file is told in it too.
     void statisticsInEnglish()

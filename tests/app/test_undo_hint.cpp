@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "app/HintRunner.h"
+#include "app/LanguageChoice.h"
 #include "app/Settings.h"
 #include "board/BoardView.h"
 #include "board/Solver.h"
@@ -149,6 +150,19 @@ HintRunner::SolveFunction FailingSolver(Failure failure, bool whenCancelled)
 void PressH(TForm1& form, bool press, bool repeat)
 {
     QTest::simulateEvent(&form, press, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"), repeat);
+}
+
+// "Можно было за N ходов." with the word's form for N: ход after 1, 21, 31…;
+// хода after 2–4, 22–24…; ходов after the rest, 11–14 among them.
+QString FewestMovesInRussian(int n)
+{
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char* word = (lastTwo >= 11 && lastTwo <= 14) ? "ходов"
+        : last == 1                                     ? "ход"
+        : (last >= 2 && last <= 4)                      ? "хода"
+                                                        : "ходов";
+    return QStringLiteral("Можно было за %1 %2.").arg(n).arg(QString::fromUtf8(word));
 }
 
 }  // namespace
@@ -541,6 +555,8 @@ void TestUndoHint::endOfGameTellsTheFewest()
     QFETCH(bool, told);
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("Аня")};
+    // In Russian, as the game starts in a Russian system.
+    ApplyLanguage(Language::Russian);
     TForm1 form;
     ChooseSize(form, size);
     form.SetRandomSource(std::make_unique<ScriptedShuffle>());
@@ -560,7 +576,7 @@ void TestUndoHint::endOfGameTellsTheFewest()
     const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\r'));
     QCOMPARE(lines.size(), told ? 3 : 2);
     if (told)
-        QCOMPARE(lines[2], QStringLiteral("Можно было за %1 ходов.").arg(ShiftCount(solution.moves)));
+        QCOMPARE(lines[2], FewestMovesInRussian(ShiftCount(solution.moves)));
 }
 
 QTEST_MAIN(TestUndoHint)

@@ -1,0 +1,24 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="ru">
+<context>
+    <name>TForm1</name>
+    <message numerus="yes">
+        <source>Картинка собрана за %n перемещений!</source>
+        <extracomment>The Russian sentence is the game&apos;s own and stays word for word for every count: its Russian forms are all three the same.</extracomment>
+        <translation>
+            <numerusform>Картинка собрана за %n перемещений!</numerusform>
+            <numerusform>Картинка собрана за %n перемещений!</numerusform>
+            <numerusform>Картинка собрана за %n перемещений!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Можно было за %n ходов.</source>
+        <translation>
+            <numerusform>Можно было за %n ход.</numerusform>
+            <numerusform>Можно было за %n хода.</numerusform>
+            <numerusform>Можно было за %n ходов.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
