@@ -66,6 +66,10 @@ void ShuffleCommands::ShowShuffleCode(TForm1& form)
 
 void ShuffleCommands::Begin(TForm1& form, const StartRequest& request)
 {
+    if (request.codeMissing) {
+        AppDialogs().MessageBox(tr("Код перемешивания не указан: после --code пишут код, например --code 5-4HMA-SW9S."),
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+    }
     switch (request.game) {
     case StartRequest::Game::Code:
         PlayCode(form, request.code);

@@ -29,7 +29,8 @@ public:
     static void PlayDailyPuzzle(TForm1& form);
     // "Игра → Код перемешивания…".
     static void ShowShuffleCode(TForm1& form);
-    // The game the command line asks for, once the window is up.
+    // The game the command line asks for, once the window is up; a code it
+    // lacks is told first.
     static void Begin(TForm1& form, const StartRequest& request);
 
     // The end-of-game message's lines naming the puzzle's day and the code, each

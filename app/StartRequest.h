@@ -9,9 +9,11 @@
 struct StartRequest {
     enum class Game { None, Code, Daily };
     Game game = Game::None;
-    // The code as given, checked only when the game starts; empty when "--code"
-    // came last without one.
+    // The code as given, checked only when the game starts.
     QString code;
+    // "--code" came without its code: last, with nothing after "=", or followed
+    // by another option (an argument beginning with "-", which no code does).
+    bool codeMissing = false;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program first.

@@ -619,6 +619,10 @@
         <source>Код перемешивания: %1</source>
         <translation>Shuffle code: %1</translation>
     </message>
+    <message>
+        <source>Код перемешивания не указан: после --code пишут код, например --code 5-4HMA-SW9S.</source>
+        <translation>No shuffle code given: --code takes a code, for example --code 5-4HMA-SW9S.</translation>
+    </message>
 </context>
 <context>
     <name>Solver</name>

@@ -599,17 +599,28 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<StartRequest::Game>("game");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("codeMissing");
         const QString program = QStringLiteral("pelmora");
-        QTest::newRow("nothing") << QStringList{program} << StartRequest::Game::None << QString();
-        QTest::newRow("code") << QStringList{program, "--code", FiveCode} << StartRequest::Game::Code << FiveCode;
-        QTest::newRow("code with =") << QStringList{program, "--code=" + FiveCode} << StartRequest::Game::Code << FiveCode;
-        QTest::newRow("code without one") << QStringList{program, "--code"} << StartRequest::Game::Code << QString();
-        QTest::newRow("daily") << QStringList{program, "--daily"} << StartRequest::Game::Daily << QString();
-        QTest::newRow("the last counts") << QStringList{program, "--code", FiveCode, "--daily"}
-                                         << StartRequest::Game::Daily << QString();
-        QTest::newRow("others left alone") << QStringList{program, "-style", "fusion", "--daily", "x"}
-                                           << StartRequest::Game::Daily << QString();
-        QTest::newRow("program named like an option") << QStringList{"--daily"} << StartRequest::Game::None << QString();
+        const auto none = StartRequest::Game::None;
+        const auto daily = StartRequest::Game::Daily;
+        const auto code = StartRequest::Game::Code;
+        QTest::newRow("nothing") << QStringList{program} << none << QString() << false;
+        QTest::newRow("code") << QStringList{program, "--code", FiveCode} << code << FiveCode << false;
+        QTest::newRow("code with =") << QStringList{program, "--code=" + FiveCode} << code << FiveCode << false;
+        QTest::newRow("code without one") << QStringList{program, "--code"} << none << QString() << true;
+        QTest::newRow("code with = and nothing") << QStringList{program, "--code="} << none << QString() << true;
+        QTest::newRow("code followed by daily") << QStringList{program, "--code", "--daily"} << daily << QString()
+                                                << true;
+        QTest::newRow("code followed by a Qt option") << QStringList{program, "--code", "-style", "fusion"} << none
+                                                      << QString() << true;
+        QTest::newRow("code without one, then one") << QStringList{program, "--code", "--code", ThreeCode} << code
+                                                    << ThreeCode << true;
+        QTest::newRow("daily") << QStringList{program, "--daily"} << daily << QString() << false;
+        QTest::newRow("the last counts") << QStringList{program, "--code", FiveCode, "--daily"} << daily << QString()
+                                         << false;
+        QTest::newRow("others left alone") << QStringList{program, "-style", "fusion", "--daily", "x"} << daily
+                                           << QString() << false;
+        QTest::newRow("program named like an option") << QStringList{"--daily"} << none << QString() << false;
     }
 
     void commandLine()
@@ -617,9 +628,37 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(StartRequest::Game, game);
         QFETCH(QString, code);
+        QFETCH(bool, codeMissing);
         const StartRequest request = ReadStartRequest(arguments);
         QCOMPARE(request.game, game);
         QCOMPARE(request.code, code);
+        QCOMPARE(request.codeMissing, codeMissing);
+    }
+
+    // A code the command line lacks is told as missing, not played as a code;
+    // the game it asks for besides starts as usual.
+    void aMissingCodeIsTold_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("dailyStarts");
+        QTest::newRow("code last") << QStringList{"pelmora", "--code"} << false;
+        QTest::newRow("code with = and nothing") << QStringList{"pelmora", "--code="} << false;
+        QTest::newRow("code followed by daily") << QStringList{"pelmora", "--code", "--daily"} << true;
+    }
+
+    void aMissingCodeIsTold()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, dailyStarts);
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        ShuffleCommands::Begin(form, ReadStartRequest(arguments));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Код перемешивания не указан: после --code пишут код, например --code 5-4HMA-SW9S."));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
+        QCOMPARE(form.State().InGame, dailyStarts);
+        QCOMPARE(form.PuzzleDay().has_value(), dailyStarts);
     }
 
     // What the command line asks for once the window is up: a bad code is told
