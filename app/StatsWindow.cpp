@@ -3,6 +3,7 @@
 #include "app/GameClock.h"
 #include "board/ShuffleCode.h"
 #include "platform/ErrorBox.h"
+#include "platform/ScreenFit.h"
 
 #include <QAbstractTableModel>
 #include <QChart>
@@ -14,7 +15,9 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -33,6 +36,8 @@ namespace {
 
 // The help topic about this window.
 constexpr int HelpContext = 120;
+// Room for the charts even while few sizes are listed.
+constexpr QSize OpeningSize(1000, 660);
 // Distinct colours for the menu's sizes; other sizes take them round again.
 const QColor SeriesColours[] = {
     QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
@@ -169,7 +174,6 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
       journal_(std::move(journal))
 {
     setWindowTitle(tr("Статистика"));
-    resize(1000, 660);
 
     Table = new QTableWidget(this);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -245,6 +249,7 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     connect(help, &QShortcut::activated, this, [this] { emit HelpRequested(HelpContext); });
 
     SelectSize(selectedSize);
+    resize(WantedSize());
 }
 
 void StatsWindow::FillTable()
@@ -280,8 +285,8 @@ void StatsWindow::FillTable()
         }
     }
     // The columns share the table's width equally, none narrower than the widest
-    // heading or cell, so that every heading stays whole in either language; the
-    // window widens for a table that needs more room than it has.
+    // heading or cell, so that every heading stays whole in either language; a
+    // table wider than the window scrolls.
     Table->resizeColumnsToContents();
     int widest = 0;
     for (int column = 0; column < Table->columnCount(); ++column)
@@ -289,9 +294,18 @@ void StatsWindow::FillTable()
     QHeaderView* header = Table->horizontalHeader();
     header->setMinimumSectionSize(widest);
     header->setSectionResizeMode(QHeaderView::Stretch);
-    // The whole table without a scroll bar: it is at most a row per board size.
-    Table->setMinimumSize(widest * Table->columnCount() + 2 * Table->frameWidth(),
-                          header->sizeHint().height() + Table->verticalHeader()->length() + 2 * Table->frameWidth());
+    wholeTableWidth_ = widest * Table->columnCount() + 2 * Table->frameWidth();
+    // Every row in sight, with room for the scroll bar below them: the table has
+    // at most a row per board size.
+    Table->setMinimumHeight(header->sizeHint().height() + Table->verticalHeader()->length() + 2 * Table->frameWidth()
+                            + Table->horizontalScrollBar()->sizeHint().height());
+}
+
+QSize StatsWindow::WantedSize() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return QSize(std::max(OpeningSize.width(), wholeTableWidth_ + margins.left() + margins.right()),
+                 std::max(OpeningSize.height(), minimumSizeHint().height()));
 }
 
 void StatsWindow::BuildCharts()
@@ -459,6 +473,10 @@ QString StatsWindow::TableText() const
 void StatsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        FitWithinScreen(*this, WantedSize());
+    }
 #ifdef PELMORA_TEST_HOOKS
     // Real-window tests read what the window shows from here.
     if (const QString report = qEnvironmentVariable("PELMORA_TEST_STATS_REPORT"); !report.isEmpty()) {

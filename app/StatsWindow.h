@@ -69,6 +69,9 @@ protected:
 
 private:
     void FillTable();
+    // As wide as the whole table, and room for the charts: the size the window
+    // opens at where its screen has the room.
+    QSize WantedSize() const;
     void BuildCharts();
     void ShowGames();
     void Import();
@@ -84,4 +87,7 @@ private:
     GameListModel* gameList_ = nullptr;
     // The size whose games the list holds.
     std::optional<int> listedSize_;
+    // The table with every column whole, without a scroll bar.
+    int wholeTableWidth_ = 0;
+    bool shownOnce_ = false;
 };

@@ -9,13 +9,17 @@
 #include "tests/support/TestFiles.h"
 
 #include <QChart>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -175,6 +179,59 @@ private slots:
         QVERIFY(header->length() <= window.Table->viewport()->width());
         QVERIFY(!window.Table->horizontalScrollBar()->isVisible());
         ApplyLanguage(Language::Russian);
+    }
+
+    void opensWithinItsScreen_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<bool>("roomForTheWholeTable");
+        for (const auto& [language, name] : {std::pair(Language::Russian, "russian"), std::pair(Language::English, "english")}) {
+            QTest::addRow("%s, 1024 x 768", name) << language << QStringLiteral("1024x768") << false;
+            QTest::addRow("%s, 1280 x 1024", name) << language << QStringLiteral("1280x1024") << false;
+            QTest::addRow("%s, wide", name) << language << QStringLiteral("wide") << true;
+        }
+    }
+
+    // The window opens wholly on its screen's free area, with its buttons and
+    // every row of the table: as wide as the whole table where the screen has
+    // the room, the table scrolling where it has not.
+    void opensWithinItsScreen()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, screenName);
+        QFETCH(bool, roomForTheWholeTable);
+        ApplyLanguage(language);
+        const auto russianAgain = qScopeGuard([] { ApplyLanguage(Language::Russian); });
+        QScreen* screen = nullptr;
+        for (QScreen* each : QGuiApplication::screens()) {
+            if (each->name() == screenName)
+                screen = each;
+        }
+        QVERIFY2(screen, "the test's screens are set in its platform's configuration");
+        StatsWindow window(Played(), 5);
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft() + QPoint(100, 100));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.screen(), screen);
+        const QRect free = screen->availableGeometry();
+        const auto onScreen = [&free](const QWidget* widget) {
+            return free.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+        };
+        QVERIFY2(free.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height()).arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())));
+        const auto* buttons = window.findChild<QDialogButtonBox*>();
+        QVERIFY(onScreen(buttons->button(QDialogButtonBox::Close)));
+        QVERIFY(onScreen(window.ImportButton));
+        QVERIFY(onScreen(window.ExportButton));
+        const bool tableWhole = window.Table->horizontalHeader()->length() <= window.Table->viewport()->width();
+        QVERIFY(tableWhole || !roomForTheWholeTable);
+        QCOMPARE(window.Table->horizontalScrollBar()->isVisible(), !tableWhole);
+        QVERIFY(!window.Table->verticalScrollBar()->isVisible());
+        QVERIFY(window.Table->verticalHeader()->length() <= window.Table->viewport()->height());
     }
 
     void opensOnAnEmptyRecord()
