@@ -3,6 +3,7 @@
 #include "app/GameClock.h"
 #include "board/BoardView.h"
 #include "board/LineSlide.h"
+#include "platform/ScreenFit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -120,6 +122,25 @@ void ReplayWindow::RetranslateUi()
     endButton_->setToolTip(tr("К концу (End)"));
     speedLabel_->setText(tr("Скорость:"));
     ShowPosition();
+}
+
+void ReplayWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The picture may be as large as the game's own window leaves room for, and
+    // this window's controls take more than the game's menu and status bar: the
+    // board gives up what the window lacks of the screen.
+    const QSize over = (sizeHint() - RoomOnScreen(*this)).expandedTo(QSize(0, 0));
+    if (over.width() > 0 || over.height() > 0) {
+        view_->FitInto(view_->size() - over);
+        // The board's green frame, then the window, take the smaller board now.
+        view_->parentWidget()->layout()->activate();
+        layout()->activate();
+    }
+    FitWithinScreen(*this, sizeHint());
 }
 
 void ReplayWindow::changeEvent(QEvent* event)

@@ -56,6 +56,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -85,4 +86,5 @@ private:
     int done_ = 0;
     std::int64_t timeMs_ = 0;
     double speed_ = 1.0;
+    bool shownOnce_ = false;
 };

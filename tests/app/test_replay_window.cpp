@@ -5,6 +5,8 @@
 #include "board/PictureLoader.h"
 #include "tests/scores/RecordedGames.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +132,43 @@ private slots:
         QTest::keyClick(&window, Qt::Key_End);
         QVERIFY(!window.Slide().Running());
         QVERIFY(ViewShows(window.View(), window.Replay().BoardAfter(window.Replay().MoveCount())));
+    }
+
+    void opensWithinItsScreen_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("4 x 4") << 4 << QString();
+        QTest::newRow("9 x 9") << 9 << QString();
+        QTest::newRow("4 x 4 with a note") << 4 << QStringLiteral("Файла рисунка больше нет: плитки пронумерованы.");
+    }
+
+    // A picture as large as the game gives a replay on this screen: the window
+    // opens wholly on the screen's free area, its controls with it, the board
+    // smaller where the picture leaves them no room.
+    void opensWithinItsScreen()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, note);
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QImage picture(MaxPictureSize(free.size(), size), QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ReplayWindow window(SolvedRecordedGame(size, 10, 5, 1'765'000'000'000), picture, note);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(free.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6").arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height()).arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y()).arg(free.width()).arg(free.height())));
+        for (const QWidget* part : window.findChildren<QWidget*>()) {
+            if (part->isVisible())
+                QVERIFY2(free.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())),
+                         part->metaObject()->className());
+        }
+        QCOMPARE(window.View().BoardSize(), size);
+        window.Slide().SetDuration(0);
+        QTest::keyClick(&window, Qt::Key_Right);
+        QVERIFY(ViewShows(window.View(), window.Replay().BoardAfter(1)));
     }
 
     void pictureOfTheGame_data()
