@@ -1,10 +1,12 @@
 #include "platform/HelpWindow.h"
 
 #include "platform/HelpSystem.h"
+#include "platform/ScreenFit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QShowEvent>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +72,15 @@ void HelpWindow::RetranslateUi()
     SetTexts(BackButton, tr("Назад"), tr("Вернуться к предыдущей странице"));
     SetTexts(ForwardButton, tr("Вперед"), tr("Снова перейти к следующей странице"));
     UpdateTitle();
+}
+
+void HelpWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || shownOnce_)
+        return;
+    shownOnce_ = true;
+    FitWithinScreen(*this, size());
 }
 
 void HelpWindow::changeEvent(QEvent* event)

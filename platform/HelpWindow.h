@@ -30,9 +30,12 @@ public:
     QToolButton* ForwardButton = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void RetranslateUi();
     void UpdateTitle();
+
+    bool shownOnce_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +62,21 @@ private slots:
         QVERIFY(window->windowTitle().contains(QStringLiteral("Пельмора")));
         QVERIFY(!window->BackButton->isEnabled());
         QVERIFY(!window->ForwardButton->isEnabled());
+    }
+
+    // The window opens wholly on a screen smaller than its usual size.
+    void opensWithinItsScreen()
+    {
+        ShowHelpContents();
+        HelpWindow* window = CurrentHelpWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect free = window->screen()->availableGeometry();
+        QVERIFY2(free.height() < 520, "the test's screen is set in its platform's configuration");
+        QVERIFY2(free.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height()).arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())));
     }
 
     void showsTopic50AboutTheGameWindow()
