@@ -252,10 +252,6 @@
         <translation>Cannot write the game journal %1: %2</translation>
     </message>
     <message>
-        <source>Журнал игр %1 поврежден: игра %2</source>
-        <translation>The game journal %1 is damaged: game %2</translation>
-    </message>
-    <message>
         <source>Не удалось перенести статистику %1 в журнал игр</source>
         <translation>Cannot move the statistics %1 into the game journal</translation>
     </message>
@@ -270,6 +266,10 @@
     <message>
         <source>Журнал игр %1 записан другой версией игры</source>
         <translation>The game journal %1 was written by another version of the game</translation>
+    </message>
+    <message>
+        <source>в журнале нет игры %1</source>
+        <translation>the journal has no game %1</translation>
     </message>
 </context>
 <context>
