@@ -292,6 +292,25 @@
     </message>
 </context>
 <context>
+    <name>JournalWriter</name>
+    <message>
+        <source>Журнал игр записан версией игры, неизвестной этой, и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
+        <translation>The game journal was written by a version of the game this one does not know, and was kept as %1.<byte value="xd"/>A new journal is started.</translation>
+    </message>
+    <message>
+        <source>игра, начатая %1, не записана</source>
+        <translation>the game started %1 is not recorded</translation>
+    </message>
+    <message>
+        <source>игра, начатая %1, записана не до конца</source>
+        <translation>the game started %1 is not recorded to its end</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 до конца был занят другой запущенной копией игры:<byte value="xd"/>%2.</source>
+        <translation>The game journal %1 was held by another running copy of the game to the end:<byte value="xd"/>%2.</translation>
+    </message>
+</context>
+<context>
     <name>LanguageMenu</name>
     <message>
         <source>Выбор языка игры</source>
