@@ -593,6 +593,7 @@ void TForm1::N2Click()
 
 void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
 {
+    StopForNewStart();
     Massiv();
     ReDraw();
     hints_->GameStarting(State().BoardSize);
@@ -616,6 +617,8 @@ void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, 
 {
     if (!ConfirmIfInGame(question))
         return;
+    // Another game, not another size: the game going on ends as stopped.
+    StopForNewStart();
     if (shuffle.size != State().BoardSize)
         ChangeLevel(shuffle.size);
     StartGame(shuffle, puzzleDay);
@@ -729,6 +732,13 @@ void TForm1::ChangePicture(int choice, const QString& file)
         pictureFiles_->Remember(file);
 }
 
+void TForm1::StopForNewStart()
+{
+    // Kept as "Стоп" keeps it, moves and all, before the board is shuffled anew.
+    if (State().InGame)
+        LeaveGame(GameOutcome::Stopped);
+}
+
 void TForm1::LeaveGame(GameOutcome outcome)
 {
     journal_->GameEnded(outcome);
@@ -839,6 +849,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (State().InGame)
         journal_->GameEnded(GameOutcome::WindowClosed);
+    journal_->Close();
     event->accept();
     QApplication::quit();
 }

@@ -184,6 +184,8 @@ private:
     // Ends a game without a result, whatever ends it: the clock stops and
     // shows nothing, and the journal keeps how it ended.
     void LeaveGame(GameOutcome outcome);
+    // A new game is starting: the one going on ends first.
+    void StopForNewStart();
     void CheckLevelItem(int level);
     // Stores the level first: a refused write throws and changes nothing.
     void ChangeLevel(int level);

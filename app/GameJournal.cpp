@@ -113,6 +113,14 @@ void GameJournal::WaitUntilWritten()
     writer_->WaitUntilWritten();
 }
 
+void GameJournal::Close()
+{
+    if (!writer_)
+        return;
+    recorder_->SaveIfChanged();
+    writer_->Close();
+}
+
 QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
 {
     if (!writer_)

@@ -51,6 +51,10 @@ public:
     // written: afterwards nothing is left for the journal to write until the
     // next move, start or end.
     void WaitUntilWritten();
+    // The window closes: what is left is written, or told as lost when another
+    // running copy of the game still holds the journal. Nothing is recorded
+    // afterwards.
+    void Close();
 
     // The lines a game of `size` solved without a hint in `moves` moves and
     // `timeMs` adds to the end-of-game message when it beats the earlier best

@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "app/GameJournal.h"
 #include "app/ReplayWindow.h"
+#include "app/ShuffleCommands.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
 #include "scores/Journal.h"
@@ -124,6 +125,48 @@ private slots:
         QCOMPARE(games[0].moves.size(), outcome == GameOutcome::Open ? 0 : way == 0 ? 2 : 1);
         if (outcome == GameOutcome::Solved)
             QCOMPARE(games[0].timeMs, 4000);
+    }
+
+    void startingAgainStopsTheGameFirst_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Старт") << 0;
+        QTest::newRow("a code") << 1;
+        QTest::newRow("a code of another size") << 2;
+        QTest::newRow("the puzzle of the day") << 3;
+        QTest::newRow("the shuffle again") << 4;
+    }
+
+    void startingAgainStopsTheGameFirst()
+    {
+        QFETCH(int, way);
+        ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {MsgResult::Yes};
+        TForm1 form;
+        HandClock clock(form);
+        ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 12345}));
+        QVERIFY(form.State().InGame);
+        Press(form, 1, false);
+        clock.now += 4000;
+        Press(form, 0, false);
+        QVERIFY(form.State().InGame);
+        switch (way) {
+        case 0: form.N2Click(); break;
+        case 1: ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 777})); break;
+        case 2: ShuffleCommands::PlayCode(form, ShuffleCodeText({4, 777})); break;
+        case 3: ShuffleCommands::PlayDailyPuzzle(form); break;
+        default: ShuffleCommands::PlayShuffleAgain(form); break;
+        }
+        QVERIFY(dialogs.messageAnswers.isEmpty());
+        const QList<JournalGame> games = Kept(form);
+        QCOMPARE(games.size(), 2);
+        QCOMPARE(games[0].outcome, GameOutcome::Stopped);
+        QCOMPARE(games[0].shuffleSeed, std::optional<std::uint64_t>(12345));
+        QVERIFY(games[0].endMs);
+        QCOMPARE(games[0].moves.size(), 2);
+        QCOMPARE(games[0].movesCounted, 2);
+        QCOMPARE(games[0].timeMs, 4000);
+        QCOMPARE(games[1].outcome, GameOutcome::Open);
     }
 
     void personalBestsAreTold()
