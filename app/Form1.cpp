@@ -773,8 +773,23 @@ void TForm1::ShowStatistics()
     const std::shared_ptr<::Journal> reader = journal_->Reader();
     StatsJournalAccess access;
     if (reader) {
-        access.gamesOf = [reader](int size) { return reader->GameList(size); };
-        access.replay = [this, reader](std::int64_t id, QWidget* window) { OpenReplay(reader->Game(id), window); };
+        // Told once a window: each size's list reads the journal again.
+        auto damageTold = std::make_shared<bool>(false);
+        access.gamesOf = [this, reader, damageTold](int size) {
+            QList<JournalGame> games = reader->GameList(size);
+            if (!*damageTold && reader->DamagedGamesSkipped() > 0) {
+                *damageTold = true;
+                journal_->TellDamagedGames(*reader);
+            }
+            return games;
+        };
+        access.replay = [this, reader](std::int64_t id, QWidget* window) {
+            const std::optional<JournalGame> game = reader->Game(id);
+            if (!game && reader->DamagedGamesSkipped() > 0)
+                journal_->TellDamagedGames(*reader);
+            else
+                OpenReplay(game, window);
+        };
         access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
         access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
         access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
@@ -789,7 +804,10 @@ void TForm1::ShowStatistics()
 void TForm1::ShowLastReplay()
 {
     const std::unique_ptr<::Journal> reader = journal_->Reader();
-    OpenReplay(reader ? reader->LastEndedGame() : std::nullopt, this);
+    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
+    if (reader)
+        journal_->TellDamagedGames(*reader);
+    OpenReplay(game, this);
 }
 
 void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)

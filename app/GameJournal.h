@@ -68,8 +68,13 @@ public:
     // done; nothing when the journal could not be opened.
     std::unique_ptr<Journal> Reader();
 
+    // Tells the player how many damaged games the last read of `journal` left
+    // out, if it left out any.
+    void TellDamagedGames(const Journal& journal);
+
     // "Экспорт…": every game of `journal` to a JSON or CSV file the player
-    // chooses. Throws AppError when the file cannot be written.
+    // chooses, but the damaged ones. Throws AppError when the file cannot be
+    // written.
     void ExportGames(Journal& journal);
     // "Импорт…": the games of a JSON file the player chooses, added to
     // `journal` all or none, and the player told what came of it. The record

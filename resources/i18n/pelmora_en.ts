@@ -144,6 +144,20 @@
         <source>Добавлено игр: %1.<byte value="xd"/>Уже были в журнале: %2.</source>
         <translation>Games added: %1.<byte value="xd"/>Already in the journal: %2.</translation>
     </message>
+    <message numerus="yes">
+        <source>Игр выгружено: %1, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Games exported: %1, %n damaged game skipped.</numerusform>
+            <numerusform>Games exported: %1, %n damaged games skipped.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Part of the game journal %1 is damaged: %n damaged game skipped.</numerusform>
+            <numerusform>Part of the game journal %1 is damaged: %n damaged games skipped.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>GameReplay</name>

@@ -20,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -278,6 +280,46 @@ private slots:
                                                    QLocale::ShortFormat)
                                  + QStringLiteral("\t4\t0:09\t\tсобрана")));
         QCOMPARE(replayMoves, 4);
+    }
+
+    void damagedGameIsSkippedAndCounted()
+    {
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("games.json"));
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt, std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 1, 3);
+        PlaySolvedGame(form, clock, 2, 9);
+        const QList<JournalGame> games = Kept(form);
+        QCOMPARE(games.size(), 2);
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            database.setDatabaseName(JournalFilePath());
+            QVERIFY(database.open());
+            QVERIFY(QSqlQuery(database).exec(
+                QStringLiteral("UPDATE games SET moves = x'0185' WHERE id = %1").arg(games[1].id)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        dialogs.messages.clear();
+
+        form.ReplayItem->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("игр пропущено как поврежденные: 1")),
+                 qPrintable(dialogs.messages[0].text));
+        auto* replay = form.findChild<ReplayWindow*>();
+        QVERIFY(replay);
+        QCOMPARE(replay->Replay().MoveCount(), 2);
+        replay->close();
+
+        dialogs.fileAnswers = {exported};
+        dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
+        dialogs.onModal = [](QDialog& window) { window.findChild<QPushButton*>(QStringLiteral("export"))->click(); };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Игр выгружено: 1, игр пропущено как поврежденные: 1."));
+        QCOMPARE(ReadJournalJson(ReadFile(exported)).games.size(), 1);
     }
 
     void replayOfTheLastGame()
