@@ -171,6 +171,32 @@ private slots:
         QCOMPARE(games[1].outcome, GameOutcome::Open);
     }
 
+    void gameHeldOffUntilTheWindowClosesIsTold()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QVERIFY(form.Journal()->Reader());
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other copy"));
+        other.setDatabaseName(JournalFilePath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+        form.N2Click();
+        Press(form, 1, false);
+        QVERIFY(dialogs.messages.isEmpty());
+        form.close();
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other copy"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString& told = dialogs.messages[0].text;
+        QVERIFY2(told.contains(QDir::toNativeSeparators(JournalFilePath())) && told.contains(QStringLiteral("не записана")),
+                 qPrintable(told));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
+        QVERIFY(Kept(form).isEmpty());
+    }
+
     void personalBestsAreTold()
     {
         ScriptedDialogs dialogs;
