@@ -47,7 +47,7 @@ public:
         journal_->SetRefusalHandler([this](const QString& message) { Tell(message); });
         if (opening.unknownVersion) {
             Tell(QCoreApplication::translate("JournalWriter",
-                                             "Журнал игр записан версией игры, неизвестной этой, и сохранен как %1.\r"
+                                             "Журнал игр записан неизвестной версией игры и сохранен как %1.\r"
                                              "Журнал начат заново.")
                      .arg(QDir::toNativeSeparators(opening.movedAsideTo)));
             opening.movedAsideTo.clear();

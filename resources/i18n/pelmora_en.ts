@@ -308,8 +308,8 @@
 <context>
     <name>JournalWriter</name>
     <message>
-        <source>Журнал игр записан версией игры, неизвестной этой, и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
-        <translation>The game journal was written by a version of the game this one does not know, and was kept as %1.<byte value="xd"/>A new journal is started.</translation>
+        <source>Журнал игр записан неизвестной версией игры и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
+        <translation>The game journal was written by an unknown version of the game and was kept as %1.<byte value="xd"/>A new journal is started.</translation>
     </message>
     <message>
         <source>игра, начатая %1, не записана</source>

@@ -205,6 +205,32 @@ private slots:
         QCOMPARE(opened[0], (QVariantList{Path() + ".bad", StatsPath() + ".bad"}));
     }
 
+    void journalOfAnUnknownVersionIsToldOnce()
+    {
+        Journal::Open(Path());
+        {
+            QSqlDatabase newer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer game"));
+            newer.setDatabaseName(Path());
+            QVERIFY(newer.open());
+            QVERIFY(QSqlQuery(newer).exec(QStringLiteral("PRAGMA user_version=99")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer game"));
+        for (const bool first : {true, false}) {
+            JournalWriter writer(Path(), StatsPath());
+            QSignalSpy told(&writer, &JournalWriter::Told);
+            QSignalSpy opened(&writer, &JournalWriter::Opened);
+            writer.GameStarted(AtStart(SolvedRecordedGame(3, 3, 1, 1)));
+            writer.WaitUntilWritten();
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened[0], (QVariantList{QString(), QString()}));
+            QCOMPARE(told.size(), first ? 1 : 0);
+            if (first)
+                QVERIFY2(told[0][0].toString().contains(QDir::toNativeSeparators(Path() + ".bad")),
+                         qPrintable(told[0][0].toString()));
+        }
+        QCOMPARE(Kept().size(), 2);
+    }
+
     void journalThatCannotBeOpenedIsToldAndTheGameGoesOn()
     {
         const QString folder = dir_.filePath(QStringLiteral("locked"));
