@@ -618,9 +618,8 @@ void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, 
     if (!ConfirmIfInGame(question))
         return;
     // Another game, not another size: the game going on ends as stopped.
-    StopForNewStart();
     if (shuffle.size != State().BoardSize)
-        ChangeLevel(shuffle.size);
+        ChangeLevel(shuffle.size, GameOutcome::Stopped);
     StartGame(shuffle, puzzleDay);
 }
 
@@ -647,12 +646,12 @@ void TForm1::N331Click(QAction* sender)
     ChangeLevel(sender->data().toInt());
 }
 
-void TForm1::ChangeLevel(int level)
+void TForm1::ChangeLevel(int level, GameOutcome outcome)
 {
     // Stored first, with the new board's first window: a refused write leaves the
     // game as it was.
     RegWriteStrings(Section, {{LevelValue, QString::number(level)}, WindowScale::FirstWindowValue()});
-    LeaveGame(GameOutcome::LevelChanged);
+    LeaveGame(outcome);
     State().BoardSize = level;
     CheckLevelItem(State().BoardSize);
     Massiv();
