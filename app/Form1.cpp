@@ -605,6 +605,7 @@ void TForm1::N2Click()
 
 void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
 {
+    StopForNewStart();
     Massiv();
     ReDraw();
     hints_->GameStarting(State().BoardSize);
@@ -628,8 +629,9 @@ void TForm1::PlayShuffle(const Shuffle shuffle, std::optional<QDate> puzzleDay, 
 {
     if (!ConfirmIfInGame(question))
         return;
+    // Another game, not another size: the game going on ends as stopped.
     if (shuffle.size != State().BoardSize)
-        ChangeLevel(shuffle.size);
+        ChangeLevel(shuffle.size, GameOutcome::Stopped);
     StartGame(shuffle, puzzleDay);
 }
 
@@ -656,12 +658,12 @@ void TForm1::N331Click(QAction* sender)
     ChangeLevel(sender->data().toInt());
 }
 
-void TForm1::ChangeLevel(int level)
+void TForm1::ChangeLevel(int level, GameOutcome outcome)
 {
     // Stored first, with the new board's first window: a refused write leaves the
     // game as it was.
     RegWriteStrings(Section, {{LevelValue, QString::number(level)}, WindowScale::FirstWindowValue()});
-    LeaveGame(GameOutcome::LevelChanged);
+    LeaveGame(outcome);
     State().BoardSize = level;
     CheckLevelItem(State().BoardSize);
     Massiv();
@@ -741,6 +743,13 @@ void TForm1::ChangePicture(int choice, const QString& file)
         pictureFiles_->Remember(file);
 }
 
+void TForm1::StopForNewStart()
+{
+    // Kept as "Стоп" keeps it, moves and all, before the board is shuffled anew.
+    if (State().InGame)
+        LeaveGame(GameOutcome::Stopped);
+}
+
 void TForm1::LeaveGame(GameOutcome outcome)
 {
     journal_->GameEnded(outcome);
@@ -775,8 +784,23 @@ void TForm1::ShowStatistics()
     const std::shared_ptr<::Journal> reader = journal_->Reader();
     StatsJournalAccess access;
     if (reader) {
-        access.gamesOf = [reader](int size) { return reader->GameList(size); };
-        access.replay = [this, reader](std::int64_t id, QWidget* window) { OpenReplay(reader->Game(id), window); };
+        // Told once a window: each size's list reads the journal again.
+        auto damageTold = std::make_shared<bool>(false);
+        access.gamesOf = [this, reader, damageTold](int size) {
+            QList<JournalGame> games = reader->GameList(size);
+            if (!*damageTold && reader->DamagedGamesSkipped() > 0) {
+                *damageTold = true;
+                journal_->TellDamagedGames(*reader);
+            }
+            return games;
+        };
+        access.replay = [this, reader](std::int64_t id, QWidget* window) {
+            const std::optional<JournalGame> game = reader->Game(id);
+            if (!game && reader->DamagedGamesSkipped() > 0)
+                journal_->TellDamagedGames(*reader);
+            else
+                OpenReplay(game, window);
+        };
         access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
         access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
         access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
@@ -791,7 +815,10 @@ void TForm1::ShowStatistics()
 void TForm1::ShowLastReplay()
 {
     const std::unique_ptr<::Journal> reader = journal_->Reader();
-    OpenReplay(reader ? reader->LastEndedGame() : std::nullopt, this);
+    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
+    if (reader)
+        journal_->TellDamagedGames(*reader);
+    OpenReplay(game, this);
 }
 
 void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
@@ -851,6 +878,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (State().InGame)
         journal_->GameEnded(GameOutcome::WindowClosed);
+    journal_->Close();
     event->accept();
     QApplication::quit();
 }

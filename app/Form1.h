@@ -188,9 +188,12 @@ private:
     // Ends a game without a result, whatever ends it: the clock stops and
     // shows nothing, and the journal keeps how it ended.
     void LeaveGame(GameOutcome outcome);
+    // A new game is starting: the one going on ends first.
+    void StopForNewStart();
     void CheckLevelItem(int level);
-    // Stores the level first: a refused write throws and changes nothing.
-    void ChangeLevel(int level);
+    // Stores the level first: a refused write throws and changes nothing. A
+    // game going on ends with `outcome`.
+    void ChangeLevel(int level, GameOutcome outcome = GameOutcome::LevelChanged);
     // A new game of `shuffle`, of the board size in use.
     void StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay);
     // The status bar's mark of the puzzle of the day and the items of the shuffle.

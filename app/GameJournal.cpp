@@ -113,6 +113,14 @@ void GameJournal::WaitUntilWritten()
     writer_->WaitUntilWritten();
 }
 
+void GameJournal::Close()
+{
+    if (!writer_)
+        return;
+    recorder_->SaveIfChanged();
+    writer_->Close();
+}
+
 QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
 {
     if (!writer_)
@@ -158,9 +166,20 @@ void GameJournal::ExportGames(Journal& journal)
     if (QFileInfo(path).suffix().isEmpty())
         path += suffix;
     const QList<JournalGame> games = journal.AllGames();
+    const int damaged = journal.DamagedGamesSkipped();
     if (!ExportJournal(path, games, csv ? ExportFormat::Csv : ExportFormat::Json))
         throw AppError(tr("Не удалось записать файл %1").arg(QDir::toNativeSeparators(path)));
-    Inform(tr("Игр выгружено: %1.").arg(games.size()));
+    if (damaged == 0)
+        Inform(tr("Игр выгружено: %1.").arg(games.size()));
+    else
+        Inform(tr("Игр выгружено: %1, игр пропущено как поврежденные: %n.", nullptr, damaged).arg(games.size()));
+}
+
+void GameJournal::TellDamagedGames(const Journal& journal)
+{
+    if (const int damaged = journal.DamagedGamesSkipped(); damaged > 0)
+        Warn(tr("Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.", nullptr, damaged)
+                 .arg(QDir::toNativeSeparators(journal.Path())));
 }
 
 std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)

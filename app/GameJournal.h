@@ -51,6 +51,10 @@ public:
     // written: afterwards nothing is left for the journal to write until the
     // next move, start or end.
     void WaitUntilWritten();
+    // The window closes: what is left is written, or told as lost when another
+    // running copy of the game still holds the journal. Nothing is recorded
+    // afterwards.
+    void Close();
 
     // The lines a game of `size` solved without a hint in `moves` moves and
     // `timeMs` adds to the end-of-game message when it beats the earlier best
@@ -64,8 +68,13 @@ public:
     // done; nothing when the journal could not be opened.
     std::unique_ptr<Journal> Reader();
 
+    // Tells the player how many damaged games the last read of `journal` left
+    // out, if it left out any.
+    void TellDamagedGames(const Journal& journal);
+
     // "Экспорт…": every game of `journal` to a JSON or CSV file the player
-    // chooses. Throws AppError when the file cannot be written.
+    // chooses, but the damaged ones. Throws AppError when the file cannot be
+    // written.
     void ExportGames(Journal& journal);
     // "Импорт…": the games of a JSON file the player chooses, added to
     // `journal` all or none, and the player told what came of it. The record

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // A crash loses at most this much of a game's moves.
@@ -57,7 +59,9 @@ void GameRecorder::Ended(GameOutcome outcome)
     recording_ = false;
     JournalGame game = Snapshot();
     game.outcome = outcome;
-    game.endMs = utcNowMs_();
+    // On the steady clock: a wall clock set back during the game would end it
+    // before its start or its last move.
+    game.endMs = game.startMs + std::max(session_.ElapsedMs(), game.timeMs);
     writer_.GameEnded(game);
 }
 

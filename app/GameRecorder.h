@@ -19,7 +19,8 @@ class GameRecorder : public QObject {
 
 public:
     // Reads the game from `session`, its time from `gameTimeMs` (the clock the
-    // player sees) and the moment from `utcNowMs`.
+    // player sees) and its start from `utcNowMs`; its end is its start and the
+    // time since on the session's steady clock.
     GameRecorder(JournalWriter& writer, const GameSession& session, std::function<std::int64_t()> gameTimeMs,
                  std::function<std::int64_t()> utcNowMs, QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "scores/Journal.h"
 
+#include "board/BoardModel.h"
 #include "platform/AppError.h"
 #include "platform/DataFolders.h"
 #include "scores/MoveColumn.h"
@@ -24,6 +25,17 @@ constexpr int BusyTimeoutMs = 5000;
 // SQLite's result codes for a file that is not a database or a damaged one.
 const QString SqliteCorrupt = QStringLiteral("11");
 const QString SqliteNotADatabase = QStringLiteral("26");
+// And for a database another connection holds for now: worth trying again.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+
+bool Passes(const QSqlError& error)
+{
+    bool number = false;
+    // An extended code keeps its primary code in its low byte.
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == SqliteBusy || code == SqliteLocked);
+}
 
 // Step k takes a journal of version k to version k + 1; a new journal is
 // version 0. The last step's number is the version this game writes.
@@ -145,6 +157,22 @@ bool Run(QSqlQuery& query, QString& failure)
     return false;
 }
 
+// Whether `board` holds each tile of a board of `size` once.
+bool IsBoardOfSize(const QByteArray& board, int size)
+{
+    const int cells = size * size;
+    if (board.size() != cells)
+        return false;
+    QList<bool> seen(cells, false);
+    for (const char byte : board) {
+        const int tile = std::uint8_t(byte);
+        if (tile >= cells || seen[tile])
+            return false;
+        seen[tile] = true;
+    }
+    return true;
+}
+
 // A row of GameColumns (or ListColumns); nothing when its moves or board are
 // not what the game writes.
 std::optional<JournalGame> GameFromRow(const QSqlQuery& query)
@@ -155,11 +183,16 @@ std::optional<JournalGame> GameFromRow(const QSqlQuery& query)
     if (!query.value(2).isNull())
         game.endMs = query.value(2).toLongLong();
     game.size = query.value(3).toInt();
+    if (game.size < MinBoardSize || game.size > MaxBoardSize)
+        return std::nullopt;
     if (!query.value(4).isNull())
         game.pictureNumber = query.value(4).toInt();
     game.picturePath = query.value(5).toString();
     game.pictureSha256 = query.value(6).toByteArray();
-    for (const char tile : query.value(7).toByteArray())
+    const QByteArray board = query.value(7).toByteArray();
+    if (!board.isEmpty() && !IsBoardOfSize(board, game.size))
+        return std::nullopt;
+    for (const char tile : board)
         game.startBoard.append(std::uint8_t(tile));
     const int outcome = query.value(8).toInt();
     if (outcome < 0 || outcome >= GameOutcomeCount)
@@ -259,7 +292,9 @@ Journal::Opening Journal::Open(const QString& path)
         if (error.isValid() && !damaged)
             throw AppError(ReadFailure(path, error));
         check = QSqlQuery();
-        if (!damaged) {
+        // A version this game never wrote: another game's journal, kept as it is.
+        const bool unknown = !damaged && !journal->KnownVersion();
+        if (!damaged && !unknown) {
             journal->Configure();
             journal->Upgrade();
             opening.journal = std::move(journal);
@@ -272,6 +307,7 @@ Journal::Opening Journal::Open(const QString& path)
         database = QSqlDatabase();
         journal.reset();
         opening.movedAsideTo = MoveAside(path);
+        opening.unknownVersion = unknown;
     }
 }
 
@@ -300,6 +336,12 @@ std::unique_ptr<Journal> Journal::Connect(const QString& path)
     return journal;
 }
 
+bool Journal::KnownVersion()
+{
+    const int version = Version();
+    return version >= 0 && version <= CurrentVersion;
+}
+
 int Journal::Version()
 {
     QSqlQuery query = Query(QStringLiteral("PRAGMA user_version"));
@@ -315,15 +357,13 @@ void Journal::Upgrade()
         return AppError(QCoreApplication::translate("Journal", "Журнал игр %1 записан более новой версией игры")
                             .arg(QDir::toNativeSeparators(path_)));
     };
-    if (version() > CurrentVersion)
-        throw newer();
     if (version() == CurrentVersion)
         return;
     QString failure;
     const bool written = Write([&] {
         // Another copy of the game may have upgraded it while this one waited.
         const int from = version();
-        if (from > CurrentVersion)
+        if (from < 0 || from > CurrentVersion)
             throw newer();
         for (int step = from; step < CurrentVersion; ++step) {
             for (const QString& statement : UpgradeSteps[size_t(step)]) {
@@ -369,9 +409,10 @@ void Journal::SetRefusalHandler(std::function<void(const QString&)> handler)
 
 bool Journal::Write(const std::function<bool()>& body)
 {
+    refusalPasses_ = false;
     QSqlQuery begin(QSqlDatabase::database(connection_, false));
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        Refused(begin.lastError().text());
+        Refused(begin.lastError().text(), Passes(begin.lastError()));
         return false;
     }
     bool ok = false;
@@ -381,23 +422,28 @@ bool Journal::Write(const std::function<bool()>& body)
         Query(QStringLiteral("ROLLBACK"));
         throw;
     }
+    bool passes = false;
     if (ok) {
         QSqlQuery commit(QSqlDatabase::database(connection_, false));
         ok = commit.exec(QStringLiteral("COMMIT"));
-        if (!ok)
+        if (!ok) {
             lastFailure_ = commit.lastError().text();
+            passes = Passes(commit.lastError());
+        }
     }
     if (!ok) {
         Query(QStringLiteral("ROLLBACK"));
-        Refused(lastFailure_);
+        Refused(lastFailure_, passes);
     }
     return ok;
 }
 
-void Journal::Refused(const QString& reason)
+void Journal::Refused(const QString& reason, bool passes)
 {
     lastFailure_ = reason;
-    if (refusalTold_ || !refusalHandler_)
+    refusalPasses_ = passes;
+    // Whoever wrote tries again later, and tells of it if that fails too.
+    if (passes || refusalTold_ || !refusalHandler_)
         return;
     refusalTold_ = true;
     refusalHandler_(QCoreApplication::translate("Journal",
@@ -406,10 +452,29 @@ void Journal::Refused(const QString& reason)
                         .arg(QDir::toNativeSeparators(path_), reason));
 }
 
+bool Journal::UpdateGame(std::unique_ptr<QSqlQuery>& slot, const char* sql, std::int64_t id,
+                         const QVariantList& values)
+{
+    return Write([&] {
+        QSqlQuery& update = Prepared(slot, sql);
+        for (const QVariant& value : values)
+            update.addBindValue(value);
+        update.addBindValue(qint64(id));
+        if (!Run(update, lastFailure_))
+            return false;
+        // A game another copy of the game or a moved-aside journal took away.
+        if (update.numRowsAffected() != 1) {
+            lastFailure_ = QCoreApplication::translate("Journal", "в журнале нет игры %1").arg(id);
+            return false;
+        }
+        return true;
+    });
+}
+
 std::int64_t Journal::AddGame(const JournalGame& game)
 {
     std::int64_t id = 0;
-    Write([&] {
+    const bool written = Write([&] {
         QSqlQuery& insert = Prepared(insertGame_, InsertGameSql);
         BindGame(insert, game);
         if (!Run(insert, lastFailure_))
@@ -417,39 +482,24 @@ std::int64_t Journal::AddGame(const JournalGame& game)
         id = insert.lastInsertId().toLongLong();
         return true;
     });
-    return id;
+    // Until its commit the id may still go to another copy's game.
+    return written ? id : 0;
 }
 
 bool Journal::SaveMoves(std::int64_t id, const JournalGame& game)
 {
-    return Write([&] {
-        QSqlQuery& update = Prepared(saveMoves_,
-                                     "UPDATE games SET moves = ?, moves_counted = ?, time_ms = ?, hint = ?"
-                                     " WHERE id = ?");
-        update.addBindValue(MovesValue(game.moves));
-        update.addBindValue(game.movesCounted);
-        update.addBindValue(qint64(game.timeMs));
-        update.addBindValue(game.hint ? 1 : 0);
-        update.addBindValue(qint64(id));
-        return Run(update, lastFailure_);
-    });
+    return UpdateGame(saveMoves_, "UPDATE games SET moves = ?, moves_counted = ?, time_ms = ?, hint = ? WHERE id = ?",
+                      id, {MovesValue(game.moves), game.movesCounted, qint64(game.timeMs), game.hint ? 1 : 0});
 }
 
 bool Journal::FinishGame(std::int64_t id, const JournalGame& game)
 {
-    return Write([&] {
-        QSqlQuery& update = Prepared(finishGame_,
-                                     "UPDATE games SET end_ms = ?, outcome = ?, moves = ?, moves_counted = ?,"
-                                     " time_ms = ?, hint = ? WHERE id = ?");
-        update.addBindValue(OptionalNumber(game.endMs));
-        update.addBindValue(int(game.outcome));
-        update.addBindValue(MovesValue(game.moves));
-        update.addBindValue(game.movesCounted);
-        update.addBindValue(qint64(game.timeMs));
-        update.addBindValue(game.hint ? 1 : 0);
-        update.addBindValue(qint64(id));
-        return Run(update, lastFailure_);
-    });
+    return UpdateGame(finishGame_,
+                      "UPDATE games SET end_ms = ?, outcome = ?, moves = ?, moves_counted = ?, time_ms = ?, hint = ?"
+                      " WHERE id = ?",
+                      id,
+                      {OptionalNumber(game.endMs), int(game.outcome), MovesValue(game.moves), game.movesCounted,
+                       qint64(game.timeMs), game.hint ? 1 : 0});
 }
 
 std::optional<Journal::Added> Journal::AddGames(const QList<JournalGame>& games)
@@ -534,8 +584,8 @@ bool Journal::MovedIn() const
     return query.next();
 }
 
-QList<JournalGame> Journal::Games(const QString& columns, const QString& condition,
-                                  const QVariantList& values) const
+QList<JournalGame> Journal::Games(const QString& columns, const QString& condition, const QVariantList& values,
+                                  qsizetype most) const
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
@@ -545,13 +595,13 @@ QList<JournalGame> Journal::Games(const QString& columns, const QString& conditi
     if (!query.exec())
         throw AppError(ReadFailure(path_, query.lastError()));
     QList<JournalGame> games;
-    while (query.next()) {
+    damagedSkipped_ = 0;
+    while (games.size() != most && query.next()) {
         std::optional<JournalGame> game = GameFromRow(query);
-        if (!game)
-            throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 поврежден: игра %2")
-                               .arg(QDir::toNativeSeparators(path_))
-                               .arg(query.value(0).toLongLong()));
-        games.append(std::move(*game));
+        if (game)
+            games.append(std::move(*game));
+        else
+            ++damagedSkipped_;
     }
     return games;
 }
@@ -579,7 +629,7 @@ std::optional<JournalGame> Journal::Game(std::int64_t id) const
 std::optional<JournalGame> Journal::LastEndedGame() const
 {
     QList<JournalGame> games =
-        Games(GameColumns, QStringLiteral("WHERE end_ms IS NOT NULL ORDER BY end_ms DESC, id DESC LIMIT 1"), {});
+        Games(GameColumns, QStringLiteral("WHERE end_ms IS NOT NULL ORDER BY end_ms DESC, id DESC"), {}, 1);
     if (games.isEmpty())
         return std::nullopt;
     return games.front();

@@ -20,18 +20,22 @@ class QSqlQuery;
 // brought up to date when it opens.
 //
 // An object is one connection and belongs to the thread that opened it; another
-// thread opens its own. Reads throw AppError when the database fails. Writes are
-// each one transaction and return false when refused (a full disk, a read-only
-// folder, a lock held too long); the first refusal of an object is handed to its
-// refusal handler, later ones are not, so a player hears of it once.
+// thread opens its own. Reads throw AppError when the database fails; a row the
+// game could not have written is left out and counted. Writes are each one
+// transaction and return false when refused (a full disk, a read-only folder, a
+// lock held too long, no row to change); the first refusal of an object is
+// handed to its refusal handler, later ones are not, so a player hears of it
+// once. A lock held too long passes: such a refusal is the writer's to try
+// again, and is not handed on.
 class Journal {
 public:
     struct Opening;
     // Opens the journal at `path`, creating it and its folder when missing. A
-    // file that is not a database or fails SQLite's quick integrity check is
-    // renamed "<path>.bad" (".bad.2", ...; its write-ahead log and shared-memory
-    // files follow it) and a fresh journal starts. Throws AppError when the
-    // journal can neither be opened nor created, or was written by a newer game.
+    // file that is not a database, fails SQLite's quick integrity check or is
+    // of a version this game never wrote is renamed "<path>.bad" (".bad.2",
+    // ...; its write-ahead log and shared-memory files follow it) and a fresh
+    // journal starts. Throws AppError when the journal can neither be opened nor
+    // created.
     static Opening Open(const QString& path);
 
     // Another connection, for another thread, to the journal that Open has
@@ -46,12 +50,15 @@ public:
     void SetRefusalHandler(std::function<void(const QString& message)> handler);
 
     // A game that starts now: its row, without end, outcome or moves. Returns
-    // the row's id, or 0 when the write is refused.
+    // the row's id once it is committed, or 0 when the write is refused.
     std::int64_t AddGame(const JournalGame& game);
     // The moves so far of game `id` with its count, time and hint flag.
     bool SaveMoves(std::int64_t id, const JournalGame& game);
     // The end of game `id`: its outcome, end, moves, count, time and hint flag.
     bool FinishGame(std::int64_t id, const JournalGame& game);
+    // Whether the last refused write was refused only for now (another copy of
+    // the game held the journal longer than the busy timeout).
+    bool RefusalPasses() const { return refusalPasses_; }
 
     // Games added as they are unless the journal already holds a game of the same
     // start, size and start board; all or nothing. Nothing when refused.
@@ -75,6 +82,8 @@ public:
     std::optional<JournalGame> Game(std::int64_t id) const;
     // The ended game that ended last, with everything kept.
     std::optional<JournalGame> LastEndedGame() const;
+    // How many damaged rows the last of the reads above left out.
+    int DamagedGamesSkipped() const { return damagedSkipped_; }
     // Whether a game of this shuffle (board size and seed) is in the journal.
     bool HasShuffle(int size, std::uint64_t seed) const;
     // The days whose puzzle of the day was solved, at any size, oldest first.
@@ -97,12 +106,18 @@ private:
     void Configure();
     void Upgrade();
     int Version();
+    bool KnownVersion();
     bool Write(const std::function<bool()>& body);
-    void Refused(const QString& reason);
+    void Refused(const QString& reason, bool passes);
+    // Runs `sql`, bound to `values` and then `id`, as one write that must
+    // change exactly game `id`'s row.
+    bool UpdateGame(std::unique_ptr<QSqlQuery>& slot, const char* sql, std::int64_t id, const QVariantList& values);
     QSqlQuery Query(const QString& sql) const;
     QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& slot, const char* sql);
-    // The games `condition` selects, read through `columns`.
-    QList<JournalGame> Games(const QString& columns, const QString& condition, const QVariantList& values) const;
+    // The games `condition` selects, read through `columns`, at most `most`
+    // of them (-1: all).
+    QList<JournalGame> Games(const QString& columns, const QString& condition, const QVariantList& values,
+                             qsizetype most = -1) const;
 
     QString path_;
     QString connection_;
@@ -110,6 +125,8 @@ private:
     bool refusalTold_ = false;
     // The reason of the last refused write.
     QString lastFailure_;
+    bool refusalPasses_ = false;
+    mutable int damagedSkipped_ = 0;
     std::unique_ptr<QSqlQuery> insertGame_;
     std::unique_ptr<QSqlQuery> saveMoves_;
     std::unique_ptr<QSqlQuery> finishGame_;
@@ -119,6 +136,9 @@ struct Journal::Opening {
     std::unique_ptr<Journal> journal;
     // Where a damaged journal was moved, or empty.
     QString movedAsideTo;
+    // What was moved there was written by a game that is not this one: another
+    // layout, not damage.
+    bool unknownVersion = false;
 };
 
 // $XDG_DATA_HOME/Tandrel/journal.sqlite.

@@ -22,8 +22,10 @@ class QEventLoop;
 // and the thread does them in order on its own connection. It opens the journal
 // first (setting a damaged one aside and moving the old statistics file in),
 // then follows the window's game: its row when it starts, its moves so far, its
-// end. Nothing thrown there leaves the thread; failures come back as Told.
-// The signals are sent on the thread that made the writer.
+// end. A write another running copy of the game holds off (an import of a large
+// file) is tried again until the writer closes, and only what is still
+// unwritten then is told. Nothing thrown there leaves the thread; failures come
+// back as Told. The signals are sent on the thread that made the writer.
 class JournalWriter : public QObject {
     Q_OBJECT
 
@@ -31,8 +33,13 @@ public:
     // Opens the journal at `journalPath` on the writer's thread, moving in the
     // statistics file at `statsPath` the first time.
     JournalWriter(const QString& journalPath, const QString& statsPath, QObject* parent = nullptr);
-    // Does every write still queued, then ends the thread.
+    // Closes the writer unless it is closed.
     ~JournalWriter() override;
+
+    // Does every write still queued, tries once more what another copy held
+    // off, tells what is still unwritten, then ends the thread: later calls
+    // write nothing.
+    void Close();
 
     // A game starts: its row is added, with the SHA-256 of its picture file
     // when it has one; BestsKnown follows with the bests of its size before it.
@@ -53,9 +60,10 @@ signals:
     // `statsMovedTo`: where a damaged statistics file was set aside; each empty
     // when there was none.
     void Opened(const QString& movedAsideTo, const QString& statsMovedTo);
-    // Something the player must hear of: the journal cannot be opened, the
-    // statistics file cannot be moved in, or the first write of this run was
-    // refused. At most once each.
+    // Something the player must hear of: the journal cannot be opened or was
+    // written by a game that is not this one, the statistics file cannot be
+    // moved in, the first write of this run was refused, or games are still
+    // unwritten at the close. At most once each.
     void Told(const QString& message);
     // The fewest moves and the shortest time of the earlier games without a hint
     // of the size of the game started last.
@@ -74,6 +82,7 @@ private:
     QEventLoop* loop_ = nullptr;
     Worker* worker_;
     std::atomic<bool> open_ = false;
+    bool closed_ = false;
     QMutex newsLock_;
     QList<std::function<void()>> news_;
 };

@@ -144,6 +144,20 @@
         <source>Добавлено игр: %1.<byte value="xd"/>Уже были в журнале: %2.</source>
         <translation>Games added: %1.<byte value="xd"/>Already in the journal: %2.</translation>
     </message>
+    <message numerus="yes">
+        <source>Игр выгружено: %1, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Games exported: %1, %n damaged game skipped.</numerusform>
+            <numerusform>Games exported: %1, %n damaged games skipped.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Part of the game journal %1 is damaged: %n damaged game skipped.</numerusform>
+            <numerusform>Part of the game journal %1 is damaged: %n damaged games skipped.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>GameReplay</name>
@@ -252,10 +266,6 @@
         <translation>Cannot write the game journal %1: %2</translation>
     </message>
     <message>
-        <source>Журнал игр %1 поврежден: игра %2</source>
-        <translation>The game journal %1 is damaged: game %2</translation>
-    </message>
-    <message>
         <source>Не удалось перенести статистику %1 в журнал игр</source>
         <translation>Cannot move the statistics %1 into the game journal</translation>
     </message>
@@ -270,6 +280,10 @@
     <message>
         <source>Журнал игр %1 записан другой версией игры</source>
         <translation>The game journal %1 was written by another version of the game</translation>
+    </message>
+    <message>
+        <source>в журнале нет игры %1</source>
+        <translation>the journal has no game %1</translation>
     </message>
 </context>
 <context>
@@ -289,6 +303,25 @@
     <message>
         <source>Игра %1 (начата %2) не может быть добавлена: %3.<byte value="xd"/>Ни одна игра не добавлена.</source>
         <translation>Game %1 (started %2) cannot be added: %3.<byte value="xd"/>No game was added.</translation>
+    </message>
+</context>
+<context>
+    <name>JournalWriter</name>
+    <message>
+        <source>Журнал игр записан неизвестной версией игры и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
+        <translation>The game journal was written by an unknown version of the game and was kept as %1.<byte value="xd"/>A new journal is started.</translation>
+    </message>
+    <message>
+        <source>игра, начатая %1, не записана</source>
+        <translation>the game started %1 is not recorded</translation>
+    </message>
+    <message>
+        <source>игра, начатая %1, записана не до конца</source>
+        <translation>the game started %1 is not recorded to its end</translation>
+    </message>
+    <message>
+        <source>Журнал игр %1 до конца был занят другой запущенной копией игры:<byte value="xd"/>%2.</source>
+        <translation>The game journal %1 was held by another running copy of the game to the end:<byte value="xd"/>%2.</translation>
     </message>
 </context>
 <context>

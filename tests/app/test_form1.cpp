@@ -642,7 +642,8 @@ private slots:
         QCOMPARE(three.games[0].seconds, std::int64_t(83));
         QVERIFY(!three.games[0].hint);
         QVERIFY(three.games[0].solvedAt >= before);
-        QVERIFY(three.games[0].solvedAt <= QDateTime::currentDateTimeUtc());
+        // The end is the start and the game's time on the steady clock, here the hand clock's.
+        QVERIFY(three.games[0].solvedAt <= QDateTime::currentDateTimeUtc().addMSecs(83'400));
 
         // "Статистика" shows that record, the board's size selected.
         form.N551->trigger();

@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "app/GameJournal.h"
 #include "app/ReplayWindow.h"
+#include "app/ShuffleCommands.h"
 #include "board/BoardView.h"
 #include "platform/DataFolders.h"
 #include "scores/Journal.h"
@@ -19,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +127,74 @@ private slots:
         QCOMPARE(games[0].moves.size(), outcome == GameOutcome::Open ? 0 : way == 0 ? 2 : 1);
         if (outcome == GameOutcome::Solved)
             QCOMPARE(games[0].timeMs, 4000);
+    }
+
+    void startingAgainStopsTheGameFirst_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Старт") << 0;
+        QTest::newRow("a code") << 1;
+        QTest::newRow("a code of another size") << 2;
+        QTest::newRow("the puzzle of the day") << 3;
+        QTest::newRow("the shuffle again") << 4;
+    }
+
+    void startingAgainStopsTheGameFirst()
+    {
+        QFETCH(int, way);
+        ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {MsgResult::Yes};
+        TForm1 form;
+        HandClock clock(form);
+        ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 12345}));
+        QVERIFY(form.State().InGame);
+        Press(form, 1, false);
+        clock.now += 4000;
+        Press(form, 0, false);
+        QVERIFY(form.State().InGame);
+        switch (way) {
+        case 0: form.N2Click(); break;
+        case 1: ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 777})); break;
+        case 2: ShuffleCommands::PlayCode(form, ShuffleCodeText({4, 777})); break;
+        case 3: ShuffleCommands::PlayDailyPuzzle(form); break;
+        default: ShuffleCommands::PlayShuffleAgain(form); break;
+        }
+        QVERIFY(dialogs.messageAnswers.isEmpty());
+        const QList<JournalGame> games = Kept(form);
+        QCOMPARE(games.size(), 2);
+        QCOMPARE(games[0].outcome, GameOutcome::Stopped);
+        QCOMPARE(games[0].shuffleSeed, std::optional<std::uint64_t>(12345));
+        QVERIFY(games[0].endMs);
+        QCOMPARE(games[0].moves.size(), 2);
+        QCOMPARE(games[0].movesCounted, 2);
+        QCOMPARE(games[0].timeMs, 4000);
+        QCOMPARE(games[1].outcome, GameOutcome::Open);
+    }
+
+    void gameHeldOffUntilTheWindowClosesIsTold()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        HandClock clock(form);
+        QVERIFY(form.Journal()->Reader());
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other copy"));
+        other.setDatabaseName(JournalFilePath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
+        form.N2Click();
+        Press(form, 1, false);
+        QVERIFY(dialogs.messages.isEmpty());
+        form.close();
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other copy"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString& told = dialogs.messages[0].text;
+        QVERIFY2(told.contains(QDir::toNativeSeparators(JournalFilePath())) && told.contains(QStringLiteral("не записана")),
+                 qPrintable(told));
+        QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
+        QVERIFY(Kept(form).isEmpty());
     }
 
     void personalBestsAreTold()
@@ -235,6 +306,46 @@ private slots:
                                                    QLocale::ShortFormat)
                                  + QStringLiteral("\t4\t0:09\t\tсобрана")));
         QCOMPARE(replayMoves, 4);
+    }
+
+    void damagedGameIsSkippedAndCounted()
+    {
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("games.json"));
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt, std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 1, 3);
+        PlaySolvedGame(form, clock, 2, 9);
+        const QList<JournalGame> games = Kept(form);
+        QCOMPARE(games.size(), 2);
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            database.setDatabaseName(JournalFilePath());
+            QVERIFY(database.open());
+            QVERIFY(QSqlQuery(database).exec(
+                QStringLiteral("UPDATE games SET moves = x'0185' WHERE id = %1").arg(games[1].id)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        dialogs.messages.clear();
+
+        form.ReplayItem->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("игр пропущено как поврежденные: 1")),
+                 qPrintable(dialogs.messages[0].text));
+        auto* replay = form.findChild<ReplayWindow*>();
+        QVERIFY(replay);
+        QCOMPARE(replay->Replay().MoveCount(), 2);
+        replay->close();
+
+        dialogs.fileAnswers = {exported};
+        dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
+        dialogs.onModal = [](QDialog& window) { window.findChild<QPushButton*>(QStringLiteral("export"))->click(); };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Игр выгружено: 1, игр пропущено как поврежденные: 1."));
+        QCOMPARE(ReadJournalJson(ReadFile(exported)).games.size(), 1);
     }
 
     void replayOfTheLastGame()

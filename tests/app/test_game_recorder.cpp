@@ -2,6 +2,7 @@
 #include "board/GameSession.h"
 #include "scores/GameReplay.h"
 #include "scores/Journal.h"
+#include "scores/JournalTransfer.h"
 #include "scores/JournalWriter.h"
 
 #include <QTemporaryDir>
@@ -81,6 +82,47 @@ private slots:
         QCOMPARE(kept[0].moves.size(), 2);
         QCOMPARE(CheckRecordedGame(kept[0]), std::nullopt);
         QVERIFY(GameReplay(kept[0]).BoardAfter(2).IsSolved());
+    }
+
+    void wallClockSetDuringTheGameMovesNoTime_data()
+    {
+        QTest::addColumn<std::int64_t>("wallClockSetByMs");
+        QTest::newRow("back an hour") << std::int64_t(-3'600'000);
+        QTest::newRow("back before the start") << std::int64_t(-1'000);
+        QTest::newRow("forward a day") << std::int64_t(86'400'000);
+    }
+
+    void wallClockSetDuringTheGameMovesNoTime()
+    {
+        QFETCH(std::int64_t, wallClockSetByMs);
+        JournalWriter writer(Path(), dir_.filePath(QStringLiteral("stats.ini")));
+        GameSession session([this] { return now_; });
+        GameRecorder recorder(writer, session, [this] { return gameTime_; }, [this] { return utc_; });
+        StartGame(session, recorder, 2, QString());
+        const std::int64_t startMs = utc_;
+        now_ += 700;
+        utc_ += 700 + wallClockSetByMs;
+        session.Play({RowLeft, 2, 1}, MoveSource::Drag);
+        now_ += 900;
+        utc_ += 900;
+        session.Play({ColumnUp, 1, 1}, MoveSource::Key);
+        gameTime_ = 900;
+        recorder.Ended(GameOutcome::Solved);
+        const QList<JournalGame> kept = Kept(writer);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].startMs, startMs);
+        QCOMPARE(kept[0].endMs, startMs + 1600);
+        QCOMPARE(kept[0].moves.back().atMs, 1600);
+
+        // The player's own export reads back whole.
+        const QString exported = dir_.filePath(QStringLiteral("games.json"));
+        QVERIFY(ExportJournal(exported, kept, ExportFormat::Json));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ImportReading reading = ReadJournalJson(file.readAll());
+        QCOMPARE(reading.error, QString());
+        QCOMPARE(reading.games.size(), 1);
+        QCOMPARE(reading.games[0].endMs, kept[0].endMs);
     }
 
     void hintAloneIsSavedAndAFileIsKeptByPath()

@@ -24,3 +24,6 @@ int FuzzPicture(const uint8_t* data, size_t size);
 // Fields: board size, moment, moves and seconds (each hashed into range) and a
 // hint (any byte), then the statistics file.
 int FuzzStats(const uint8_t* data, size_t size);
+// Fields: board size (decimal), start board (a byte a cell), then the moves
+// column, written into a game's row of a journal that is then read.
+int FuzzJournalRow(const uint8_t* data, size_t size);

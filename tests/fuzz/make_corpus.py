@@ -218,6 +218,53 @@ def stats():
     write(t, "garbage", game + SEP + b"\x00\xff[\r\n=\r\n")
 
 
+def leb128(value):
+    out = bytearray()
+    while value >= 0x80:
+        out.append(0x80 | (value & 0x7F))
+        value >>= 7
+    out.append(value)
+    return bytes(out)
+
+
+def move_column(moves):
+    """The journal's moves column (scores/MoveColumn.h) of (at ms, kind, source,
+    line, cells) moves, as the game writes it."""
+    if not moves:
+        return b""
+    out = bytearray(b"\x01")
+    previous = 0
+    for at, kind, source, line, cells in moves:
+        out += leb128(at - previous)
+        previous = at
+        out += bytes([kind | (source << 2), line])
+        out += leb128(cells)
+    return bytes(out)
+
+
+def journal_row():
+    t = "fuzz_journal_row"
+    # Rows as the game records them: a 3 x 3 game shuffled by two shifts and
+    # solved by a press and a key, a 5 x 5 game with an undo and a redo among
+    # its moves, a 9 x 9 game stopped after one drag, a game moved in from the
+    # old statistics file (no board, no moves).
+    write(t, "solved-3x3", fields(b"3", bytes([0, 2, 1, 3, 4, 5, 8, 6, 7]),
+                                  move_column([(1200, 0, 0, 0, 1), (2500, 2, 1, 2, 1)])))
+    board5 = bytes([1, 2, 3, 4, 0] + list(range(5, 25)))
+    write(t, "undo-redo-5x5", fields(b"5", board5,
+                                     move_column([(800, 1, 2, 0, 4), (1700, 0, 3, 0, 4), (2100, 1, 4, 0, 4),
+                                                  (9000, 3, 0, 4, 2), (86_400_000, 2, 1, 3, 3)])))
+    board9 = bytes(list(range(9, 81)) + list(range(9)))
+    write(t, "stopped-9x9", fields(b"9", board9, move_column([(3000, 3, 2, 8, 8)])))
+    write(t, "moved-in", fields(b"4", b"", b""))
+    # Damage a quick check of the file does not see.
+    write(t, "moves-cut-off", fields(b"3", bytes([0, 2, 1, 3, 4, 5, 8, 6, 7]), b"\x01\x85"))
+    write(t, "unknown-version", fields(b"3", bytes([0, 2, 1, 3, 4, 5, 8, 6, 7]), b"\x02\x00\x00\x00\x01"))
+    write(t, "board-of-4000-cells", fields(b"14", bytes(4000), move_column([(10, 0, 0, 0, 1)])))
+    write(t, "tile-twice", fields(b"2", bytes([0, 1, 1, 3]), b""))
+    write(t, "size-0", fields(b"0", b"", b""))
+
+
 def main():
     shutil.rmtree(CORPUS, ignore_errors=True)
     profile_ini()
@@ -228,6 +275,7 @@ def main():
     registry_store()
     picture()
     stats()
+    journal_row()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -227,14 +228,74 @@ private slots:
         QVERIFY(opening.journal->AddGame(SolvedRecordedGame(3, 3, 1, 1)) > 0);
     }
 
-    void journalOfNewerGameIsLeftAlone()
+    void journalOfUnknownVersionIsSetAside_data()
     {
-        const QByteArray bytes = JournalBytes();
-        RunOn(Path(), QStringLiteral("PRAGMA user_version=99"));
-        QVERIFY_THROWS_EXCEPTION(AppError, Journal::Open(Path()));
-        QVERIFY(!QFileInfo::exists(Path() + ".bad"));
-        RunOn(Path(), QStringLiteral("PRAGMA user_version=2"));
-        QCOMPARE(Journal::Open(Path()).journal->AllGames().size(), 3);
+        QTest::addColumn<int>("version");
+        QTest::newRow("next version") << 3;
+        QTest::newRow("far newer") << 99;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("most negative") << std::numeric_limits<int>::min();
+    }
+
+    void journalOfUnknownVersionIsSetAside()
+    {
+        QFETCH(int, version);
+        JournalBytes();
+        RunOn(Path(), QStringLiteral("PRAGMA user_version=%1").arg(version));
+        const QByteArray bytes = ReadFile(Path());
+        Journal::Opening opening = Journal::Open(Path());
+        QCOMPARE(opening.movedAsideTo, Path() + ".bad");
+        QVERIFY(opening.unknownVersion);
+        QCOMPARE(ReadFile(Path() + ".bad"), bytes);
+        QVERIFY(opening.journal->AllGames().isEmpty());
+        QVERIFY(opening.journal->AddGame(SolvedRecordedGame(3, 3, 1, 1)) > 0);
+        opening.journal.reset();
+
+        const Journal::Opening again = Journal::Open(Path());
+        QVERIFY(again.movedAsideTo.isEmpty());
+        QVERIFY(!again.unknownVersion);
+        QCOMPARE(again.journal->AllGames().size(), 1);
+        // Left as it was: the game that wrote it still finds its games there.
+        RunOn(Path() + ".bad", QStringLiteral("PRAGMA user_version=2"));
+        QCOMPARE(Journal::Open(Path() + ".bad").journal->AllGames().size(), 3);
+    }
+
+    void damagedRowIsSkippedAndCounted_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("moves of two bytes") << "moves = x'0185'";
+        QTest::newRow("board of 4000 cells") << "start_board = zeroblob(4000)";
+        QTest::newRow("board of a smaller size") << "start_board = x'000102030405070608'";
+        QTest::newRow("board with a tile twice") << "start_board = substr(start_board, 1, length(start_board) - 1)"
+                                                    " || substr(start_board, 1, 1)";
+        QTest::newRow("unknown outcome") << "outcome = 9";
+        QTest::newRow("size of no board") << "size = 0";
+        QTest::newRow("negative seed") << "shuffle_seed = -5";
+        QTest::newRow("puzzle day not a day") << "puzzle_day = '2024-02-30'";
+    }
+
+    void damagedRowIsSkippedAndCounted()
+    {
+        QFETCH(QString, damage);
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        QList<JournalGame> games;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            games.append(SolvedRecordedGame(4, 8, seed, seed * 100'000));
+            games.back().id = journal->AddGame(games.back());
+        }
+        // The game that ended last, which the last replay shows.
+        RunOn(Path(), QStringLiteral("UPDATE games SET ") + damage
+                          + QStringLiteral(" WHERE id = %1").arg(games[2].id));
+
+        QCOMPARE(journal->AllGames(), games.first(2));
+        QCOMPARE(journal->DamagedGamesSkipped(), 1);
+        QCOMPARE(journal->LastEndedGame(), games[1]);
+        QVERIFY(!journal->Game(games[2].id));
+        QCOMPARE(journal->Game(games[0].id), games[0]);
+        QCOMPARE(journal->DamagedGamesSkipped(), 0);
+        const QList<JournalGame> list = journal->GameList();
+        QCOMPARE(list.size() + journal->DamagedGamesSkipped(), 3);
+        QCOMPARE(list.back().id, games[0].id);
     }
 
     void shuffleIsKept()
@@ -324,6 +385,73 @@ private slots:
         QVERIFY(journal->FinishGame(id, game));
         QCOMPARE(journal->Game(id), WithId(game, id));
         QCOMPARE(told.size(), 1);
+    }
+
+    void writeThatChangesNoGameIsRefused_data()
+    {
+        QTest::addColumn<bool>("finish");
+        QTest::newRow("moves so far") << false;
+        QTest::newRow("end") << true;
+    }
+
+    void writeThatChangesNoGameIsRefused()
+    {
+        QFETCH(bool, finish);
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        QStringList told;
+        journal->SetRefusalHandler([&told](const QString& message) { told.append(message); });
+        const JournalGame game = SolvedRecordedGame(4, 6, 3, 100);
+        const std::int64_t id = journal->AddGame(AtStart(game));
+        QVERIFY(id > 0);
+        auto write = [&](std::int64_t row) {
+            return finish ? journal->FinishGame(row, game) : journal->SaveMoves(row, game);
+        };
+        QVERIFY(!write(id + 1));
+        QVERIFY(!journal->RefusalPasses());
+        QCOMPARE(told.size(), 1);
+        RunOn(Path(), QStringLiteral("DELETE FROM games WHERE id = %1").arg(id));
+        QVERIFY(!write(id));
+        QVERIFY(journal->AllGames().isEmpty());
+    }
+
+    void gameHasNoIdUntilCommitted()
+    {
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        // Moves enough that the commit needs more room than the write-ahead log has.
+        const JournalGame game = SolvedRecordedGame(9, 20'000, 9, 100);
+        const std::int64_t first = journal->AddGame(AtStart(SolvedRecordedGame(3, 3, 1, 1)));
+        QVERIFY(first > 0);
+        {
+            RefusedWrites refused(dir_.path());
+            QCOMPARE(journal->AddGame(game), 0);
+        }
+        QCOMPARE(journal->AllGames().size(), 1);
+        const std::int64_t id = journal->AddGame(game);
+        QVERIFY(id > first);
+        QCOMPARE(journal->Game(id), WithId(game, id));
+    }
+
+    void writeRefusedWhileAnotherCopyHoldsTheJournalPasses()
+    {
+        std::unique_ptr<Journal> journal = Journal::Open(Path()).journal;
+        QStringList told;
+        journal->SetRefusalHandler([&told](const QString& message) { told.append(message); });
+        const JournalGame game = SolvedRecordedGame(4, 6, 3, 100);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other copy"));
+            other.setDatabaseName(Path());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QCOMPARE(journal->AddGame(game), 0);
+            QVERIFY(journal->RefusalPasses());
+            QVERIFY(told.isEmpty());
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other copy"));
+        QVERIFY(journal->AddGame(game) > 0);
+        QVERIFY(!journal->RefusalPasses());
+        QVERIFY(told.isEmpty());
     }
 
     void statsFileMovesIn()

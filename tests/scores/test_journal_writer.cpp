@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +22,40 @@ JournalGame AtStart(JournalGame game)
     game.timeMs = 0;
     return game;
 }
+
+// Another running copy of the game holding the journal's write lock, as its
+// import of a large file does, until released.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& path)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+        database.setDatabaseName(path);
+        held_ = database.open() && QSqlQuery(database).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+
+    ~OtherCopy()
+    {
+        Release();
+        QSqlDatabase::removeDatabase(Connection);
+    }
+
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    bool Holds() const { return held_; }
+
+    void Release()
+    {
+        if (held_)
+            QSqlQuery(QSqlDatabase::database(Connection, false)).exec(QStringLiteral("ROLLBACK"));
+        held_ = false;
+    }
+
+private:
+    static inline const QString Connection = QStringLiteral("other copy");
+    bool held_ = false;
+};
 
 } // namespace
 
@@ -77,6 +113,63 @@ private slots:
         QCOMPARE(kept[1], game);
     }
 
+    void gameHeldOffByAnotherCopyIsWrittenWhenItLetsGo_data()
+    {
+        QTest::addColumn<bool>("letsGo");
+        QTest::newRow("lets go during the game") << true;
+        QTest::newRow("holds on until the close") << false;
+    }
+
+    void gameHeldOffByAnotherCopyIsWrittenWhenItLetsGo()
+    {
+        QFETCH(bool, letsGo);
+        const JournalGame game = SolvedRecordedGame(4, 3, 2, 500'000);
+        JournalGame half = AtStart(game);
+        half.moves = game.moves.first(1);
+        half.movesCounted = 1;
+        QStringList told;
+        {
+            JournalWriter writer(Path(), StatsPath());
+            connect(&writer, &JournalWriter::Told, this, [&told](const QString& message) { told.append(message); });
+            writer.WaitUntilWritten();
+            QVERIFY(writer.IsOpen());
+            OtherCopy other(Path());
+            QVERIFY(other.Holds());
+            writer.GameStarted(AtStart(game));
+            writer.MovesSoFar(half);
+            writer.WaitUntilWritten();
+            QVERIFY(told.isEmpty());
+            QVERIFY(Kept().isEmpty());
+            if (letsGo) {
+                other.Release();
+                // Tried again a second after each try, untold.
+                QTRY_COMPARE_WITH_TIMEOUT(Kept().size(), 1, 60'000);
+                QCOMPARE(Kept()[0].moves, half.moves);
+            }
+            writer.GameEnded(game);
+            writer.Close();
+            if (letsGo) {
+                QVERIFY(told.isEmpty());
+            } else {
+                QCOMPARE(told.size(), 1);
+                const QString& message = told[0];
+                QVERIFY2(message.contains(QDir::toNativeSeparators(Path())), qPrintable(message));
+                QVERIFY2(message.contains(QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startMs),
+                                                             QLocale::ShortFormat)),
+                         qPrintable(message));
+            }
+        }
+        QList<JournalGame> kept = Kept();
+        if (!letsGo) {
+            QVERIFY(kept.isEmpty());
+            return;
+        }
+        QCOMPARE(kept.size(), 1);
+        kept[0].id = 0;
+        QCOMPARE(kept[0], game);
+        QVERIFY(told.isEmpty());
+    }
+
     void keepsTheHashOfThePictureFile()
     {
         const QString picture = dir_.filePath(QStringLiteral("рисунок.png"));
@@ -110,6 +203,32 @@ private slots:
         QSignalSpy opened(&writer, &JournalWriter::Opened);
         QVERIFY(opened.wait());
         QCOMPARE(opened[0], (QVariantList{Path() + ".bad", StatsPath() + ".bad"}));
+    }
+
+    void journalOfAnUnknownVersionIsToldOnce()
+    {
+        Journal::Open(Path());
+        {
+            QSqlDatabase newer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer game"));
+            newer.setDatabaseName(Path());
+            QVERIFY(newer.open());
+            QVERIFY(QSqlQuery(newer).exec(QStringLiteral("PRAGMA user_version=99")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer game"));
+        for (const bool first : {true, false}) {
+            JournalWriter writer(Path(), StatsPath());
+            QSignalSpy told(&writer, &JournalWriter::Told);
+            QSignalSpy opened(&writer, &JournalWriter::Opened);
+            writer.GameStarted(AtStart(SolvedRecordedGame(3, 3, 1, 1)));
+            writer.WaitUntilWritten();
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened[0], (QVariantList{QString(), QString()}));
+            QCOMPARE(told.size(), first ? 1 : 0);
+            if (first)
+                QVERIFY2(told[0][0].toString().contains(QDir::toNativeSeparators(Path() + ".bad")),
+                         qPrintable(told[0][0].toString()));
+        }
+        QCOMPARE(Kept().size(), 2);
     }
 
     void journalThatCannotBeOpenedIsToldAndTheGameGoesOn()
