@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="ru">
 <context>
+    <name>GameJournal</name>
+    <message numerus="yes">
+        <source>Игр выгружено: %1, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message numerus="yes">
         <source>Картинка собрана за %n перемещений!</source>
