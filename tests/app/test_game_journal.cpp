@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -228,13 +229,77 @@ private slots:
         QList<JournalGame> kept = Kept(form);
         for (JournalGame& game : kept)
             game.id = 0;
-        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json"))).games, kept);
+        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json")), QDateTime::currentMSecsSinceEpoch()).games, kept);
         QCOMPARE(Kept(form).size(), 2);
         QCOMPARE(games.count(QLatin1Char('\n')), 1);
         QVERIFY(games.startsWith(QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs),
                                                    QLocale::ShortFormat)
                                  + QStringLiteral("\t4\t0:09\t\tсобрана")));
         QCOMPARE(replayMoves, 4);
+    }
+
+    // The file is read on a worker while a progress dialog offers "Отмена": once
+    // pressed, nothing of the file is added, however far the reading got.
+    void importReadsOnAWorkerAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read to the end") << false << false << 4 << "Добавлено игр: 2.\rУже были в журнале: 0.";
+        QTest::newRow("Отмена pressed") << true << false << 2 << QString();
+        QTest::newRow("a file over the limit") << false << true << 2
+                                               << "Файл журнала больше 64 МБ: такой файл игра не импортирует.";
+    }
+
+    void importReadsOnAWorkerAndCanBeStopped()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(bool, tooLarge);
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("games.json"));
+        const QString later = dir.filePath(QStringLiteral("later.json"));
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt, std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 1, 3);
+        PlaySolvedGame(form, clock, 2, 9);
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {exported, later};
+        dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
+        QString cancelText;
+        dialogs.onProgress = [&](QProgressDialog& progress) {
+            if (!cancel)
+                return;
+            auto* button = progress.findChild<QPushButton*>();
+            cancelText = button->text();
+            button->click();
+        };
+        dialogs.onModal = [&](QDialog& window) {
+            window.findChild<QPushButton*>(QStringLiteral("export"))->click();
+            // The same games begun a second later: games the journal does not hold.
+            QJsonObject root = QJsonDocument::fromJson(ReadFile(exported)).object();
+            QJsonArray list = root[QStringLiteral("games")].toArray();
+            for (QJsonValueRef value : list) {
+                QJsonObject game = value.toObject();
+                game[QStringLiteral("startMs")] = game[QStringLiteral("startMs")].toDouble() - 1000;
+                value = game;
+            }
+            root[QStringLiteral("games")] = list;
+            WriteFile(later, QJsonDocument(root).toJson());
+            if (tooLarge)
+                QVERIFY(QFile(later).resize(MostImportBytes + 1));
+            window.findChild<QPushButton*>(QStringLiteral("import"))->click();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.progressCount, 1);
+        QCOMPARE(cancelText, cancel ? QStringLiteral("Отмена") : QString());
+        QTEST(int(Kept(form).size()), "kept");
+        QCOMPARE(dialogs.messages.size(), cancel ? 1 : 2);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Игр выгружено: 2."));
+        if (!cancel)
+            QTEST(dialogs.messages[1].text, "told");
     }
 
     void replayOfTheLastGame()
