@@ -24,3 +24,5 @@ int FuzzPicture(const uint8_t* data, size_t size);
 // Fields: board size, moment, moves and seconds (each hashed into range) and a
 // hint (any byte), then the statistics file.
 int FuzzStats(const uint8_t* data, size_t size);
+// The whole input is a journal file to import (JSON; the game imports no CSV).
+int FuzzJournalImport(const uint8_t* data, size_t size);

@@ -21,6 +21,7 @@ const std::pair<const char*, FuzzBody> Targets[] = {
     {"fuzz_registry_store", &FuzzRegistryStore},
     {"fuzz_picture", &FuzzPicture},
     {"fuzz_stats", &FuzzStats},
+    {"fuzz_journal_import", &FuzzJournalImport},
 };
 
 QString FuzzFolder()
