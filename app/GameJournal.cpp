@@ -72,9 +72,10 @@ ImportReading ReadWithProgress(const QString& path)
     QObject::connect(&progress, &QProgressDialog::canceled, &watcher, [&reading] { reading.cancel(); });
     watcher.setFuture(reading);
     AppDialogs().ShowModal(progress);
+    // The worker stops at its next game and its reading is dropped: the window
+    // does not wait for it.
     if (progress.wasCanceled()) {
         reading.cancel();
-        reading.waitForFinished();
         return {{}, {}, true};
     }
     reading.waitForFinished();

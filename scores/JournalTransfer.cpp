@@ -131,8 +131,9 @@ std::optional<QDate> StrictDate(const QJsonValue& value)
     if (text.size() != 10)
         return std::nullopt;
     for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t letter = text[index].unicode();
         const bool dash = index == 4 || index == 7;
-        if (dash ? text[index] != QLatin1Char('-') : !text[index].isDigit() || text[index].unicode() > '9')
+        if (dash ? letter != u'-' : letter < u'0' || letter > u'9')
             return std::nullopt;
     }
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -328,6 +330,31 @@ private slots:
         QTest::keyClick(replay, Qt::Key_End);
         QVERIFY(replay->Replay().BoardAfter(replay->Done()).IsSolved());
         replay->close();
+    }
+
+    // The journal is a file anyone may change: a start board of 4000 cells
+    // written into a row is told, never played.
+    void replayOfAChangedRowIsRefused()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 2, 12);
+        form.Journal()->WaitUntilWritten();
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("changer"));
+            database.setDatabaseName(JournalFilePath());
+            QVERIFY(database.open());
+            QSqlQuery change(database);
+            QVERIFY(change.exec(QStringLiteral("UPDATE games SET start_board = zeroblob(4000)")));
+            QCOMPARE(change.numRowsAffected(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("changer"));
+        dialogs.messages.clear();
+        form.ReplayItem->trigger();
+        QVERIFY(!form.findChild<ReplayWindow*>());
+        QCOMPARE(dialogs.messages.size(), 1);
     }
 };
 
