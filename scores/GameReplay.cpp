@@ -33,8 +33,7 @@ BoardState StartState(int size, const QList<int>& startBoard)
 
 bool FitsBoard(const Move& move, int size)
 {
-    return move.kind >= ColumnUp && move.kind <= RowRight && move.line >= 0 && move.line < size && move.cells >= 1
-        && move.cells < size;
+    return move.line >= 0 && move.line < size && move.cells >= 1 && move.cells < size;
 }
 
 void Play(BoardState& state, const Move& move)

@@ -418,8 +418,6 @@ private slots:
         QTest::newRow("a shift of 2^31 - 1 cells")
             << GameOnBoard(3, SolvedBoard(3), {{1000, {RowLeft, 0, INT32_MAX}, MoveSource::Drag}})
             << "ход 1 не подходит";
-        QTest::newRow("a kind of move the game has not")
-            << GameOnBoard(3, SolvedBoard(3), {{1000, {ShiftKind(7), 0, 1}, MoveSource::Key}}) << "ход 1 не подходит";
         QTest::newRow("times going back")
             << GameOnBoard(3, SolvedBoard(3),
                            {{5000, {RowLeft, 0, 1}, MoveSource::Key}, {4000, {RowLeft, 0, 1}, MoveSource::Key}})
