@@ -69,15 +69,19 @@ ImportReading ReadWithProgress(const QString& path)
     QFutureWatcher<ImportReading> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, &progress, &QProgressDialog::setValue);
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &progress, &QProgressDialog::accept);
-    QObject::connect(&progress, &QProgressDialog::canceled, &watcher, [&reading] { reading.cancel(); });
+    // Kept here: a last step of progress arriving after "Отмена" resets the
+    // dialog's own flag.
+    bool stopped = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, &watcher, [&reading, &stopped] {
+        stopped = true;
+        reading.cancel();
+    });
     watcher.setFuture(reading);
     AppDialogs().ShowModal(progress);
     // The worker stops at its next game and its reading is dropped: the window
     // does not wait for it.
-    if (progress.wasCanceled()) {
-        reading.cancel();
+    if (stopped)
         return {{}, {}, true};
-    }
     reading.waitForFinished();
     return reading.result();
 }
