@@ -28,6 +28,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
 #include "platform/Modules.h"
+#include "scores/GameReplay.h"
 #include "scores/master.h"
 #include "util/ShellUtils.h"
 #include "util/TextUtils.h"
@@ -827,6 +828,12 @@ void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
         AppDialogs().MessageBox(game ? tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
                                      : tr("Еще нет ни одной законченной игры."),
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        return;
+    }
+    // A row of the journal is read from a file anyone may have changed.
+    if (const std::optional<QString> wrong = CheckRecordedGame(*game)) {
+        AppDialogs().MessageBox(tr("Эту игру нельзя воспроизвести: %1.").arg(*wrong), GameCaption(), MsgButtons::Ok,
+                                MsgIcon::Warning, MsgResult::Ok);
         return;
     }
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

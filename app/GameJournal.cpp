@@ -8,11 +8,16 @@
 #include "scores/JournalWriter.h"
 #include "scores/StatsFile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProgressDialog>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -26,6 +31,9 @@ void Inform(const QString& message)
     AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
 }
 
+// The progress bar's steps from none of the games read to all.
+constexpr int ProgressSteps = 100;
+
 QString JsonFilter()
 {
     return GameJournal::tr("Журнал игр JSON (*.json)");
@@ -34,6 +42,48 @@ QString JsonFilter()
 QString CsvFilter()
 {
     return GameJournal::tr("Таблица CSV (*.csv)");
+}
+
+// Reads and checks the file on a worker, the window showing how far it is and
+// answering "Отмена" meanwhile.
+ImportReading ReadWithProgress(const QString& path)
+{
+    QProgressDialog progress(GameJournal::tr("Чтение журнала игр…"), GameJournal::tr("Отмена"), 0, ProgressSteps,
+                             QApplication::activeWindow());
+    progress.setWindowTitle(GameCaption());
+    progress.setMinimumDuration(0);
+    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    QFuture<ImportReading> reading = QtConcurrent::run([path, nowMs](QPromise<ImportReading>& promise) {
+        const auto going = [&promise](qsizetype done, qsizetype total) {
+            promise.setProgressValue(int(done * ProgressSteps / total));
+            return !promise.isCanceled();
+        };
+        // Nothing thrown may leave the worker: a file too large for memory is refused.
+        try {
+            promise.addResult(ReadJournalFile(path, nowMs, going));
+        } catch (const std::exception&) {
+            promise.addResult(ImportReading{{}, GameJournal::tr("Не удалось прочитать файл %1").arg(
+                                                     QDir::toNativeSeparators(path)), false});
+        }
+    });
+    QFutureWatcher<ImportReading> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, &progress, &QProgressDialog::setValue);
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &progress, &QProgressDialog::accept);
+    // Kept here: a last step of progress arriving after "Отмена" resets the
+    // dialog's own flag.
+    bool stopped = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, &watcher, [&reading, &stopped] {
+        stopped = true;
+        reading.cancel();
+    });
+    watcher.setFuture(reading);
+    AppDialogs().ShowModal(progress);
+    // The worker stops at its next game and its reading is dropped: the window
+    // does not wait for it.
+    if (stopped)
+        return {{}, {}, true};
+    reading.waitForFinished();
+    return reading.result();
 }
 
 } // namespace
@@ -187,11 +237,9 @@ std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)
     const QString path = AppDialogs().OpenFile(tr("Импорт журнала игр"), QDir::homePath(), JsonFilter());
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    // Only a regular file: a pipe or a device would block or never end.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw AppError(tr("Не удалось прочитать файл %1").arg(QDir::toNativeSeparators(path)));
-    const ImportReading reading = ReadJournalJson(file.readAll());
+    const ImportReading reading = ReadWithProgress(path);
+    if (reading.stopped)
+        return std::nullopt;
     if (!reading.error.isEmpty()) {
         Warn(reading.error);
         return std::nullopt;

@@ -23,5 +23,6 @@ inline void ShiftOnce(BoardState& state, const Move& move)
     state.Shift(move.kind, move.line, move.line);
 }
 
-// Applies `move` as `cells` one-cell shifts of the board (counters untouched).
+// Applies `move` as `cells` one-cell shifts of the board, `cells` mod N of them
+// (counters untouched); nothing for fewer than one cell.
 void ApplyMove(BoardState& state, const Move& move);

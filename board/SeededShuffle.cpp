@@ -29,6 +29,15 @@ int ShuffleRandom::Below(int bound)
     return static_cast<int>(generator_.Below(static_cast<std::uint32_t>(bound)));
 }
 
+QList<int> SeededStartBoard(int size, ShuffleSeed seed)
+{
+    BoardState state;
+    state.Reset(size);
+    ShuffleRandom random(seed);
+    Putanica(size, random, [&state](int kind, int col, int row) { state.Shift(kind, col, row); });
+    return QList<int>(state.Board.begin(), state.Board.begin() + state.LastCell + 1);
+}
+
 ShuffleSeed FreshShuffleSeed()
 {
 #ifdef PELMORA_TEST_HOOKS

@@ -3,6 +3,8 @@
 #include "board/BoardModel.h"
 #include "board/Pcg32.h"
 
+#include <QList>
+
 #include <cstdint>
 
 // What makes a shuffle: 35 bits, which a shuffle code writes as seven characters.
@@ -25,6 +27,10 @@ private:
     ShuffleSeed seed_;
     Pcg32 generator_;
 };
+
+// The board the shuffle of `seed` makes of a solved board of `size` (a size
+// the game builds): entry c the home index of the tile in cell c.
+QList<int> SeededStartBoard(int size, ShuffleSeed seed);
 
 // A seed no one has chosen, from the system's random device, for an ordinary
 // "Старт".

@@ -8,11 +8,12 @@ namespace {
 constexpr int FirstMenuSize = 3;
 constexpr int LastMenuSize = 9;
 
-QList<SolvedGame> GamesWithoutHint(const SizeRecord& record)
+// The games whose moves and time say something of the player's skill.
+QList<SolvedGame> CountedGames(const SizeRecord& record)
 {
     QList<SolvedGame> games;
     std::copy_if(record.games.begin(), record.games.end(), std::back_inserter(games),
-                 [](const SolvedGame& game) { return !game.hint; });
+                 [](const SolvedGame& game) { return !game.hint && game.proved; });
     return games;
 }
 
@@ -55,8 +56,9 @@ SizeSummary Summarize(int size, const SizeRecord& record)
     summary.size = size;
     summary.started = record.started;
     summary.solved = int(record.games.size());
-    const QList<SolvedGame> counted = GamesWithoutHint(record);
-    summary.solvedWithHint = summary.solved - int(counted.size());
+    const QList<SolvedGame> counted = CountedGames(record);
+    summary.solvedWithHint =
+        int(std::count_if(record.games.begin(), record.games.end(), [](const SolvedGame& game) { return game.hint; }));
     if (counted.isEmpty())
         return summary;
 
@@ -100,7 +102,7 @@ QList<int> ListedSizes(const StatsRecords& records)
 
 QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity)
 {
-    QList<SolvedGame> games = GamesWithoutHint(record);
+    QList<SolvedGame> games = CountedGames(record);
     std::stable_sort(games.begin(), games.end(),
                      [](const SolvedGame& a, const SolvedGame& b) { return a.solvedAt < b.solvedAt; });
     QList<QPointF> points;
@@ -136,4 +138,16 @@ QList<QPointF> ThinnedPoints(const QList<QPointF>& points, int most)
             thinned.append(points[std::max(low, high)]);
     }
     return thinned;
+}
+
+QList<QDate> StreakDays(const QList<SolvedPuzzle>& solved)
+{
+    QList<QDate> days;
+    for (const SolvedPuzzle& puzzle : solved) {
+        if (puzzle.day.isValid() && QDateTime::fromMSecsSinceEpoch(puzzle.solvedAtMs, Qt::UTC).date() == puzzle.day)
+            days.append(puzzle.day);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
 }

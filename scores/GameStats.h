@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
@@ -19,6 +20,10 @@ struct SolvedGame {
     // A hint helped: the game counts as played and solved, but its moves and
     // time say nothing about the player's own skill.
     bool hint = false;
+    // Its moves prove it: false for a game whose start board is unknown (moved
+    // in from the old statistics file, or imported so), which is history only,
+    // counted as solved but never a best nor in an average.
+    bool proved = true;
 
     friend bool operator==(const SolvedGame&, const SolvedGame&) = default;
 };
@@ -49,7 +54,7 @@ struct RollingAverage {
 RollingAverage AverageOfLast(const QList<double>& values, int count);
 
 // One row of the statistics window. The best and average figures leave out
-// games played with a hint; nothing when no game counts.
+// games played with a hint and games not proved; nothing when no game counts.
 struct SizeSummary {
     int size = 0;
     int started = 0;
@@ -76,7 +81,8 @@ enum class ChartQuantity { Moves, Seconds };
 
 // The points of one size's series in a chart over time: x the moment a game was
 // solved (milliseconds since the epoch), y its moves or seconds; oldest first,
-// games played with a hint left out like in the best and average figures.
+// games played with a hint or not proved left out like in the best and
+// average figures.
 QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity);
 
 // At most about `most` of `points` (oldest first), for a chart a few hundred
@@ -84,3 +90,15 @@ QList<QPointF> ChartPoints(const SizeRecord& record, ChartQuantity quantity);
 // most / 2 equal spans of the points, its lowest and its highest, in order, so
 // that no best or worst game drops out of the picture.
 QList<QPointF> ThinnedPoints(const QList<QPointF>& points, int most);
+
+// A puzzle of the day solved: the day it is the puzzle of, and when it was
+// solved (milliseconds since the epoch, UTC).
+struct SolvedPuzzle {
+    QDate day;
+    std::int64_t solvedAtMs = 0;
+};
+
+// The days that count for the puzzle-of-the-day streak, oldest first, each
+// once: a day counts only when its puzzle was solved on that UTC day, so a
+// puzzle played again later fills in nothing.
+QList<QDate> StreakDays(const QList<SolvedPuzzle>& solved);

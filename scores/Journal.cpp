@@ -650,18 +650,15 @@ QList<QDate> Journal::SolvedPuzzleDays() const
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT DISTINCT puzzle_day FROM games WHERE puzzle_day IS NOT NULL AND outcome = ?"
-                                 " ORDER BY puzzle_day"));
+    query.prepare(QStringLiteral("SELECT puzzle_day, end_ms FROM games WHERE puzzle_day IS NOT NULL AND outcome = ?"
+                                 " AND end_ms IS NOT NULL AND start_board IS NOT NULL"));
     query.addBindValue(int(GameOutcome::Solved));
     if (!query.exec())
         throw AppError(ReadFailure(path_, query.lastError()));
-    QList<QDate> days;
-    while (query.next()) {
-        const QDate day = QDate::fromString(query.value(0).toString(), Qt::ISODate);
-        if (day.isValid())
-            days.append(day);
-    }
-    return days;
+    QList<SolvedPuzzle> solved;
+    while (query.next())
+        solved.append({QDate::fromString(query.value(0).toString(), Qt::ISODate), query.value(1).toLongLong()});
+    return StreakDays(solved);
 }
 
 StatsRecords Journal::Statistics() const
@@ -681,15 +678,15 @@ StatsRecords Journal::Statistics() const
         records[starts.value(0).toInt()].started += starts.value(1).toInt();
     QSqlQuery solved(QSqlDatabase::database(connection_, false));
     solved.setForwardOnly(true);
-    solved.prepare(QStringLiteral("SELECT size, end_ms, moves_counted, time_ms, hint FROM games"
-                                  " WHERE outcome = ? ORDER BY end_ms"));
+    solved.prepare(QStringLiteral("SELECT size, end_ms, moves_counted, time_ms, hint, start_board IS NOT NULL"
+                                  " FROM games WHERE outcome = ? ORDER BY end_ms"));
     solved.addBindValue(int(GameOutcome::Solved));
     if (!solved.exec())
         throw AppError(ReadFailure(path_, solved.lastError()));
     while (solved.next()) {
         records[solved.value(0).toInt()].games.append(
             {QDateTime::fromMSecsSinceEpoch(solved.value(1).toLongLong(), Qt::UTC), solved.value(2).toInt(),
-             solved.value(3).toLongLong() / 1000, solved.value(4).toBool()});
+             solved.value(3).toLongLong() / 1000, solved.value(4).toBool(), solved.value(5).toBool()});
     }
     return records;
 }
@@ -698,7 +695,8 @@ Journal::Bests Journal::BestsOf(int size, std::int64_t except) const
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.prepare(QStringLiteral("SELECT MIN(moves_counted), MIN(time_ms) FROM games"
-                                 " WHERE size = ? AND outcome = ? AND hint = 0 AND id <> ?"));
+                                 " WHERE size = ? AND outcome = ? AND hint = 0 AND start_board IS NOT NULL"
+                                 " AND id <> ?"));
     query.addBindValue(size);
     query.addBindValue(int(GameOutcome::Solved));
     query.addBindValue(qint64(except));

@@ -86,13 +86,14 @@ public:
     int DamagedGamesSkipped() const { return damagedSkipped_; }
     // Whether a game of this shuffle (board size and seed) is in the journal.
     bool HasShuffle(int size, std::uint64_t seed) const;
-    // The days whose puzzle of the day was solved, at any size, oldest first.
+    // The days whose puzzle of the day was solved on that UTC day, at any size,
+    // oldest first (StreakDays).
     QList<QDate> SolvedPuzzleDays() const;
     // What the statistics window shows: games started and solved per size.
     StatsRecords Statistics() const;
 
     // The fewest moves and the shortest time of the solved games of `size`
-    // played without a hint, leaving out game `except`.
+    // played without a hint from a known start board, leaving out game `except`.
     struct Bests {
         std::optional<int> moves;
         std::optional<std::int64_t> timeMs;

@@ -6,11 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -78,8 +82,18 @@ QJsonObject GameToJson(const JournalGame& game)
     return object;
 }
 
-QString CsvField(const QString& text)
+// A spreadsheet runs a cell that begins with one of these as a formula: a
+// picture's path from someone else's file must stay text.
+bool LooksLikeFormula(const QString& text)
 {
+    return text.startsWith(QLatin1Char('=')) || text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))
+        || text.startsWith(QLatin1Char('@'));
+}
+
+QString CsvField(QString text)
+{
+    if (LooksLikeFormula(text))
+        text.prepend(QLatin1Char('\''));
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
         && !text.contains(QLatin1Char('\r')))
         return text;
@@ -88,9 +102,11 @@ QString CsvField(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A time ISO 8601 cannot write (a year past 9999) is kept as its milliseconds.
 QString IsoTime(std::int64_t ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+    const QString text = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+    return text.isEmpty() ? QString::number(ms) : text;
 }
 
 // A whole number in 0..most, as JSON's numbers hold it.
@@ -104,20 +120,38 @@ std::optional<std::int64_t> WholeNumber(const QJsonValue& value, std::int64_t mo
     return std::int64_t(number);
 }
 
-// Milliseconds since the epoch of any date a game can have, and any game's length.
-constexpr std::int64_t MostMs = std::int64_t(1) << 52;
+constexpr std::int64_t DayMs = 24 * 3600 * 1000;
+
+// Only the strict form YYYY-MM-DD, as JournalToJson writes it.
+std::optional<QDate> StrictDate(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text.size() != 10)
+        return std::nullopt;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t letter = text[index].unicode();
+        const bool dash = index == 4 || index == 7;
+        if (dash ? letter != u'-' : letter < u'0' || letter > u'9')
+            return std::nullopt;
+    }
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
 
 class GameReader {
 public:
-    explicit GameReader(const QJsonObject& object) : object_(object) {}
+    // A game begins and ends no later than `latestMs`.
+    GameReader(const QJsonObject& object, std::int64_t latestMs) : object_(object), latestMs_(latestMs) {}
 
     std::optional<JournalGame> Read()
     {
         JournalGame game;
-        std::optional<std::int64_t> startMs = Whole(QStringLiteral("startMs"), MostMs);
+        std::optional<std::int64_t> startMs = Whole(QStringLiteral("startMs"), latestMs_);
         std::optional<std::int64_t> size = Whole(QStringLiteral("size"), MaxBoardSize);
         std::optional<std::int64_t> movesCounted = Whole(QStringLiteral("movesCounted"), INT32_MAX);
-        std::optional<std::int64_t> timeMs = Whole(QStringLiteral("timeMs"), MostMs);
+        std::optional<std::int64_t> timeMs = Whole(QStringLiteral("timeMs"), MostGameMs);
         if (!startMs || !size || !movesCounted || !timeMs)
             return std::nullopt;
         game.startMs = *startMs;
@@ -126,7 +160,7 @@ public:
         game.timeMs = *timeMs;
         const QJsonValue end = object_.value(QStringLiteral("endMs"));
         if (!end.isNull()) {
-            if (!(game.endMs = WholeNumber(end, MostMs)) || *game.endMs < game.startMs)
+            if (!(game.endMs = WholeNumber(end, latestMs_)) || *game.endMs < game.startMs)
                 return Wrong(QStringLiteral("endMs"));
         }
         const QJsonValue number = object_.value(QStringLiteral("pictureNumber"));
@@ -171,7 +205,7 @@ public:
         std::int64_t previous = 0;
         for (const QJsonValue& value : moves.toArray()) {
             const QJsonObject move = value.toObject();
-            const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostMs);
+            const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostGameMs);
             const std::optional<int> kind = IndexOf(KindNames, move.value(QStringLiteral("kind")).toString());
             const std::optional<std::int64_t> line = WholeNumber(move.value(QStringLiteral("line")), MaxBoardSize);
             const std::optional<std::int64_t> cells = WholeNumber(move.value(QStringLiteral("cells")), INT32_MAX);
@@ -191,8 +225,8 @@ public:
         }
         const QJsonValue day = object_.value(QStringLiteral("puzzleDay"));
         if (!day.isNull() && !day.isUndefined()) {
-            game.puzzleDay = QDate::fromString(day.toString(), Qt::ISODate);
-            if (!day.isString() || !game.puzzleDay->isValid() || !game.shuffleSeed)
+            game.puzzleDay = StrictDate(day);
+            if (!game.puzzleDay || !game.shuffleSeed)
                 return Wrong(QStringLiteral("puzzleDay"));
         }
         return game;
@@ -216,12 +250,29 @@ private:
     }
 
     const QJsonObject& object_;
+    std::int64_t latestMs_;
     QString error_;
 };
 
 ImportReading Refuse(const QString& error)
 {
     return {{}, error};
+}
+
+ImportReading RefuseTooLarge()
+{
+    return Refuse(QCoreApplication::translate("JournalTransfer",
+                                              "Файл журнала больше %1 МБ: такой файл игра не импортирует.")
+                      .arg(MostImportBytes >> 20));
+}
+
+// When a game of the file began, in UTC as the file keeps it, or "?".
+QString StartText(const QJsonValue& start)
+{
+    const std::optional<std::int64_t> ms = WholeNumber(start, MostGameMs);
+    if (!ms)
+        return QStringLiteral("?");
+    return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss 'UTC'"));
 }
 
 } // namespace
@@ -259,7 +310,7 @@ QByteArray JournalToCsv(const QList<JournalGame>& games)
             game.endMs ? IsoTime(*game.endMs) : QString(),
             QString::number(game.size),
             game.pictureNumber ? QString::number(*game.pictureNumber) : QString(),
-            CsvField(game.picturePath),
+            game.picturePath,
             QString::fromLatin1(game.pictureSha256.toHex()),
             board.join(QLatin1Char(' ')),
             OutcomeName(game.outcome),
@@ -272,7 +323,10 @@ QByteArray JournalToCsv(const QList<JournalGame>& games)
                                                            : QString(),
             game.puzzleDay ? game.puzzleDay->toString(Qt::ISODate) : QString(),
         };
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        QStringList cells;
+        for (const QString& field : fields)
+            cells.append(CsvField(field));
+        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return text.toUtf8();
 }
@@ -282,8 +336,10 @@ bool ExportJournal(const QString& path, const QList<JournalGame>& games, ExportF
     return WriteFileAtomically(path, format == ExportFormat::Json ? JournalToJson(games) : JournalToCsv(games));
 }
 
-ImportReading ReadJournalJson(const QByteArray& contents)
+ImportReading ReadJournalJson(const QByteArray& contents, std::int64_t nowMs, const ImportProgress& progress)
 {
+    if (contents.size() > MostImportBytes)
+        return RefuseTooLarge();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(contents, &parseError);
     const QJsonObject root = document.object();
@@ -299,25 +355,42 @@ ImportReading ReadJournalJson(const QByteArray& contents)
     const QJsonValue games = root.value(QStringLiteral("games"));
     if (!games.isArray())
         return Refuse(QCoreApplication::translate("JournalTransfer", "Это не журнал игр, выгруженный игрой."));
+    // A game begun on the player's tomorrow is still today somewhere.
+    const std::int64_t latestMs = std::clamp<std::int64_t>(nowMs, 0, MostGameMs - DayMs) + DayMs;
     ImportReading reading;
     const QJsonArray array = games.toArray();
     for (qsizetype index = 0; index < array.size(); ++index) {
         const QJsonObject object = array[index].toObject();
-        GameReader reader(object);
+        GameReader reader(object, latestMs);
         std::optional<JournalGame> game = reader.Read();
         std::optional<QString> error = game ? CheckRecordedGame(*game) : reader.Error();
         if (error) {
-            const QJsonValue start = object.value(QStringLiteral("startMs"));
-            const QString when = start.isDouble() ? QDateTime::fromMSecsSinceEpoch(qint64(start.toDouble()))
-                                                        .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
-                                                  : QStringLiteral("?");
             return Refuse(QCoreApplication::translate("JournalTransfer",
                                                       "Игра %1 (начата %2) не может быть добавлена: %3.\r"
                                                       "Ни одна игра не добавлена.")
                               .arg(index + 1)
-                              .arg(when, *error));
+                              .arg(StartText(object.value(QStringLiteral("startMs"))), *error));
         }
         reading.games.append(std::move(*game));
+        if (progress && !progress(index + 1, array.size()))
+            return {{}, {}, true};
     }
     return reading;
+}
+
+ImportReading ReadJournalFile(const QString& path, std::int64_t nowMs, const ImportProgress& progress)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    // Only a regular file: a pipe or a device would block or never end.
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return Refuse(QCoreApplication::translate("JournalTransfer", "Не удалось прочитать файл %1").arg(shown));
+    if (file.size() > MostImportBytes)
+        return RefuseTooLarge();
+    // The file may grow while it is read: never more than one byte past the limit.
+    const QByteArray contents = file.read(MostImportBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Refuse(QCoreApplication::translate("JournalTransfer", "Не удалось прочитать файл %1").arg(shown));
+    return ReadJournalJson(contents, nowMs, progress);
 }

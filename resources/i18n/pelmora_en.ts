@@ -158,6 +158,14 @@
             <numerusform>Part of the game journal %1 is damaged: %n damaged games skipped.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Чтение журнала игр…</source>
+        <translation>Reading the game journal…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>GameReplay</name>
@@ -188,6 +196,42 @@
     <message>
         <source>ходы собирают картинку, но игра не записана как собранная</source>
         <translation>its moves solve the picture, but the game is not recorded as solved</translation>
+    </message>
+    <message>
+        <source>ход %1 сделан раньше предыдущего или вне времени игры</source>
+        <translation>move %1 was made before the one before it or outside the game’s time</translation>
+    </message>
+    <message>
+        <source>время конца игры не соответствует ее исходу</source>
+        <translation>the game’s end time does not fit how it ended</translation>
+    </message>
+    <message>
+        <source>игра закончена раньше, чем начата</source>
+        <translation>the game ended before it began</translation>
+    </message>
+    <message>
+        <source>число ходов или время игры вне допустимых пределов</source>
+        <translation>the game’s count of moves or time is out of range</translation>
+    </message>
+    <message>
+        <source>есть код перемешивания, но нет доски после перемешивания</source>
+        <translation>it has a shuffle code but no board after the shuffle</translation>
+    </message>
+    <message>
+        <source>записано время %1 мс, а по ходам игра шла %2 мс</source>
+        <translation>its time is %1 ms, but its moves took %2 ms</translation>
+    </message>
+    <message>
+        <source>доска после перемешивания не та, что дает код перемешивания</source>
+        <translation>the board after the shuffle is not the one its shuffle code makes</translation>
+    </message>
+    <message>
+        <source>перемешивание не то, что у задачи дня за %1</source>
+        <translation>the shuffle is not that of the puzzle of the day for %1</translation>
+    </message>
+    <message>
+        <source>это игра из старой статистики: ее ходы не записаны</source>
+        <translation>this game comes from the old statistics: its moves were not recorded</translation>
     </message>
 </context>
 <context>
@@ -303,6 +347,14 @@
     <message>
         <source>Игра %1 (начата %2) не может быть добавлена: %3.<byte value="xd"/>Ни одна игра не добавлена.</source>
         <translation>Game %1 (started %2) cannot be added: %3.<byte value="xd"/>No game was added.</translation>
+    </message>
+    <message>
+        <source>Файл журнала больше %1 МБ: такой файл игра не импортирует.</source>
+        <translation>The journal file is larger than %1 MB: the game does not import a file that large.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл %1</source>
+        <translation>Cannot read the file %1</translation>
     </message>
 </context>
 <context>
@@ -1131,6 +1183,10 @@ now / best</translation>
             <numerusform>It could be done in %n move.</numerusform>
             <numerusform>It could be done in %n moves.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Эту игру нельзя воспроизвести: %1.</source>
+        <translation>This game cannot be replayed: %1.</translation>
     </message>
 </context>
 <context>

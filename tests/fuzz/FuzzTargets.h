@@ -27,3 +27,5 @@ int FuzzStats(const uint8_t* data, size_t size);
 // Fields: board size (decimal), start board (a byte a cell), then the moves
 // column, written into a game's row of a journal that is then read.
 int FuzzJournalRow(const uint8_t* data, size_t size);
+// The whole input is a journal file to import (JSON; the game imports no CSV).
+int FuzzJournalImport(const uint8_t* data, size_t size);

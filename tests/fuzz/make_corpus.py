@@ -4,7 +4,8 @@
 The seeds are small and mostly hand-made; the pictures are built byte by byte here
 (the JPEG ones start from a tiny picture made by ImageMagick's convert), and each
 has versions whose headers lie about size, depth, offset or length. The results
-are committed; run this again only after changing it.
+are committed; run this again only after changing it. The journal import's seeds
+are not made here: they are files of the game's own export, left in place.
 """
 import os
 import shutil
@@ -265,8 +266,15 @@ def journal_row():
     write(t, "size-0", fields(b"0", b"", b""))
 
 
+# Seeds written by the game itself and kept as they are: the import's are files
+# of the journal's own export (JournalToJson), a few cut or changed by hand.
+KEPT = {"fuzz_journal_import"}
+
+
 def main():
-    shutil.rmtree(CORPUS, ignore_errors=True)
+    for target in os.listdir(CORPUS) if os.path.isdir(CORPUS) else []:
+        if target not in KEPT:
+            shutil.rmtree(os.path.join(CORPUS, target))
     profile_ini()
     text_section()
     results()

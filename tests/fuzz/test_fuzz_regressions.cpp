@@ -22,6 +22,7 @@ const std::pair<const char*, FuzzBody> Targets[] = {
     {"fuzz_picture", &FuzzPicture},
     {"fuzz_stats", &FuzzStats},
     {"fuzz_journal_row", &FuzzJournalRow},
+    {"fuzz_journal_import", &FuzzJournalImport},
 };
 
 QString FuzzFolder()

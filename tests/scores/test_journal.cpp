@@ -465,13 +465,19 @@ private slots:
         QCOMPARE(moveIn.renamedTo, StatsPath() + ".imported");
         QCOMPARE(ReadFile(moveIn.renamedTo), stats);
         QVERIFY(!QFileInfo::exists(StatsPath()));
-        QCOMPARE(journal->Statistics(), *ParseStats(stats));
+        // The old file kept no boards: its games are history, proved by nothing.
+        StatsRecords history = *ParseStats(stats);
+        for (auto& [size, record] : history) {
+            for (SolvedGame& game : record.games)
+                game.proved = false;
+        }
+        QCOMPARE(journal->Statistics(), history);
 
         // Only once: a statistics file that turns up later is not counted again.
         WriteFile(StatsPath(), stats);
         QVERIFY(!MoveInStatsFile(*journal, StatsPath()).movedIn);
         QCOMPARE(ReadFile(StatsPath()), stats);
-        QCOMPARE(journal->Statistics(), *ParseStats(stats));
+        QCOMPARE(journal->Statistics(), history);
     }
 
     void damagedStatsFileIsSetAside()

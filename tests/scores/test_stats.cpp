@@ -1,3 +1,4 @@
+#include "board/DailyPuzzle.h"
 #include "scores/GameStats.h"
 #include "scores/StatsFile.h"
 #include "tests/support/TestFiles.h"
@@ -9,6 +10,9 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(RollingAverage)
+Q_DECLARE_METATYPE(QList<SolvedPuzzle>)
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
@@ -20,6 +24,19 @@ QDateTime At(const QString& isoUtc)
 SolvedGame Game(const QString& isoUtc, int moves, std::int64_t seconds, bool hint = false)
 {
     return {At(isoUtc), moves, seconds, hint};
+}
+
+// A solved game whose start board is unknown.
+SolvedGame History(const QString& isoUtc, int moves, std::int64_t seconds)
+{
+    SolvedGame game = Game(isoUtc, moves, seconds);
+    game.proved = false;
+    return game;
+}
+
+SolvedPuzzle Puzzle(QDate day, const QString& solvedAtIsoUtc)
+{
+    return {day, At(solvedAtIsoUtc).toMSecsSinceEpoch()};
 }
 
 // Four games of 4 × 4 out of order in time; the quickest in moves used a hint.
@@ -149,6 +166,71 @@ private slots:
         QCOMPARE(ListedSizes({}), (QList<int>{3, 4, 5, 6, 7, 8, 9}));
         const StatsRecords records{{12, SizeRecord{1, {}}}, {4, FourByFour()}, {1, SizeRecord{1, {}}}};
         QCOMPARE(ListedSizes(records), (QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 12}));
+    }
+
+    void historyIsNeverARecord_data()
+    {
+        QTest::addColumn<SizeRecord>("record");
+        QTest::addColumn<int>("solved");
+        QTest::addColumn<std::optional<int>>("bestMoves");
+        QTest::addColumn<std::optional<double>>("averageSeconds");
+        QTest::addColumn<int>("chartPoints");
+        SizeRecord withHistory = FourByFour();
+        withHistory.started += 31;
+        for (int day = 1; day <= 31; ++day)
+            withHistory.games.append(
+                History(QStringLiteral("2026-01-%1T08:00:00Z").arg(day, 2, 10, QLatin1Char('0')), 0, 0));
+        QTest::newRow("games of 0 moves in 0 s beside proved ones")
+            << withHistory << 35 << std::optional<int>(30) << std::optional<double>(150.0) << 3;
+        QTest::newRow("history alone") << SizeRecord{1, {History("2026-01-01T08:00:00Z", 0, 0)}} << 1
+                                       << std::optional<int>() << std::optional<double>() << 0;
+    }
+
+    void historyIsNeverARecord()
+    {
+        QFETCH(SizeRecord, record);
+        const SizeSummary summary = Summarize(4, record);
+        QTEST(summary.solved, "solved");
+        QCOMPARE(summary.solvedWithHint, int(std::count_if(record.games.begin(), record.games.end(),
+                                                           [](const SolvedGame& game) { return game.hint; })));
+        QTEST(summary.bestMoves, "bestMoves");
+        QTEST(summary.averageSeconds, "averageSeconds");
+        QTEST(int(ChartPoints(record, ChartQuantity::Seconds).size()), "chartPoints");
+        QVERIFY(summary.bestSeconds != std::optional<std::int64_t>(0));
+    }
+
+    void streakCountsADayOnlyWhenSolvedOnIt_data()
+    {
+        QTest::addColumn<QList<SolvedPuzzle>>("solved");
+        QTest::addColumn<int>("streak");
+        const QDate today(2026, 3, 17);
+        const QDate yesterday = today.addDays(-1);
+        const QDate before = today.addDays(-2);
+        QTest::newRow("each on its day") << QList<SolvedPuzzle>{Puzzle(before, "2026-03-15T10:00:00Z"),
+                                                                Puzzle(yesterday, "2026-03-16T23:59:00Z"),
+                                                                Puzzle(today, "2026-03-17T00:01:00Z")}
+                                         << 3;
+        QTest::newRow("yesterday's played today fills nothing")
+            << QList<SolvedPuzzle>{Puzzle(before, "2026-03-15T10:00:00Z"), Puzzle(yesterday, "2026-03-17T00:01:00Z"),
+                                   Puzzle(today, "2026-03-17T09:00:00Z")}
+            << 1;
+        QTest::newRow("thirty old puzzles played today")
+            << [&today] {
+                   QList<SolvedPuzzle> solved;
+                   for (int back = 1; back <= 30; ++back)
+                       solved.append(Puzzle(today.addDays(-back), "2026-03-17T09:00:00Z"));
+                   return solved;
+               }()
+            << 0;
+        QTest::newRow("one day solved twice") << QList<SolvedPuzzle>{Puzzle(yesterday, "2026-03-16T10:00:00Z"),
+                                                                     Puzzle(yesterday, "2026-03-16T11:00:00Z")}
+                                              << 1;
+    }
+
+    void streakCountsADayOnlyWhenSolvedOnIt()
+    {
+        QFETCH(QList<SolvedPuzzle>, solved);
+        QTEST(DailyStreak(StreakDays(solved), QDate(2026, 3, 17)), "streak");
     }
 
     void chartPointsPerSize_data()

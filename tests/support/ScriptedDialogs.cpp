@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QProgressDialog>
 #include <QTest>
 
 ScriptedDialogs::ScriptedDialogs() : previous_(SetAppDialogs(this)) {}
@@ -46,6 +47,12 @@ QString ScriptedDialogs::OpenPicture(const QString& title, const QString&, const
 
 void ScriptedDialogs::ShowModal(QDialog& dialog)
 {
+    if (auto* progress = qobject_cast<QProgressDialog*>(&dialog)) {
+        ++progressCount;
+        if (onProgress)
+            onProgress(*progress);
+        return;
+    }
     ++modalCount;
     if (onModal)
         onModal(dialog);

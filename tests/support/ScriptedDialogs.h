@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QProgressDialog;
+
 // Dialogs with scripted answers. Each box is recorded; answers are taken from the
 // queues in order, and a box with no queued answer fails the test.
 class ScriptedDialogs final : public Dialogs {
@@ -34,13 +36,17 @@ public:
     // An input answer; std::nullopt stands for Cancel.
     QList<std::optional<QString>> inputAnswers;
     QStringList pictureAnswers; // an empty string stands for Cancel
-    // Called with each modal dialog in place of its modal loop.
+    // Called with each modal dialog in place of its modal loop; a progress
+    // dialog goes to `onProgress` instead, and without it closes at once as if
+    // its work were done.
     std::function<void(QDialog&)> onModal;
+    std::function<void(QProgressDialog&)> onProgress;
 
     QList<Message> messages;
     QList<Input> inputs;
     QStringList pictureTitles;
     int modalCount = 0;
+    int progressCount = 0;
 
     MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon, MsgResult defaultButton) override;
