@@ -27,7 +27,8 @@ constexpr int CursorFrameWidth = 3;
 // Orca starts slowly and follows the game's events one by one: on a busy
 // machine a line may come many seconds after the move that causes it.
 constexpr int SpeechWaitMs = 90000;
-// A game of a few moves fills Orca's record with a few megabytes.
+// A game of a few moves fills Orca's record with a few megabytes; a record
+// past this size is not read further.
 constexpr qint64 MaxRecordBytes = qint64(512) << 20;
 
 // What Orca has said, read from its debug record as the record grows: every
