@@ -532,6 +532,9 @@ void TForm1::GameOver()
     Clock->Stop();
     ShowGameKind();
     journal_->GameEnded(GameOutcome::Solved);
+    // Heard wherever the reader's focus is, before the box that tells the same
+    // takes the keyboard.
+    PaintBox->Speak(tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount));
     Mastermen();
 }
 

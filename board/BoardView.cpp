@@ -352,7 +352,13 @@ void BoardView::Announce(const QString& status)
     if (!status.isEmpty()) {
         status_ = status;
         Tell(this, QAccessible::DescriptionChanged);
+        announcer_.Speak(status);
     }
+}
+
+void BoardView::Speak(const QString& line)
+{
+    announcer_.Speak(line);
 }
 
 void BoardView::UpdateCell(std::optional<int> cell)

@@ -3,6 +3,7 @@
 #include "board/BoardModel.h"
 #include "board/LineDrag.h"
 #include "board/Move.h"
+#include "board/SpokenNotice.h"
 #include "board/TileNumberPaint.h"
 
 #include <QImage>
@@ -104,10 +105,14 @@ public:
     // on as MoveRequested, unless a modal window blocks the board.
     void RequestMove(const Move& move);
     // Tells a screen reader of the cells whose tiles changed since the last call
-    // (or since the tiles were cut), and of `status` (the move count, a hint)
-    // unless it is empty. The cursor's cell is told whenever it changes, a move's included:
-    // the cursor follows its tile.
+    // (or since the tiles were cut), and speaks `status` (the move count, a hint)
+    // after them unless it is empty, wherever the reader's focus is. The
+    // cursor's cell is told whenever it changes, a move's included: the cursor
+    // follows its tile.
     void Announce(const QString& status);
+    // Speaks `line` to a screen reader at once, wherever its focus is; the
+    // board's status stays as it was.
+    void Speak(const QString& line);
     // The last status announced, as the board's accessible description.
     const QString& Status() const { return status_; }
 
@@ -142,6 +147,8 @@ private:
     QList<int> tileHomes_;
     QList<int> announcedHomes_;
     QString status_;
+    // The move counts, hints and ends of games, spoken as they come.
+    Announcer announcer_{this};
     bool tileNumbers_ = false;
     TileNumberPaint numberPaint_;
     QList<QPoint> cellCorners_;

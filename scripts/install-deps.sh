@@ -9,7 +9,9 @@ $SUDO apt-get update
 # lrelease, qt6-translations-l10n Qt's own Russian texts (the dialogs' buttons).
 # The statistics window's charts: Qt Charts' CMake package needs Qt OpenGL's,
 # which Debian 12's qt6-charts-dev does not pull in. The screen reader's test
-# reads the game over the accessibility bus (at-spi2-core) with systemd's busctl.
+# reads the game over the accessibility bus (at-spi2-core) with systemd's busctl,
+# and a game is played with Orca, the desktop's screen reader, to hear what a
+# blind player hears: the moves' counts, the hint and the end of the game.
 # The game journal: Qt SQL's SQLite driver.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
@@ -19,7 +21,7 @@ $SUDO apt-get install -y --no-install-recommends \
   libqt6sql6-sqlite \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
-  at-spi2-core dbus-daemon \
+  at-spi2-core dbus-daemon orca \
   desktop-file-utils appstream \
   dpkg-dev file lintian \
   fonts-dejavu-core

@@ -3,7 +3,9 @@
 #include "app/PlayInput.h"
 #include "app/Settings.h"
 #include "board/BoardView.h"
+#include "board/BoardAccessible.h"
 #include "board/LineSlide.h"
+#include "board/SpokenNotice.h"
 #include "platform/DataFolders.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/util/RefusedWrites.h"
@@ -52,6 +54,8 @@ struct Heard {
     QObject* object;
     int child;
     QString text;
+    // The board whose line this is, for a notification shown; else null.
+    QObject* lineOf = nullptr;
 };
 QList<Heard> heard;
 // The number of boxes shown when each event came, to tell what came first.
@@ -64,7 +68,11 @@ void Listen(QAccessibleEvent* event)
     if (QAccessibleInterface* iface = event->accessibleInterface())
         text = iface->text(event->type() == QAccessible::DescriptionChanged ? QAccessible::Description
                                                                              : QAccessible::Name);
-    heard.append({event->type(), event->object(), event->child(), text});
+    QObject* lineOf = nullptr;
+    if (event->type() == QAccessible::ObjectShow && qobject_cast<SpokenNotice*>(event->object())
+        && event->accessibleInterface()->role() == QAccessible::Notification)
+        lineOf = event->object()->parent();
+    heard.append({event->type(), event->object(), event->child(), text, lineOf});
     boxesWhenHeard.append(boxes ? boxes->messages.size() : 0);
 }
 
@@ -100,6 +108,18 @@ QList<int> CellsHeard(const BoardView* view, QAccessible::Event type)
     }
     std::sort(cells.begin(), cells.end());
     return cells;
+}
+
+// The lines spoken wherever the reader's focus is: the notifications of the
+// board shown, in order.
+QStringList LinesSpoken(const BoardView* view)
+{
+    QStringList said;
+    for (const Heard& h : heard) {
+        if (h.lineOf == view)
+            said.append(h.text);
+    }
+    return said;
 }
 
 // The board's own descriptions told (the move counts), in order.
@@ -290,8 +310,9 @@ private slots:
     }
 
     // After a shuffle and each move the reader is told of every cell whose tile
-    // changed, of the cursor's cell and of the move count; the count of the
-    // solving move comes before the end-of-game message.
+    // changed, of the cursor's cell and of the move count, which it speaks; the
+    // count of the solving move and the end of the game are spoken before the
+    // end-of-game message shows.
     void changesAreAnnounced()
     {
         ScriptedDialogs dialogs;
@@ -304,6 +325,7 @@ private slots:
         QCOMPARE(CellsHeard(form.PaintBox, QAccessible::NameChanged), (QList<int>{0, 1, 2, 3, 4, 5}));
         QCOMPARE(CellsHeard(form.PaintBox, QAccessible::DescriptionChanged), (QList<int>{0, 1, 2, 3, 4, 5}));
         QCOMPARE(StatusesHeard(form.PaintBox), QStringList{QStringLiteral("Ход: 0")});
+        QCOMPARE(LinesSpoken(form.PaintBox), QStringList{QStringLiteral("Ход: 0")});
         QCOMPARE(Cell(form, 0, 0)->text(QAccessible::Name), QStringLiteral("Плитка 2"));
 
         // A move by a key: the cursor's cell as it follows its tile, the row's
@@ -314,6 +336,8 @@ private slots:
         QCOMPARE(CellsHeard(form.PaintBox, QAccessible::NameChanged), (QList<int>{0, 1, 2}));
         QCOMPARE(CellsHeard(form.PaintBox, QAccessible::Focus), QList<int>{1});
         QCOMPARE(StatusesHeard(form.PaintBox), QStringList{QStringLiteral("Ход: 1")});
+        QCOMPARE(LinesSpoken(form.PaintBox), QStringList{QStringLiteral("Ход: 1")});
+        QCOMPARE(heard.last().text, QStringLiteral("Ход: 1"));
         QCOMPARE(Board(form)->text(QAccessible::Description), QStringLiteral("Ход: 1"));
 
         // The solving move by an action: told before the end-of-game message.
@@ -323,8 +347,10 @@ private slots:
         QVERIFY(!form.State().InGame);
         QCOMPARE(CellsHeard(form.PaintBox, QAccessible::NameChanged), (QList<int>{3, 4, 5}));
         QCOMPARE(StatusesHeard(form.PaintBox), QStringList{QStringLiteral("Ход: 2")});
+        QCOMPARE(LinesSpoken(form.PaintBox),
+                 (QStringList{QStringLiteral("Ход: 2"), QStringLiteral("Картинка собрана за 2 перемещений!")}));
         for (qsizetype i = 0; i < heard.size(); ++i) {
-            if (heard[i].object == form.PaintBox)
+            if (heard[i].object == form.PaintBox || heard[i].lineOf == form.PaintBox)
                 QCOMPARE(boxesWhenHeard[i], 0);
         }
         QCOMPARE(dialogs.messages.size(), 1);
@@ -335,6 +361,33 @@ private slots:
         Act(form, Move{ColumnDown, 0, 1});
         QCOMPARE(CellsHeard(form.PaintBox, QAccessible::NameChanged), (QList<int>{0, 3, 6}));
         QVERIFY(StatusesHeard(form.PaintBox).isEmpty());
+        QVERIFY(LinesSpoken(form.PaintBox).isEmpty());
+    }
+
+    // A reader that comes to a spoken line only after several more were said
+    // still reads it as it was said.
+    void linesStayAsSaidUntilRead()
+    {
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        form.SetRandomSource(TwoRowShuffle());
+        form.N2Click();
+        heard.clear();
+        QStringList expected;
+        for (int move = 1; move <= 6; ++move) {
+            Act(form, Move{move % 2 ? ColumnDown : ColumnUp, 2, 1});
+            expected.append(QStringLiteral("Ход: %1").arg(move));
+        }
+        form.ShowHint();
+        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        expected.append(QStringLiteral("Подсказка: %1").arg(SpokenMove(*form.PaintBox->Hint())));
+        QCOMPARE(LinesSpoken(form.PaintBox), expected);
+        QStringList readLate;
+        for (const Heard& h : heard) {
+            if (h.lineOf == form.PaintBox)
+                readLate.append(QAccessible::queryAccessibleInterface(h.object)->text(QAccessible::Name));
+        }
+        QCOMPARE(readLate, expected);
     }
 
     // A hint is told as the move it lights.
@@ -348,6 +401,7 @@ private slots:
         QTRY_VERIFY(form.PaintBox->Hint().has_value());
         QCOMPARE(*form.PaintBox->Hint(), (Move{RowLeft, 0, 1}));
         QCOMPARE(StatusesHeard(form.PaintBox), QStringList{QStringLiteral("Подсказка: Сдвинуть ряд 1 влево")});
+        QCOMPARE(LinesSpoken(form.PaintBox), QStringList{QStringLiteral("Подсказка: Сдвинуть ряд 1 влево")});
     }
 
     void actionsMakeMovesAsPresses_data()

@@ -1,16 +1,13 @@
+#include "tests/e2e/AccessibleDesktop.h"
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
 #include "board/BoardModel.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -95,57 +92,23 @@ class TestScreenReaderE2e : public QObject {
 
 private:
     QTemporaryDir home_;
-    QProcess sessionBus_;
-    QProcess launcher_;
+    AccessibleDesktop desktop_;
     QProcessEnvironment env_;
     ReaderBus reader_;
 
 private slots:
     void initTestCase()
     {
-        const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("busctl")).isEmpty() || !QFile::exists(launcher))
+        if (!AccessibleDesktop::Available())
             QSKIP("needs dbus-daemon, busctl and the accessibility bus (at-spi2-core)");
         QVERIFY(home_.isValid());
-        const QString runtime = home_.filePath(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        sessionBus_.start(QStringLiteral("dbus-daemon"),
-                          {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(sessionBus_.waitForStarted());
-        QVERIFY(sessionBus_.waitForReadyRead(10000));
-        const QString session = QString::fromUtf8(sessionBus_.readLine()).trimmed();
-        QVERIFY(!session.isEmpty());
-
-        env_ = XSession::FreshPlayer(home_.path());
-        env_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session);
-        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        // As with a screen reader running: Qt serves the accessibility bus.
-        env_.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        launcher_.setProcessEnvironment(env_);
-        launcher_.start(launcher, {QStringLiteral("--launch-immediately")});
-        QVERIFY(launcher_.waitForStarted());
-
-        ReaderBus sessionReader{session, QStringLiteral("org.a11y.Bus")};
-        QElapsedTimer clock;
-        clock.start();
-        while (reader_.address.isEmpty() && clock.elapsed() < WaitMs) {
-            reader_.address = sessionReader.Call(QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-                                                 QStringLiteral("GetAddress")).first().toString();
-            QThread::msleep(100);
-        }
-        QVERIFY2(!reader_.address.isEmpty(), "the accessibility bus did not start");
+        desktop_.Start(home_.path());
+        QVERIFY(!QTest::currentTestFailed());
+        env_ = desktop_.Environment();
+        reader_.address = desktop_.BusAddress();
     }
 
-    void cleanupTestCase()
-    {
-        for (QProcess* process : {&launcher_, &sessionBus_}) {
-            process->terminate();
-            process->waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { desktop_.Stop(); }
 
     void readsAndPlaysTheBoard()
     {
