@@ -534,7 +534,7 @@ void TForm1::GameOver()
     journal_->GameEnded(GameOutcome::Solved);
     // Heard wherever the reader's focus is, before the box that tells the same
     // takes the keyboard.
-    PaintBox->Speak(tr("Картинка собрана за %1 перемещений!").arg(State().MoveCount));
+    PaintBox->Speak(SolvedInLine(State().MoveCount));
     Mastermen();
 }
 
