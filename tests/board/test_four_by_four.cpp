@@ -2,6 +2,7 @@
 #include "board/FourByFourSolver.h"
 #include "board/FourByFourTables.h"
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -134,6 +136,12 @@ bool SolvableWithin(const Cells& cells, int left, int lastKind, int lastLine)
     return false;
 }
 
+// A search's answer as it is when nothing cuts it short.
+SearchBudget Unbounded()
+{
+    return SearchBudget::OfWork(std::numeric_limits<long long>::max());
+}
+
 BoardState Solved4()
 {
     BoardState state;
@@ -181,6 +189,9 @@ private:
 
 void TestFourByFour::initTestCase()
 {
+    // The game's own searches go as far as a quiet machine takes them in their
+    // time, whatever the load.
+    BoundSearchesByWork();
     const std::atomic<bool> never{false};
     QVERIFY(WaitForFourByFourTables(never));
     const QString shared = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel/solver-4x4.bin");
@@ -241,8 +252,9 @@ void TestFourByFour::optimalOnGameShuffles()
     QVERIFY(!SolvableWithin(CellsOf(state.Board), length - 1, -1, -1));
 }
 
-// Set from another thread while the search runs: seen within a few milliseconds
-// (the search looks every few hundred boards).
+// Set from another thread while the search runs: seen at once (the search
+// looks every few hundred boards), within what a thread of a loaded machine may
+// wait for its turn.
 void TestFourByFour::cancelStopsTheSearch()
 {
     std::atomic<bool> cancel{false};
@@ -250,8 +262,8 @@ void TestFourByFour::cancelStopsTheSearch()
     std::chrono::steady_clock::time_point returned;
     OptimalResult result;
     std::thread search([&] {
-        result = SolveFourByFourOptimally(state.Board.data(), *WaitForFourByFourTables(cancel), cancel,
-                                          std::chrono::steady_clock::now() + std::chrono::hours(1));
+        SearchBudget budget = Unbounded();
+        result = SolveFourByFourOptimally(state.Board.data(), *WaitForFourByFourTables(cancel), cancel, budget);
         returned = std::chrono::steady_clock::now();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -260,15 +272,16 @@ void TestFourByFour::cancelStopsTheSearch()
     search.join();
     QCOMPARE(result.outcome, OptimalOutcome::Cancelled);
     QVERIFY(result.moves.empty());
-    QVERIFY(returned - setAt < std::chrono::milliseconds(100));
+    QVERIFY(returned - setAt < std::chrono::seconds(1));
 }
 
-// A search that runs out of time says so.
+// A search that runs out of its budget says so.
 void TestFourByFour::outOfTimeGivesUp()
 {
     const std::atomic<bool> cancel{false};
     const BoardState state = GameShuffle(4, 5);
-    const OptimalResult result = SolveFourByFour(state.Board.data(), cancel, std::chrono::milliseconds(0));
+    SearchBudget none = SearchBudget::OfWork(0);
+    const OptimalResult result = SolveFourByFour(state.Board.data(), cancel, none);
     QCOMPARE(result.outcome, OptimalOutcome::OutOfTime);
     QVERIFY(result.moves.empty());
 }
@@ -280,18 +293,20 @@ void TestFourByFour::knownSolutionBoundsTheSearch()
     const std::atomic<bool> cancel{false};
     const FourByFourTables& tables = *WaitForFourByFourTables(cancel);
     const BoardState state = GameShuffle(4, 12);
-    const auto later = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    const OptimalResult shortest = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later);
+    SearchBudget budget = Unbounded();
+    const OptimalResult shortest = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget);
     QCOMPARE(shortest.outcome, OptimalOutcome::Found);
 
-    const OptimalResult same = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later, &shortest.moves);
+    budget = Unbounded();
+    const OptimalResult same = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget, &shortest.moves);
     QCOMPARE(same.outcome, OptimalOutcome::Found);
     QCOMPARE(same.moves, shortest.moves);
 
     std::vector<Move> longer = shortest.moves;
     longer.push_back(Move{RowRight, 0, 1});
     longer.push_back(Move{RowLeft, 0, 1});
-    const OptimalResult better = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later, &longer);
+    budget = Unbounded();
+    const OptimalResult better = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget, &longer);
     QCOMPARE(better.outcome, OptimalOutcome::Found);
     QCOMPARE(ShiftCount(better.moves), ShiftCount(shortest.moves));
     BoardState solved = state;
@@ -299,8 +314,8 @@ void TestFourByFour::knownSolutionBoundsTheSearch()
         ApplyMove(solved, move);
     QVERIFY(solved.IsSolved());
 
-    const OptimalResult late = SolveFourByFourOptimally(state.Board.data(), tables, cancel,
-                                                        std::chrono::steady_clock::now(), &longer);
+    budget = SearchBudget::OfWork(0);
+    const OptimalResult late = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget, &longer);
     QCOMPARE(late.outcome, OptimalOutcome::OutOfTime);
     QCOMPARE(late.moves, longer);
 }
@@ -363,8 +378,8 @@ void TestFourByFour::damagedCacheIsRebuilt()
     QCOMPARE(source, TableSource::Built);
     QVERIFY(tables);
     const BoardState state = GameShuffle(4, 12);
-    const OptimalResult result = SolveFourByFourOptimally(state.Board.data(), *tables, cancel,
-                                                          std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    SearchBudget budget = Unbounded();
+    const OptimalResult result = SolveFourByFourOptimally(state.Board.data(), *tables, cancel, budget);
     QCOMPARE(result.outcome, OptimalOutcome::Found);
     QCOMPARE(int(result.moves.size()), SolvedLength(state));
     QFile good(goodCache_);

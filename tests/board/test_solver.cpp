@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
 
@@ -100,6 +101,7 @@ class TestSolver : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void shiftsSolveTheBoard_data();
     void shiftsSolveTheBoard();
     void twoByTwoIsOptimal();
@@ -110,6 +112,13 @@ private slots:
     void cancelledBeforeTheCall();
     void cancelFromAnotherThreadStopsTheSearch();
 };
+
+// The searches that have a time budget for a player go as far as a quiet
+// machine takes them, whatever the load: the same answer on every run.
+void TestSolver::initTestCase()
+{
+    BoundSearchesByWork();
+}
 
 void TestSolver::shiftsSolveTheBoard_data()
 {
