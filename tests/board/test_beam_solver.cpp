@@ -6,6 +6,7 @@
 #include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
+#include "tests/support/ProcessorTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <map>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -32,9 +34,8 @@ SearchBudget Unbounded()
     return SearchBudget::OfWork(std::numeric_limits<long long>::max());
 }
 
-// How soon a search or a build must see its cancel: in milliseconds it does, but
-// a thread of a loaded machine (a sanitizer build beside other builds) may wait
-// that long for its turn.
+// How soon a search or a build must see its cancel, in its thread's processor
+// time: a few milliseconds, a sanitizer build's fifty times as many.
 constexpr auto CancelSeenWithin = std::chrono::seconds(1);
 
 }  // namespace
@@ -72,11 +73,18 @@ void TestBeamSolver::blockDistancesMatchAWholeBoardSearch()
     std::vector<std::vector<int>> expected(blocks.size());
     for (size_t b = 0; b < blocks.size(); ++b)
         expected[b].assign(size_t(std::pow(9, blocks[b].size())), -1);
-    std::map<Board, int> seen;
+    // Each board seen, by its nine cells packed four bits each.
+    const auto keyOf = [](const BoardState& state) {
+        std::uint64_t key = 0;
+        for (int c = 0; c < 9; ++c)
+            key = key << 4 | std::uint64_t(state.Board[size_t(c)]);
+        return key;
+    };
+    std::unordered_set<std::uint64_t> seen;
     BoardState solved;
     solved.Reset(3);
     std::vector<BoardState> layer{solved};
-    seen[solved.Board] = 0;
+    seen.insert(keyOf(solved));
     for (int depth = 0; !layer.empty(); ++depth) {
         std::vector<BoardState> next;
         for (const BoardState& state : layer) {
@@ -94,7 +102,7 @@ void TestBeamSolver::blockDistancesMatchAWholeBoardSearch()
                 for (int line = 0; line < 3; ++line) {
                     BoardState moved = state;
                     ApplyMove(moved, Move{kind, line, 1});
-                    if (seen.emplace(moved.Board, depth + 1).second)
+                    if (seen.insert(keyOf(moved)).second)
                         next.push_back(moved);
                 }
             }
@@ -168,13 +176,13 @@ void TestBeamSolver::largeSizesDoNotWaitForTheirTables()
 
     std::atomic<bool> cancel{false};
     std::atomic<bool> prepared{true};
-    std::chrono::steady_clock::time_point returned;
+    std::chrono::nanoseconds returned{};
     std::thread build([&] {
         prepared = PrepareBeamTables(9, cancel);
-        returned = std::chrono::steady_clock::now();
+        returned = OwnProcessorTime();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(build);
     cancel = true;
     build.join();
     QVERIFY(!prepared);
@@ -236,7 +244,13 @@ void TestBeamSolver::shortSolutionsOfGameShuffles()
 void TestBeamSolver::fourByFourNearlyShortest()
 {
     const std::atomic<bool> cancel{false};
-    for (unsigned seed : {21u, 22u, 23u, 24u}) {
+    // A sanitizer build searches some fifty times slower: one board there.
+#ifdef PELMORA_SLOW_BUILD
+    const std::vector<unsigned> seeds{21u};
+#else
+    const std::vector<unsigned> seeds{21u, 22u, 23u, 24u};
+#endif
+    for (unsigned seed : seeds) {
         const BoardState start = GameShuffle(4, seed);
         SearchBudget forShortest = Unbounded();
         const OptimalResult shortest = SolveFourByFour(start.Board.data(), cancel, forShortest);
@@ -301,7 +315,7 @@ void TestBeamSolver::cancelFromAnotherThreadStopsTheSearch()
     std::atomic<bool> cancel{false};
     std::atomic<bool> started{false};
     std::optional<std::vector<Move>> last;
-    std::chrono::steady_clock::time_point returned;
+    std::chrono::nanoseconds returned{};
     std::thread search([&] {
         for (unsigned seed = 0; seed < 1000; ++seed) {
             started = true;
@@ -310,12 +324,12 @@ void TestBeamSolver::cancelFromAnotherThreadStopsTheSearch()
             if (cancel)
                 break;
         }
-        returned = std::chrono::steady_clock::now();
+        returned = OwnProcessorTime();
     });
     while (!started)
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(search);
     cancel = true;
     search.join();
     QCOMPARE(last, std::nullopt);

@@ -5,6 +5,7 @@
 #include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
+#include "tests/support/ProcessorTime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -252,27 +253,27 @@ void TestFourByFour::optimalOnGameShuffles()
     QVERIFY(!SolvableWithin(CellsOf(state.Board), length - 1, -1, -1));
 }
 
-// Set from another thread while the search runs: seen at once (the search
-// looks every few hundred boards), within what a thread of a loaded machine may
-// wait for its turn.
+// Set from another thread while the search runs: seen within a few milliseconds
+// of the search's processor time (it looks every few hundred boards), however
+// long a loaded machine keeps it waiting.
 void TestFourByFour::cancelStopsTheSearch()
 {
     std::atomic<bool> cancel{false};
     const BoardState state = GameShuffle(4, 5);
-    std::chrono::steady_clock::time_point returned;
+    std::chrono::nanoseconds returned{};
     OptimalResult result;
     std::thread search([&] {
         SearchBudget budget = Unbounded();
         result = SolveFourByFourOptimally(state.Board.data(), *WaitForFourByFourTables(cancel), cancel, budget);
-        returned = std::chrono::steady_clock::now();
+        returned = OwnProcessorTime();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(search);
     cancel = true;
     search.join();
     QCOMPARE(result.outcome, OptimalOutcome::Cancelled);
     QVERIFY(result.moves.empty());
-    QVERIFY(returned - setAt < std::chrono::seconds(1));
+    QVERIFY(returned - setAt < std::chrono::milliseconds(100));
 }
 
 // A search that runs out of its budget says so.
