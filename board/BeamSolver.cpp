@@ -218,7 +218,7 @@ std::uint64_t CandidateKey(int score, int parent, int move, int moves)
 
 std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, int width, int maxShifts,
                                         const FinishFrom& finish, const std::atomic<bool>& cancel,
-                                        std::chrono::steady_clock::time_point deadline)
+                                        SearchBudget& budget)
 {
     const Shifts& shifts = data.shifts;
     const int n = shifts.n;
@@ -250,9 +250,10 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
     while (!solved && int(layers.size()) <= maxShifts && layers.size() - bestLayer <= stall) {
         if (cancel.load(std::memory_order_relaxed))
             return std::nullopt;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (budget.Exhausted())
             break;
         const std::vector<Kept>& layer = layers.back();
+        budget.Spend(static_cast<long long>(layer.size()));
         keys.clear();
         hashes.assign(layer.size() * size_t(shifts.count), 0);
         for (int k = 0; k < int(layer.size()); ++k) {
@@ -375,32 +376,35 @@ bool PrepareBeamTables(int boardSize, const std::atomic<bool>& cancel)
 
 std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, int width, int maxShifts,
                                              const FinishFrom& finish, const std::atomic<bool>& cancel,
-                                             std::chrono::steady_clock::time_point deadline)
+                                             SearchBudget& budget)
 {
     const SizeData* data = WaitForData(boardSize, cancel);
     if (!data)
         return std::nullopt;
-    return Search(*data, cells, width, maxShifts, finish, cancel, deadline);
+    return Search(*data, cells, width, maxShifts, finish, cancel, budget);
 }
 
 std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, const FinishFrom& finish,
                                                   const std::atomic<bool>& cancel)
 {
+    // The budget of work is about what a quiet machine gets through in the time
+    // budget, so that a search bounded by work answers as a player's does.
     struct Setting {
         int width;
-        std::chrono::milliseconds budget;
+        std::chrono::milliseconds time;
+        long long boards;
     };
     static constexpr std::array<Setting, LargestSize + 1> settings{{
-        {0, {}}, {0, {}}, {0, {}}, {0, {}},
-        {1000, std::chrono::milliseconds(500)},
-        {300, std::chrono::milliseconds(900)},
-        {200, std::chrono::milliseconds(200)},
-        {200, std::chrono::milliseconds(200)},
+        {0, {}, 0}, {0, {}, 0}, {0, {}, 0}, {0, {}, 0},
+        {1000, std::chrono::milliseconds(500), 650000},
+        {300, std::chrono::milliseconds(900), 900000},
+        {200, std::chrono::milliseconds(200), 144000},
+        {200, std::chrono::milliseconds(200), 108000},
         // When the budget runs out, the reduction finishes from the nearest
         // board (about 40 ms at 9×9): the whole hint stays within a quarter of
         // a second.
-        {250, std::chrono::milliseconds(200)},
-        {300, std::chrono::milliseconds(210)},
+        {250, std::chrono::milliseconds(200), 82000},
+        {300, std::chrono::milliseconds(210), 58000},
     }};
     if (boardSize < 0 || boardSize >= int(settings.size()) || settings[size_t(boardSize)].width == 0)
         return std::nullopt;
@@ -411,6 +415,6 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
     if (!data)
         return std::nullopt;
     const Setting setting = settings[size_t(boardSize)];
-    return Search(*data, cells, setting.width, std::numeric_limits<int>::max(), finish, cancel,
-                  std::chrono::steady_clock::now() + setting.budget);
+    SearchBudget budget = GameSearchBudget(setting.time, setting.boards);
+    return Search(*data, cells, setting.width, std::numeric_limits<int>::max(), finish, cancel, budget);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,10 +21,11 @@
 // solved one steadily and the answers are far shorter than a row-by-row
 // reduction.
 //
-// The search stops at a solved board; or, when the clock passes `deadline` or the
-// boards have stopped looking nearer for a while (the last tiles of a large
-// board often need shifts that look worse before they look better), at the board
-// that looked nearest, whose solution `finish` then supplies.
+// The search stops at a solved board; or, when its `budget` is spent (each board
+// kept counts once, as its shifts are scored) or the boards have stopped looking
+// nearer for a while (the last tiles of a large board often need shifts that look
+// worse before they look better), at the board that looked nearest, whose
+// solution `finish` then supplies.
 //
 // A solution of at most `maxShifts` shifts, or nothing (also when `cancel` is
 // seen set, or `finish` gives nothing). Waits for the size's tables
@@ -32,7 +33,7 @@
 using FinishFrom = std::function<std::optional<std::vector<Move>>(const int* cells)>;
 std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, int width, int maxShifts,
                                              const FinishFrom& finish, const std::atomic<bool>& cancel,
-                                             std::chrono::steady_clock::time_point deadline);
+                                             SearchBudget& budget);
 
 // Loads the size's tables from the cache folder or builds them there (seconds at
 // 8×8 and 9×9 the first time); false when `cancel` is seen set first, or outside
@@ -40,8 +41,8 @@ std::optional<std::vector<Move>> SolveByBeam(int boardSize, const int* cells, in
 // tables live until the program ends.
 bool PrepareBeamTables(int boardSize, const std::atomic<bool>& cancel);
 
-// The hint's beam search at N×N, with the width and the time budget chosen for
-// that size: a solution, or nothing (always outside 4×4..9×9, and at 8×8 and
-// 9×9 until PrepareBeamTables has made their tables ready).
+// The hint's beam search at N×N, with the width and the budget chosen for that
+// size (GameSearchBudget): a solution, or nothing (always outside 4×4..9×9, and
+// at 8×8 and 9×9 until PrepareBeamTables has made their tables ready).
 std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cells, const FinishFrom& finish,
                                                   const std::atomic<bool>& cancel);

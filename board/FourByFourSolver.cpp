@@ -3,12 +3,17 @@
 #include "board/BeamSolver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace {
 
 // Wide enough that the beam's answer is the shortest on nearly every board.
 constexpr int BeamWidth = 1000;
+// A hint's search: three seconds for a player, or about the boards a quiet
+// machine visits in them.
+constexpr std::chrono::milliseconds HintTime(3000);
+constexpr long long HintBoards = 25000000;
 
 // The last shift made, with how many times running it was made on its line.
 struct Last {
@@ -39,9 +44,8 @@ Move ToMove(int move)
 
 class Search {
 public:
-    Search(const FourByFourTables& tables, const std::atomic<bool>& cancel,
-           std::chrono::steady_clock::time_point deadline)
-        : tables_(tables), cancel_(cancel), deadline_(deadline)
+    Search(const FourByFourTables& tables, const std::atomic<bool>& cancel, SearchBudget& budget)
+        : tables_(tables), cancel_(cancel), budget_(budget)
     {
     }
 
@@ -76,7 +80,7 @@ public:
 private:
     bool Dive(PackedFour board, int depth, int bound, Last last)
     {
-        if ((++nodes_ & 255) == 0 && Stopped())
+        if ((++nodes_ & (BoardsBetweenChecks - 1)) == 0 && Stopped())
             return false;
         const int left = bound - depth;
         if (left <= FourByFourTables::NearDepth) {
@@ -104,9 +108,10 @@ private:
 
     bool Stopped()
     {
+        budget_.Spend(BoardsBetweenChecks);
         if (cancel_.load(std::memory_order_relaxed))
             why_ = OptimalOutcome::Cancelled;
-        else if (std::chrono::steady_clock::now() >= deadline_)
+        else if (budget_.Exhausted())
             why_ = OptimalOutcome::OutOfTime;
         else
             return false;
@@ -131,9 +136,11 @@ private:
         return moves;
     }
 
+    static constexpr long long BoardsBetweenChecks = 256;
+
     const FourByFourTables& tables_;
     const std::atomic<bool>& cancel_;
-    std::chrono::steady_clock::time_point deadline_;
+    SearchBudget& budget_;
     std::vector<int> path_;
     PackedFour end_ = 0;
     long long nodes_ = 0;
@@ -145,25 +152,33 @@ private:
 }  // namespace
 
 OptimalResult SolveFourByFourOptimally(const int* cells, const FourByFourTables& tables,
-                                       const std::atomic<bool>& cancel,
-                                       std::chrono::steady_clock::time_point deadline,
+                                       const std::atomic<bool>& cancel, SearchBudget& budget,
                                        const std::vector<Move>* known)
 {
-    return Search(tables, cancel, deadline).Run(PackFour(cells), known);
+    return Search(tables, cancel, budget).Run(PackFour(cells), known);
 }
 
-OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel, std::chrono::milliseconds budget)
+OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel, SearchBudget& budget)
 {
     const FourByFourTables* tables = WaitForFourByFourTables(cancel);
     if (!tables)
         return {OptimalOutcome::Cancelled, {}};
-    const auto deadline = std::chrono::steady_clock::now() + budget;
     if (tables->NearDistance(PackFour(cells)) >= 0)
-        return SolveFourByFourOptimally(cells, *tables, cancel, deadline);
+        return SolveFourByFourOptimally(cells, *tables, cancel, budget);
     const auto nothingToFinish = [](const int*) -> std::optional<std::vector<Move>> { return std::nullopt; };
     const std::optional<std::vector<Move>> beam =
-        SolveByBeam(4, cells, BeamWidth, 99, nothingToFinish, cancel, deadline);
+        SolveByBeam(4, cells, BeamWidth, 99, nothingToFinish, cancel, budget);
     if (cancel.load(std::memory_order_relaxed))
         return {OptimalOutcome::Cancelled, {}};
-    return SolveFourByFourOptimally(cells, *tables, cancel, deadline, beam ? &*beam : nullptr);
+    return SolveFourByFourOptimally(cells, *tables, cancel, budget, beam ? &*beam : nullptr);
+}
+
+OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel)
+{
+    // The tables are waited for before the budget starts, as before a player's
+    // three seconds.
+    if (!WaitForFourByFourTables(cancel))
+        return {OptimalOutcome::Cancelled, {}};
+    SearchBudget budget = GameSearchBudget(HintTime, HintBoards);
+    return SolveFourByFour(cells, cancel, budget);
 }

@@ -2,9 +2,9 @@
 
 #include "board/FourByFourTables.h"
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 
 #include <atomic>
-#include <chrono>
 #include <vector>
 
 enum class OptimalOutcome { Found, Cancelled, OutOfTime };
@@ -21,19 +21,20 @@ struct OptimalResult {
 // one-cell shifts, bounded below by the 2×3 blocks' table, finishing through the
 // table of boards near solved. Sequences that only reorder commuting shifts, or
 // reach a line's turn the long way, are never tried. Stops as soon as it sees
-// `cancel` set or the clock pass `deadline`.
+// `cancel` set or its `budget` spent (each board it visits counts once).
 //
 // Given a `known` solution, the search looks only for shorter ones, and when
 // there is none the known one is the answer: it is spared its deepest round,
 // the longest of all.
 OptimalResult SolveFourByFourOptimally(const int* cells, const FourByFourTables& tables,
-                                       const std::atomic<bool>& cancel,
-                                       std::chrono::steady_clock::time_point deadline,
+                                       const std::atomic<bool>& cancel, SearchBudget& budget,
                                        const std::vector<Move>* known = nullptr);
 
 // The hint's search at 4×4: waits for the shared tables (built when the game
-// started, so seldom long), then searches for the shortest solution for at most
-// `budget`, given the beam search's answer (BeamSolver: found in milliseconds,
-// and most often already the shortest) as the known one.
-OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel,
-                              std::chrono::milliseconds budget = std::chrono::milliseconds(3000));
+// started, so seldom long), then searches for the shortest solution within
+// `budget` (the beam's boards count in it too), given the beam search's answer
+// (BeamSolver: found in milliseconds, and most often already the shortest) as
+// the known one.
+OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel, SearchBudget& budget);
+// The same within the hint's own budget (GameSearchBudget).
+OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel);

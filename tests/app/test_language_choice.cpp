@@ -322,7 +322,9 @@ private slots:
         StartGameWithOneMove(form, now);
         now = 7'000;
         form.HintItem->trigger();
-        QTRY_VERIFY(form.PaintBox->Hint().has_value());
+        // The first hint waits for the size's table: seconds in a sanitizer build
+        // on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), 30000);
         form.MakeMove(*form.PaintBox->Hint());
 
         QVERIFY(!form.State().InGame);

@@ -3,6 +3,7 @@
 #include "app/LanguageChoice.h"
 #include "app/Settings.h"
 #include "board/BoardView.h"
+#include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "platform/AppError.h"
 #include "scores/ResultsLocation.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-// The first hint of a size waits for its solver's tables: a few seconds in a
-// sanitizer build.
-constexpr int HintWaitMs = 30000;
+// The first hint of a size waits for its solver's tables: the 4×4 ones took 43 s
+// in a sanitizer build beside another one, with room for twice that.
+constexpr int HintWaitMs = 120000;
 
 // Draws only kind ColumnUp on column `line`: the shuffle's 10×N shifts of that
 // one column turn it round ten times and leave the board solved.
@@ -173,6 +174,7 @@ class TestUndoHint : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void tablesOfEverySizeStartedAreMade();
     void init();
     void undoAndRedo_data();
@@ -193,22 +195,37 @@ private slots:
     void endOfGameTellsTheFewest();
 };
 
+// The hints' searches go as far as a quiet machine takes them in their time,
+// whatever the load: the same hints on every run.
+void TestUndoHint::initTestCase()
+{
+    BoundSearchesByWork();
+}
+
 // A game of another size starting while the tables of the first are still being
 // made: both sizes' tables are made, one after the other. First of the tests,
 // so that no other has made them.
 void TestUndoHint::tablesOfEverySizeStartedAreMade()
 {
+    // The 8×8 table takes more than half a second to make; a sanitizer build
+    // takes seconds over the 7×7 one and minutes over the 8×8 one.
+#ifdef PELMORA_SLOW_BUILD
+    const int first = 7;
+#else
+    const int first = 8;
+#endif
+    const int second = first - 1;
     const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel/");
-    const QStringList files{folder + QStringLiteral("solver-beam-8x8.bin"), folder + QStringLiteral("solver-beam-7x7.bin")};
+    const QStringList files{folder + QStringLiteral("solver-beam-%1x%1.bin").arg(first),
+                            folder + QStringLiteral("solver-beam-%1x%1.bin").arg(second)};
     for (const QString& file : files)
         QFile::remove(file);
     HintRunner runner;
-    runner.GameStarting(8);
-    // The 8×8 table takes more than half a second to make.
+    runner.GameStarting(first);
     QTest::qWait(200);
-    runner.GameStarting(7);
+    runner.GameStarting(second);
     for (const QString& file : files)
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), HintWaitMs);
 }
 
 void TestUndoHint::init()
@@ -327,7 +344,8 @@ void TestUndoHint::hintShowsTheWayBack()
     QTRY_VERIFY_WITH_TIMEOUT(form.PaintBox->Hint().has_value(), HintWaitMs);
     QCOMPARE(*form.PaintBox->Hint(), Inverse(move));
     QVERIFY(form.HintUsed());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.PaintBox->Hint().has_value(), 3000);
+    // Shown for a second and a half; then gone, however late the timer's turn.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.PaintBox->Hint().has_value(), 15000);
 
     form.HintItem->trigger();
     QVERIFY(form.PaintBox->Hint().has_value());
@@ -436,7 +454,7 @@ void TestUndoHint::heldHintKeyGivesOneHint()
     PressH(form, true, false);
     QElapsedTimer held;
     held.start();
-    while (!form.PaintBox->Hint().has_value() && held.elapsed() < 5000) {
+    while (!form.PaintBox->Hint().has_value() && held.elapsed() < HintWaitMs) {
         QTest::qWait(30);
         PressH(form, false, autoRepeat);
         PressH(form, true, autoRepeat);

@@ -3,11 +3,12 @@
 #include "board/BoardModel.h"
 #include "board/FourByFourSolver.h"
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
+#include "tests/support/ProcessorTime.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -15,8 +16,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <map>
+#include <cstdint>
+#include <limits>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -25,7 +28,15 @@ using Board = std::array<int, BoardCells>;
 
 const FinishFrom NoFinish = [](const int*) -> std::optional<std::vector<Move>> { return std::nullopt; };
 
-const auto Far = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(1); };
+// A search's answer as it is when nothing cuts it short.
+SearchBudget Unbounded()
+{
+    return SearchBudget::OfWork(std::numeric_limits<long long>::max());
+}
+
+// How soon a search or a build must see its cancel, in its thread's processor
+// time: a few milliseconds, a sanitizer build's fifty times as many.
+constexpr auto CancelSeenWithin = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -33,16 +44,25 @@ class TestBeamSolver : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void blockDistancesMatchAWholeBoardSearch();
     void damagedTableCacheIsRebuilt();
     void largeSizesDoNotWaitForTheirTables();
     void shortSolutionsOfGameShuffles_data();
     void shortSolutionsOfGameShuffles();
     void fourByFourNearlyShortest();
+    void outOfTimeFinishesFromTheNearestBoard_data();
     void outOfTimeFinishesFromTheNearestBoard();
     void cancelledBeforeTheCall();
     void cancelFromAnotherThreadStopsTheSearch();
 };
+
+// The hints' searches go as far as a quiet machine takes them in their time,
+// whatever the load: their answers' lengths are the same on every run.
+void TestBeamSolver::initTestCase()
+{
+    BoundSearchesByWork();
+}
 
 // The table of a block against a search of every whole 3×3 board from solved:
 // an arrangement's distance is that of the nearest board with the block's
@@ -53,11 +73,18 @@ void TestBeamSolver::blockDistancesMatchAWholeBoardSearch()
     std::vector<std::vector<int>> expected(blocks.size());
     for (size_t b = 0; b < blocks.size(); ++b)
         expected[b].assign(size_t(std::pow(9, blocks[b].size())), -1);
-    std::map<Board, int> seen;
+    // Each board seen, by its nine cells packed four bits each.
+    const auto keyOf = [](const BoardState& state) {
+        std::uint64_t key = 0;
+        for (int c = 0; c < 9; ++c)
+            key = key << 4 | std::uint64_t(state.Board[size_t(c)]);
+        return key;
+    };
+    std::unordered_set<std::uint64_t> seen;
     BoardState solved;
     solved.Reset(3);
     std::vector<BoardState> layer{solved};
-    seen[solved.Board] = 0;
+    seen.insert(keyOf(solved));
     for (int depth = 0; !layer.empty(); ++depth) {
         std::vector<BoardState> next;
         for (const BoardState& state : layer) {
@@ -75,7 +102,7 @@ void TestBeamSolver::blockDistancesMatchAWholeBoardSearch()
                 for (int line = 0; line < 3; ++line) {
                     BoardState moved = state;
                     ApplyMove(moved, Move{kind, line, 1});
-                    if (seen.emplace(moved.Board, depth + 1).second)
+                    if (seen.insert(keyOf(moved)).second)
                         next.push_back(moved);
                 }
             }
@@ -127,9 +154,9 @@ void TestBeamSolver::damagedTableCacheIsRebuilt()
 #endif
 }
 
-// A 9×9 hint asked for before its tables are ready comes at once from the
-// reduction; a build of them stops soon after its cancel; once they are ready,
-// the hint is the beam's, no longer than the reduction's.
+// A 9×9 hint asked for before its tables are ready comes from the reduction
+// without making them; a build of them stops soon after its cancel; once they
+// are ready, the hint is the beam's, no longer than the reduction's.
 void TestBeamSolver::largeSizesDoNotWaitForTheirTables()
 {
     const QString cached = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel/solver-beam-9x9.bin");
@@ -141,25 +168,25 @@ void TestBeamSolver::largeSizesDoNotWaitForTheirTables()
             ApplyMove(state, move);
         return solution.status == SolveStatus::Solved && state.IsSolved();
     };
-    QElapsedTimer clock;
-    clock.start();
+    const std::atomic<bool> alreadyCancelled{true};
     const Solution early = Solve(9, start.Board, std::atomic<bool>{false});
     QVERIFY(solvedIn(early));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY2(!PrepareBeamTables(9, alreadyCancelled), "the hint made the tables it should not wait for");
+    QVERIFY(!QFileInfo::exists(cached));
 
     std::atomic<bool> cancel{false};
     std::atomic<bool> prepared{true};
-    std::chrono::steady_clock::time_point returned;
+    std::chrono::nanoseconds returned{};
     std::thread build([&] {
         prepared = PrepareBeamTables(9, cancel);
-        returned = std::chrono::steady_clock::now();
+        returned = OwnProcessorTime();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(build);
     cancel = true;
     build.join();
     QVERIFY(!prepared);
-    QVERIFY(returned - setAt < std::chrono::milliseconds(100));
+    QVERIFY(returned - setAt < CancelSeenWithin);
     QVERIFY(!QFileInfo::exists(cached));
 #ifndef PELMORA_SLOW_BUILD
     QVERIFY(PrepareBeamTables(9, std::atomic<bool>{false}));
@@ -181,8 +208,7 @@ void TestBeamSolver::shortSolutionsOfGameShuffles_data()
         QTest::addRow("5x5, seed %u", seed) << 5 << seed << 40;
         QTest::addRow("6x6, seed %u", seed) << 6 << seed << 150;
         QTest::addRow("7x7, seed %u", seed) << 7 << seed << 175;
-        // Its length goal is a median, met with room (about 150); a machine busy
-        // enough to cut the beam short still gets under 220.
+        // Its length goal is a median, met with room (about 150).
         QTest::addRow("8x8, seed %u", seed) << 8 << seed << 220;
     }
 }
@@ -209,14 +235,8 @@ void TestBeamSolver::shortSolutionsOfGameShuffles()
     for (const Move& move : solution.moves)
         ApplyMove(state, move);
     QVERIFY(state.IsSolved());
-    // The beam has a time budget: a sanitizer build reaches a fraction of its
-    // boards in it, so only the optimized build's lengths say how short they are.
-#ifndef PELMORA_SLOW_BUILD
     QVERIFY2(ShiftCount(solution.moves) <= maxShifts,
              qPrintable(QStringLiteral("%1 shifts").arg(ShiftCount(solution.moves))));
-#else
-    Q_UNUSED(maxShifts);
-#endif
 }
 
 // What a 4×4 hint falls back on when the shortest search runs out of time: as
@@ -224,11 +244,19 @@ void TestBeamSolver::shortSolutionsOfGameShuffles()
 void TestBeamSolver::fourByFourNearlyShortest()
 {
     const std::atomic<bool> cancel{false};
-    for (unsigned seed : {21u, 22u, 23u, 24u}) {
+    // A sanitizer build searches some fifty times slower: one board there.
+#ifdef PELMORA_SLOW_BUILD
+    const std::vector<unsigned> seeds{21u};
+#else
+    const std::vector<unsigned> seeds{21u, 22u, 23u, 24u};
+#endif
+    for (unsigned seed : seeds) {
         const BoardState start = GameShuffle(4, seed);
-        const OptimalResult shortest = SolveFourByFour(start.Board.data(), cancel, std::chrono::minutes(1));
+        SearchBudget forShortest = Unbounded();
+        const OptimalResult shortest = SolveFourByFour(start.Board.data(), cancel, forShortest);
         QCOMPARE(shortest.outcome, OptimalOutcome::Found);
-        const auto beam = SolveByBeam(4, start.Board.data(), 1000, 99, NoFinish, cancel, Far());
+        SearchBudget forBeam = Unbounded();
+        const auto beam = SolveByBeam(4, start.Board.data(), 1000, 99, NoFinish, cancel, forBeam);
         QVERIFY(beam);
         BoardState state = start;
         for (const Move& move : *beam)
@@ -239,10 +267,18 @@ void TestBeamSolver::fourByFourNearlyShortest()
     }
 }
 
-// A deadline already past leaves the start as the nearest board: the answer is
+void TestBeamSolver::outOfTimeFinishesFromTheNearestBoard_data()
+{
+    QTest::addColumn<bool>("byWork");
+    QTest::newRow("deadline already past") << false;
+    QTest::newRow("no work to spend") << true;
+}
+
+// A budget already spent leaves the start as the nearest board: the answer is
 // the finishing solver's from there, and it is kept only within the limit.
 void TestBeamSolver::outOfTimeFinishesFromTheNearestBoard()
 {
+    QFETCH(bool, byWork);
     const BoardState start = GameShuffle(5, 9);
     const std::atomic<bool> cancel{false};
     const std::vector<Move> fromStart{{RowLeft, 1, 1}, {ColumnUp, 2, 1}};
@@ -251,21 +287,27 @@ void TestBeamSolver::outOfTimeFinishesFromTheNearestBoard()
         std::copy(cells, cells + 25, finishedFrom.begin());
         return fromStart;
     };
-    const auto past = std::chrono::steady_clock::now();
-    QCOMPARE(SolveByBeam(5, start.Board.data(), 100, 99, finish, cancel, past), std::optional(fromStart));
+    const auto spent = [byWork] {
+        return byWork ? SearchBudget::OfWork(0) : SearchBudget::Until(std::chrono::steady_clock::now());
+    };
+    SearchBudget budget = spent();
+    QCOMPARE(SolveByBeam(5, start.Board.data(), 100, 99, finish, cancel, budget), std::optional(fromStart));
     QVERIFY(std::equal(finishedFrom.begin(), finishedFrom.begin() + 25, start.Board.begin()));
-    QCOMPARE(SolveByBeam(5, start.Board.data(), 100, 1, finish, cancel, past), std::nullopt);
+    budget = spent();
+    QCOMPARE(SolveByBeam(5, start.Board.data(), 100, 1, finish, cancel, budget), std::nullopt);
 }
 
 void TestBeamSolver::cancelledBeforeTheCall()
 {
     const std::atomic<bool> cancel{true};
-    for (int n = 5; n <= 9; ++n)
-        QCOMPARE(SolveByBeam(n, GameShuffle(n, 4).Board.data(), 100, 999, NoFinish, cancel, Far()), std::nullopt);
+    for (int n = 5; n <= 9; ++n) {
+        SearchBudget budget = Unbounded();
+        QCOMPARE(SolveByBeam(n, GameShuffle(n, 4).Board.data(), 100, 999, NoFinish, cancel, budget), std::nullopt);
+    }
 }
 
 // A wide beam on 7×7 boards, one after another, stopped from another thread:
-// seen within a few milliseconds (once the size's tables are there: they are
+// seen at once (once the size's tables are there: they are
 // built when a game of that size starts).
 void TestBeamSolver::cancelFromAnotherThreadStopsTheSearch()
 {
@@ -273,24 +315,25 @@ void TestBeamSolver::cancelFromAnotherThreadStopsTheSearch()
     std::atomic<bool> cancel{false};
     std::atomic<bool> started{false};
     std::optional<std::vector<Move>> last;
-    std::chrono::steady_clock::time_point returned;
+    std::chrono::nanoseconds returned{};
     std::thread search([&] {
         for (unsigned seed = 0; seed < 1000; ++seed) {
             started = true;
-            last = SolveByBeam(7, GameShuffle(7, seed).Board.data(), 2000, 999, NoFinish, cancel, Far());
+            SearchBudget budget = Unbounded();
+            last = SolveByBeam(7, GameShuffle(7, seed).Board.data(), 2000, 999, NoFinish, cancel, budget);
             if (cancel)
                 break;
         }
-        returned = std::chrono::steady_clock::now();
+        returned = OwnProcessorTime();
     });
     while (!started)
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(search);
     cancel = true;
     search.join();
     QCOMPARE(last, std::nullopt);
-    QVERIFY(returned - setAt < std::chrono::milliseconds(100));
+    QVERIFY(returned - setAt < CancelSeenWithin);
 }
 
 QTEST_GUILESS_MAIN(TestBeamSolver)

@@ -2,8 +2,10 @@
 #include "board/FourByFourSolver.h"
 #include "board/FourByFourTables.h"
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
+#include "tests/support/ProcessorTime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -134,6 +137,12 @@ bool SolvableWithin(const Cells& cells, int left, int lastKind, int lastLine)
     return false;
 }
 
+// A search's answer as it is when nothing cuts it short.
+SearchBudget Unbounded()
+{
+    return SearchBudget::OfWork(std::numeric_limits<long long>::max());
+}
+
 BoardState Solved4()
 {
     BoardState state;
@@ -181,6 +190,9 @@ private:
 
 void TestFourByFour::initTestCase()
 {
+    // The game's own searches go as far as a quiet machine takes them in their
+    // time, whatever the load.
+    BoundSearchesByWork();
     const std::atomic<bool> never{false};
     QVERIFY(WaitForFourByFourTables(never));
     const QString shared = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Tandrel/solver-4x4.bin");
@@ -242,20 +254,21 @@ void TestFourByFour::optimalOnGameShuffles()
 }
 
 // Set from another thread while the search runs: seen within a few milliseconds
-// (the search looks every few hundred boards).
+// of the search's processor time (it looks every few hundred boards), however
+// long a loaded machine keeps it waiting.
 void TestFourByFour::cancelStopsTheSearch()
 {
     std::atomic<bool> cancel{false};
     const BoardState state = GameShuffle(4, 5);
-    std::chrono::steady_clock::time_point returned;
+    std::chrono::nanoseconds returned{};
     OptimalResult result;
     std::thread search([&] {
-        result = SolveFourByFourOptimally(state.Board.data(), *WaitForFourByFourTables(cancel), cancel,
-                                          std::chrono::steady_clock::now() + std::chrono::hours(1));
-        returned = std::chrono::steady_clock::now();
+        SearchBudget budget = Unbounded();
+        result = SolveFourByFourOptimally(state.Board.data(), *WaitForFourByFourTables(cancel), cancel, budget);
+        returned = OwnProcessorTime();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(search);
     cancel = true;
     search.join();
     QCOMPARE(result.outcome, OptimalOutcome::Cancelled);
@@ -263,12 +276,13 @@ void TestFourByFour::cancelStopsTheSearch()
     QVERIFY(returned - setAt < std::chrono::milliseconds(100));
 }
 
-// A search that runs out of time says so.
+// A search that runs out of its budget says so.
 void TestFourByFour::outOfTimeGivesUp()
 {
     const std::atomic<bool> cancel{false};
     const BoardState state = GameShuffle(4, 5);
-    const OptimalResult result = SolveFourByFour(state.Board.data(), cancel, std::chrono::milliseconds(0));
+    SearchBudget none = SearchBudget::OfWork(0);
+    const OptimalResult result = SolveFourByFour(state.Board.data(), cancel, none);
     QCOMPARE(result.outcome, OptimalOutcome::OutOfTime);
     QVERIFY(result.moves.empty());
 }
@@ -280,18 +294,20 @@ void TestFourByFour::knownSolutionBoundsTheSearch()
     const std::atomic<bool> cancel{false};
     const FourByFourTables& tables = *WaitForFourByFourTables(cancel);
     const BoardState state = GameShuffle(4, 12);
-    const auto later = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    const OptimalResult shortest = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later);
+    SearchBudget budget = Unbounded();
+    const OptimalResult shortest = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget);
     QCOMPARE(shortest.outcome, OptimalOutcome::Found);
 
-    const OptimalResult same = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later, &shortest.moves);
+    budget = Unbounded();
+    const OptimalResult same = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget, &shortest.moves);
     QCOMPARE(same.outcome, OptimalOutcome::Found);
     QCOMPARE(same.moves, shortest.moves);
 
     std::vector<Move> longer = shortest.moves;
     longer.push_back(Move{RowRight, 0, 1});
     longer.push_back(Move{RowLeft, 0, 1});
-    const OptimalResult better = SolveFourByFourOptimally(state.Board.data(), tables, cancel, later, &longer);
+    budget = Unbounded();
+    const OptimalResult better = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget, &longer);
     QCOMPARE(better.outcome, OptimalOutcome::Found);
     QCOMPARE(ShiftCount(better.moves), ShiftCount(shortest.moves));
     BoardState solved = state;
@@ -299,8 +315,8 @@ void TestFourByFour::knownSolutionBoundsTheSearch()
         ApplyMove(solved, move);
     QVERIFY(solved.IsSolved());
 
-    const OptimalResult late = SolveFourByFourOptimally(state.Board.data(), tables, cancel,
-                                                        std::chrono::steady_clock::now(), &longer);
+    budget = SearchBudget::OfWork(0);
+    const OptimalResult late = SolveFourByFourOptimally(state.Board.data(), tables, cancel, budget, &longer);
     QCOMPARE(late.outcome, OptimalOutcome::OutOfTime);
     QCOMPARE(late.moves, longer);
 }
@@ -363,8 +379,8 @@ void TestFourByFour::damagedCacheIsRebuilt()
     QCOMPARE(source, TableSource::Built);
     QVERIFY(tables);
     const BoardState state = GameShuffle(4, 12);
-    const OptimalResult result = SolveFourByFourOptimally(state.Board.data(), *tables, cancel,
-                                                          std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    SearchBudget budget = Unbounded();
+    const OptimalResult result = SolveFourByFourOptimally(state.Board.data(), *tables, cancel, budget);
     QCOMPARE(result.outcome, OptimalOutcome::Found);
     QCOMPARE(int(result.moves.size()), SolvedLength(state));
     QFile good(goodCache_);

@@ -1,7 +1,9 @@
 #include "board/BoardModel.h"
 #include "board/Move.h"
+#include "board/SearchBudget.h"
 #include "board/Solver.h"
 #include "tests/support/GameShuffle.h"
+#include "tests/support/ProcessorTime.h"
 
 #include <QHash>
 #include <QTest>
@@ -15,6 +17,15 @@
 namespace {
 
 using Board = std::array<int, BoardCells>;
+
+// A sanitizer build solves some fifty times slower: from 5×5 on it checks one
+// real shuffle of each size, and fewer 3×3 boards, leaving the rest to the
+// optimized build.
+#ifdef PELMORA_SLOW_BUILD
+constexpr bool SlowBuild = true;
+#else
+constexpr bool SlowBuild = false;
+#endif
 
 QByteArray KeyOf(const Board& board, int n)
 {
@@ -100,6 +111,7 @@ class TestSolver : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void shiftsSolveTheBoard_data();
     void shiftsSolveTheBoard();
     void twoByTwoIsOptimal();
@@ -110,6 +122,13 @@ private slots:
     void cancelledBeforeTheCall();
     void cancelFromAnotherThreadStopsTheSearch();
 };
+
+// The searches that have a time budget for a player go as far as a quiet
+// machine takes them, whatever the load: the same answer on every run.
+void TestSolver::initTestCase()
+{
+    BoundSearchesByWork();
+}
 
 void TestSolver::shiftsSolveTheBoard_data()
 {
@@ -129,6 +148,8 @@ void TestSolver::shiftsSolveTheBoard_data()
         const int shuffledBound = n <= 9 ? 40 * n : 6 * n * n;
         const int scrambledBound = n <= 9 ? 60 * n : 8 * n * n;
         QTest::newRow(size + " shuffled, seed 7") << n << GameShuffle(n, 7).Board << shuffledBound;
+        if (SlowBuild && n >= 5)
+            continue;
         QTest::newRow(size + " shuffled, seed 2024") << n << GameShuffle(n, 2024).Board << shuffledBound;
         QTest::newRow(size + " scrambled by 5000 shifts")
             << n << Scrambled(n, 5000, 99u + unsigned(n)).Board << scrambledBound;
@@ -181,6 +202,7 @@ void TestSolver::twoByTwoIsOptimal()
 void TestSolver::threeByThreeIsOptimal()
 {
     const auto& distances = ThreeByThreeDistances();
+    const int sampleEvery = SlowBuild ? 400 : 40;
     int farthest = 0;
     for (auto it = distances.cbegin(); it != distances.cend(); ++it)
         farthest = std::max(farthest, it.value());
@@ -189,7 +211,7 @@ void TestSolver::threeByThreeIsOptimal()
     int farthestChecked = 0;
     for (auto it = distances.cbegin(); it != distances.cend(); ++it) {
         const bool isFarthest = it.value() == farthest;
-        if (!isFarthest && qHash(it.key()) % 40 != 0)
+        if (!isFarthest && qHash(it.key()) % unsigned(sampleEvery) != 0)
             continue;
         const Solution solution = Solve(3, BoardOf(3, it.key()), cancel);
         QCOMPARE(solution.status, SolveStatus::Solved);
@@ -203,7 +225,7 @@ void TestSolver::threeByThreeIsOptimal()
         farthestChecked += isFarthest;
     }
     QVERIFY(farthestChecked > 0);
-    QVERIFY(checked > 4000);
+    QVERIFY(checked > 160000 / sampleEvery);
 }
 
 // Every shift of a 3×3 board is a 3-cycle, an even permutation: only the 9!/2
@@ -262,25 +284,28 @@ void TestSolver::cancelFromAnotherThreadStopsTheSearch()
     std::atomic<bool> started{false};
     std::atomic<int> solved{0};
     SolveStatus last = SolveStatus::Solved;
+    std::chrono::nanoseconds returned{};
     std::thread solver([&] {
         for (unsigned seed = 0; seed < 100000; ++seed) {
             const Solution solution = Solve(9, Scrambled(9, 500, seed).Board, cancel);
             started = true;
             last = solution.status;
             if (last == SolveStatus::Cancelled)
-                return;
+                break;
             ++solved;
         }
+        returned = OwnProcessorTime();
     });
     while (!started)
         std::this_thread::yield();
-    const auto setAt = std::chrono::steady_clock::now();
+    const auto setAt = ProcessorTimeOf(solver);
     cancel = true;
     solver.join();
-    const auto stopped = std::chrono::steady_clock::now() - setAt;
     QCOMPARE(last, SolveStatus::Cancelled);
     QVERIFY(solved < 100000);
-    QVERIFY(stopped < std::chrono::seconds(1));
+    // In the solver's own processor time, however long a loaded machine keeps
+    // it waiting.
+    QVERIFY(returned - setAt < std::chrono::seconds(1));
 }
 
 QTEST_GUILESS_MAIN(TestSolver)
