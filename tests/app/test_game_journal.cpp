@@ -300,7 +300,7 @@ private slots:
         QList<JournalGame> kept = Kept(form);
         for (JournalGame& game : kept)
             game.id = 0;
-        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json"))).games, kept);
+        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json")), QDateTime::currentMSecsSinceEpoch()).games, kept);
         QCOMPARE(Kept(form).size(), 2);
         QCOMPARE(games.count(QLatin1Char('\n')), 1);
         QVERIFY(games.startsWith(QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs),
@@ -346,7 +346,71 @@ private slots:
         form.StatisticsItem->trigger();
         QCOMPARE(dialogs.messages.size(), 2);
         QCOMPARE(dialogs.messages[1].text, QStringLiteral("Игр выгружено: 1, игр пропущено как поврежденные: 1."));
-        QCOMPARE(ReadJournalJson(ReadFile(exported)).games.size(), 1);
+        QCOMPARE(ReadJournalJson(ReadFile(exported), QDateTime::currentMSecsSinceEpoch()).games.size(), 1);
+    }
+
+    // The file is read on a worker while a progress dialog offers "Отмена": once
+    // pressed, nothing of the file is added, however far the reading got.
+    void importReadsOnAWorkerAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read to the end") << false << false << 4 << "Добавлено игр: 2.\rУже были в журнале: 0.";
+        QTest::newRow("Отмена pressed") << true << false << 2 << QString();
+        QTest::newRow("a file over the limit") << false << true << 2
+                                               << "Файл журнала больше 64 МБ: такой файл игра не импортирует.";
+    }
+
+    void importReadsOnAWorkerAndCanBeStopped()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(bool, tooLarge);
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("games.json"));
+        const QString later = dir.filePath(QStringLiteral("later.json"));
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt, std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 1, 3);
+        PlaySolvedGame(form, clock, 2, 9);
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {exported, later};
+        dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
+        QString cancelText;
+        dialogs.onProgress = [&](QProgressDialog& progress) {
+            if (!cancel)
+                return;
+            auto* button = progress.findChild<QPushButton*>();
+            cancelText = button->text();
+            button->click();
+        };
+        dialogs.onModal = [&](QDialog& window) {
+            window.findChild<QPushButton*>(QStringLiteral("export"))->click();
+            // The same games begun a second later: games the journal does not hold.
+            QJsonObject root = QJsonDocument::fromJson(ReadFile(exported)).object();
+            QJsonArray list = root[QStringLiteral("games")].toArray();
+            for (QJsonValueRef value : list) {
+                QJsonObject game = value.toObject();
+                game[QStringLiteral("startMs")] = game[QStringLiteral("startMs")].toDouble() - 1000;
+                value = game;
+            }
+            root[QStringLiteral("games")] = list;
+            WriteFile(later, QJsonDocument(root).toJson());
+            if (tooLarge)
+                QVERIFY(QFile(later).resize(MostImportBytes + 1));
+            window.findChild<QPushButton*>(QStringLiteral("import"))->click();
+        };
+        form.StatisticsItem->trigger();
+        QCOMPARE(dialogs.progressCount, 1);
+        QCOMPARE(cancelText, cancel ? QStringLiteral("Отмена") : QString());
+        QTEST(int(Kept(form).size()), "kept");
+        QCOMPARE(dialogs.messages.size(), cancel ? 1 : 2);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Игр выгружено: 2."));
+        if (!cancel)
+            QTEST(dialogs.messages[1].text, "told");
     }
 
     void replayOfTheLastGame()
@@ -375,6 +439,31 @@ private slots:
         QTest::keyClick(replay, Qt::Key_End);
         QVERIFY(replay->Replay().BoardAfter(replay->Done()).IsSolved());
         replay->close();
+    }
+
+    // The journal is a file anyone may change: a start board of 4000 cells
+    // written into a row is told, never played.
+    void replayOfAChangedRowIsRefused()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {std::nullopt};
+        TForm1 form;
+        HandClock clock(form);
+        PlaySolvedGame(form, clock, 2, 12);
+        form.Journal()->WaitUntilWritten();
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("changer"));
+            database.setDatabaseName(JournalFilePath());
+            QVERIFY(database.open());
+            QSqlQuery change(database);
+            QVERIFY(change.exec(QStringLiteral("UPDATE games SET start_board = zeroblob(4000)")));
+            QCOMPARE(change.numRowsAffected(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("changer"));
+        dialogs.messages.clear();
+        form.ReplayItem->trigger();
+        QVERIFY(!form.findChild<ReplayWindow*>());
+        QCOMPARE(dialogs.messages.size(), 1);
     }
 };
 

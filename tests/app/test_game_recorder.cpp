@@ -119,7 +119,7 @@ private slots:
         QVERIFY(ExportJournal(exported, kept, ExportFormat::Json));
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const ImportReading reading = ReadJournalJson(file.readAll());
+        const ImportReading reading = ReadJournalJson(file.readAll(), QDateTime::currentMSecsSinceEpoch());
         QCOMPARE(reading.error, QString());
         QCOMPARE(reading.games.size(), 1);
         QCOMPARE(reading.games[0].endMs, kept[0].endMs);
