@@ -463,7 +463,10 @@ private slots:
         dialogs.messages.clear();
         form.ReplayItem->trigger();
         QVERIFY(!form.findChild<ReplayWindow*>());
-        QCOMPARE(dialogs.messages.size(), 1);
+        // The journal leaves the row out as damaged, and no game is left to replay.
+        QCOMPARE(dialogs.messages.size(), 2);
+        QVERIFY2(dialogs.messages[0].text.contains(QStringLiteral("игр пропущено как поврежденные: 1")),
+                 qPrintable(dialogs.messages[0].text));
     }
 };
 

@@ -161,7 +161,8 @@ private slots:
                                 .arg(window.frameGeometry().height()).arg(window.frameGeometry().x())
                                 .arg(window.frameGeometry().y()).arg(free.width()).arg(free.height())));
         for (const QWidget* part : window.findChildren<QWidget*>()) {
-            if (part->isVisible())
+            // A part of no size (the board's spoken notices) shows nothing anywhere.
+            if (part->isVisible() && !part->size().isEmpty())
                 QVERIFY2(free.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())),
                          part->metaObject()->className());
         }
