@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameClock.h"
+#include "board/game/GameClock.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "board/BoardModel.h"
-#include "board/GameSession.h"
-#include "board/HintPlan.h"
-#include "board/Move.h"
-#include "board/ShuffleCode.h"
-#include "scores/JournalGame.h"
+#include "board/game/BoardModel.h"
+#include "board/game/GameSession.h"
+#include "board/solver/HintPlan.h"
+#include "board/game/Move.h"
+#include "board/shuffle/ShuffleCode.h"
+#include "scores/journal/JournalGame.h"
 
 #include <QDate>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/BoardModel.h"
-#include "board/Solver.h"
+#include "board/game/BoardModel.h"
+#include "board/solver/Solver.h"
 
 #include <QFuture>
 #include <QObject>

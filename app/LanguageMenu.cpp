@@ -1,6 +1,6 @@
 #include "app/LanguageMenu.h"
 
-#include "app/LanguageChoice.h"
+#include "settings/LanguageChoice.h"
 #include "platform/ErrorBox.h"
 #include "platform/Language.h"
 

@@ -1,9 +1,9 @@
 #include "app/PlayInput.h"
 
-#include "app/Settings.h"
-#include "board/BoardView.h"
-#include "board/LineSlide.h"
-#include "board/PlayKeys.h"
+#include "settings/Settings.h"
+#include "board/view/BoardView.h"
+#include "board/view/LineSlide.h"
+#include "board/game/PlayKeys.h"
 #include "platform/ErrorBox.h"
 
 #include <QAction>

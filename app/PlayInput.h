@@ -1,9 +1,9 @@
 #pragma once
 
-#include "board/KeyboardCursor.h"
-#include "board/LineDrag.h"
-#include "board/Move.h"
-#include "board/TimedMove.h"
+#include "board/game/KeyboardCursor.h"
+#include "board/game/LineDrag.h"
+#include "board/game/Move.h"
+#include "board/game/TimedMove.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "app/TileNumbersItem.h"
 
-#include "app/Settings.h"
-#include "board/BoardView.h"
+#include "settings/Settings.h"
+#include "board/view/BoardView.h"
 #include "platform/ErrorBox.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "app/WindowScale.h"
 
-#include "app/Settings.h"
-#include "board/BoardView.h"
-#include "board/ScaledGeometry.h"
+#include "settings/Settings.h"
+#include "board/view/BoardView.h"
+#include "board/game/ScaledGeometry.h"
 #include "platform/ErrorBox.h"
 
 #include <QAction>

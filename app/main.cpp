@@ -1,9 +1,9 @@
 #include "app/Form1.h"
-#include "app/LanguageChoice.h"
+#include "settings/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
-#include "app/ShuffleCommands.h"
-#include "app/StartRequest.h"
-#include "board/BoardView.h"
+#include "shuffles/ShuffleCommands.h"
+#include "shuffles/StartRequest.h"
+#include "board/view/BoardView.h"
 #include "platform/ErrorBox.h"
 
 #include <QIcon>

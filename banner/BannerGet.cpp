@@ -6,7 +6,7 @@
 #include "banner/ShortDate.h"
 #include "banner/ubannerfrm.h"
 #include "platform/AppError.h"
-#include "platform/DataFolders.h"
+#include "platform/store/DataFolders.h"
 #include "platform/ErrorBox.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"

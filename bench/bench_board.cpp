@@ -1,8 +1,8 @@
 #include "bench/BusyPicture.h"
-#include "board/BoardModel.h"
-#include "board/BoardView.h"
-#include "board/PictureLoader.h"
-#include "board/SeededShuffle.h"
+#include "board/game/BoardModel.h"
+#include "board/view/BoardView.h"
+#include "board/view/PictureLoader.h"
+#include "board/shuffle/SeededShuffle.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

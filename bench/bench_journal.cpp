@@ -4,10 +4,10 @@
 // writes, opening the journal and reading what the statistics window shows.
 // Prints the median of each in milliseconds.
 
-#include "app/GameRecorder.h"
-#include "board/GameSession.h"
-#include "scores/Journal.h"
-#include "scores/JournalWriter.h"
+#include "history/GameRecorder.h"
+#include "board/game/GameSession.h"
+#include "scores/journal/Journal.h"
+#include "scores/journal/JournalWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

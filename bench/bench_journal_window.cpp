@@ -4,9 +4,9 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen) from a folder on the disk to measure.
 
 #include "app/Form1.h"
-#include "app/GameJournal.h"
+#include "history/GameJournal.h"
 #include "platform/Dialogs.h"
-#include "scores/Journal.h"
+#include "scores/journal/Journal.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "scores/BestResults.h"
-#include "scores/ResultsFile.h"
+#include "scores/best/BestResults.h"
+#include "scores/best/ResultsFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,11 +2,11 @@
 // 1920×1080 window against the floor of drawing the same scaled tiles from a
 // cache, and the steps of resizing the game window itself up to that size.
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "bench/BusyPicture.h"
-#include "board/BoardView.h"
-#include "board/PictureLoader.h"
-#include "board/ScaledGeometry.h"
+#include "board/view/BoardView.h"
+#include "board/view/PictureLoader.h"
+#include "board/game/ScaledGeometry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

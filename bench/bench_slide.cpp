@@ -1,7 +1,7 @@
 #include "bench/BusyPicture.h"
-#include "board/BoardView.h"
-#include "board/LineDrag.h"
-#include "board/PictureLoader.h"
+#include "board/view/BoardView.h"
+#include "board/game/LineDrag.h"
+#include "board/view/PictureLoader.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

@@ -9,11 +9,11 @@
 //
 //   bench_solver [boards per size] [first size] [last size]
 #include "bench/SeededShuffle.h"
-#include "board/BeamSolver.h"
-#include "board/BoardModel.h"
-#include "board/FourByFourTables.h"
-#include "board/Move.h"
-#include "board/Solver.h"
+#include "board/solver/BeamSolver.h"
+#include "board/game/BoardModel.h"
+#include "board/solver/FourByFourTables.h"
+#include "board/game/Move.h"
+#include "board/solver/Solver.h"
 
 #include <QTemporaryDir>
 

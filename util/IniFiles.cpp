@@ -1,7 +1,7 @@
 #include "util/IniFiles.h"
 
 #include "platform/AppError.h"
-#include "platform/ProfileIni.h"
+#include "platform/store/ProfileIni.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "util/ShellUtils.h"
 
 #include "platform/Dialogs.h"
-#include "platform/HelpSystem.h"
+#include "platform/help/HelpSystem.h"
 #include "platform/ShellLaunch.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 #include "app/HintRunner.h"
-#include "app/LanguageChoice.h"
-#include "app/Settings.h"
-#include "board/BoardView.h"
-#include "board/SearchBudget.h"
-#include "board/Solver.h"
+#include "settings/LanguageChoice.h"
+#include "settings/Settings.h"
+#include "board/view/BoardView.h"
+#include "board/solver/SearchBudget.h"
+#include "board/solver/Solver.h"
 #include "platform/AppError.h"
-#include "scores/ResultsLocation.h"
+#include "scores/best/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 #include "app/PlayInput.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "app/WindowScale.h"
-#include "board/BoardView.h"
-#include "board/LineSlide.h"
-#include "board/PictureLoader.h"
-#include "board/ScaledGeometry.h"
-#include "platform/DataFolders.h"
+#include "board/view/BoardView.h"
+#include "board/view/LineSlide.h"
+#include "board/view/PictureLoader.h"
+#include "board/game/ScaledGeometry.h"
+#include "platform/store/DataFolders.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>

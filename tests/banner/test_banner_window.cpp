@@ -1,5 +1,5 @@
 #include "banner/ubannerfrm.h"
-#include "platform/DataFolders.h"
+#include "platform/store/DataFolders.h"
 #include "platform/ShellLaunch.h"
 #include "tests/banner/TestGif.h"
 #include "tests/util/RefusedWrites.h"

@@ -1,6 +1,6 @@
-#include "board/BoardModel.h"
-#include "board/Move.h"
-#include "board/SeededShuffle.h"
+#include "board/game/BoardModel.h"
+#include "board/game/Move.h"
+#include "board/shuffle/SeededShuffle.h"
 #include "platform/AppError.h"
 
 #include <QTest>

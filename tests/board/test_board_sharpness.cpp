@@ -1,4 +1,4 @@
-#include "board/BoardView.h"
+#include "board/view/BoardView.h"
 
 #include <QPixmap>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "board/BoardView.h"
-#include "board/PictureLoader.h"
-#include "board/ScaledGeometry.h"
+#include "board/view/BoardView.h"
+#include "board/view/PictureLoader.h"
+#include "board/game/ScaledGeometry.h"
 #include "platform/AppError.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "board/BuiltOnce.h"
+#include "board/solver/BuiltOnce.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "board/DailyPuzzle.h"
-#include "board/ShuffleCode.h"
+#include "board/shuffle/DailyPuzzle.h"
+#include "board/shuffle/ShuffleCode.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "board/GameSession.h"
+#include "board/game/GameSession.h"
 
 #include <QTest>
 

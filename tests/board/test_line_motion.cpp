@@ -1,5 +1,5 @@
-#include "board/BoardView.h"
-#include "board/LineSlide.h"
+#include "board/view/BoardView.h"
+#include "board/view/LineSlide.h"
 
 #include <QPaintEvent>
 #include <QPainter>

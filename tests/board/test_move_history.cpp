@@ -1,8 +1,8 @@
-#include "board/BoardModel.h"
-#include "board/HintPlan.h"
-#include "board/Move.h"
-#include "board/MoveHistory.h"
-#include "board/Solver.h"
+#include "board/game/BoardModel.h"
+#include "board/solver/HintPlan.h"
+#include "board/game/Move.h"
+#include "board/game/MoveHistory.h"
+#include "board/solver/Solver.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "board/PictureLoader.h"
-#include "board/BoardModel.h"
+#include "board/view/PictureLoader.h"
+#include "board/game/BoardModel.h"
 #include "platform/AppError.h"
 
 #include <QBuffer>

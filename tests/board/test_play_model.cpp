@@ -1,8 +1,8 @@
-#include "board/BoardModel.h"
-#include "board/KeyboardCursor.h"
-#include "board/LineDrag.h"
-#include "board/Move.h"
-#include "board/PlayKeys.h"
+#include "board/game/BoardModel.h"
+#include "board/game/KeyboardCursor.h"
+#include "board/game/LineDrag.h"
+#include "board/game/Move.h"
+#include "board/game/PlayKeys.h"
 
 #include <QTest>
 

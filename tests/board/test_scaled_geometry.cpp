@@ -1,5 +1,5 @@
-#include "board/LineDrag.h"
-#include "board/ScaledGeometry.h"
+#include "board/game/LineDrag.h"
+#include "board/game/ScaledGeometry.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "board/BoardModel.h"
-#include "board/Pcg32.h"
-#include "board/SeededShuffle.h"
+#include "board/game/BoardModel.h"
+#include "board/shuffle/Pcg32.h"
+#include "board/shuffle/SeededShuffle.h"
 
 #include <QSet>
 #include <QTest>

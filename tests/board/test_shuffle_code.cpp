@@ -1,5 +1,5 @@
-#include "board/Pcg32.h"
-#include "board/ShuffleCode.h"
+#include "board/shuffle/Pcg32.h"
+#include "board/shuffle/ShuffleCode.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "board/BoardModel.h"
-#include "board/Move.h"
-#include "board/SearchBudget.h"
-#include "board/Solver.h"
+#include "board/game/BoardModel.h"
+#include "board/game/Move.h"
+#include "board/solver/SearchBudget.h"
+#include "board/solver/Solver.h"
 #include "tests/support/GameShuffle.h"
 #include "tests/support/ProcessorTime.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/e2e/XSession.h"
 
-#include "board/SeededShuffle.h"
+#include "board/shuffle/SeededShuffle.h"
 
 #include <QElapsedTimer>
 #include <QFile>

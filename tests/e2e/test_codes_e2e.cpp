@@ -1,9 +1,9 @@
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
-#include "board/BoardModel.h"
-#include "board/DailyPuzzle.h"
-#include "scores/ResultsFile.h"
+#include "board/game/BoardModel.h"
+#include "board/shuffle/DailyPuzzle.h"
+#include "scores/best/ResultsFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
-#include "board/BoardModel.h"
-#include "scores/ResultsFile.h"
+#include "board/game/BoardModel.h"
+#include "scores/best/ResultsFile.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tests/e2e/XSession.h"
 
-#include "board/BoardModel.h"
+#include "board/game/BoardModel.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
-#include "board/BoardModel.h"
-#include "board/KeyboardCursor.h"
-#include "board/Move.h"
-#include "board/SeededShuffle.h"
-#include "scores/ResultsFile.h"
+#include "board/game/BoardModel.h"
+#include "board/game/KeyboardCursor.h"
+#include "board/game/Move.h"
+#include "board/shuffle/SeededShuffle.h"
+#include "scores/best/ResultsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

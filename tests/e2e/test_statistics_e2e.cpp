@@ -1,9 +1,9 @@
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
-#include "board/BoardModel.h"
-#include "scores/GameReplay.h"
-#include "scores/Journal.h"
+#include "board/game/BoardModel.h"
+#include "scores/journal/GameReplay.h"
+#include "scores/journal/Journal.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
-#include "board/BoardModel.h"
+#include "board/game/BoardModel.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

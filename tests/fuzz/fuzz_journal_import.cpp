@@ -4,8 +4,8 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "scores/GameReplay.h"
-#include "scores/JournalTransfer.h"
+#include "scores/journal/GameReplay.h"
+#include "scores/journal/JournalTransfer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "board/BoardModel.h"
-#include "scores/Journal.h"
-#include "scores/MoveColumn.h"
+#include "board/game/BoardModel.h"
+#include "scores/journal/Journal.h"
+#include "scores/journal/MoveColumn.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

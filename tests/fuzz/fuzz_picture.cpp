@@ -3,7 +3,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "board/PictureLoader.h"
+#include "board/view/PictureLoader.h"
 #include "platform/AppError.h"
 
 namespace {

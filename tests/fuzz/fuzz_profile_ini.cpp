@@ -2,7 +2,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "platform/ProfileIni.h"
+#include "platform/store/ProfileIni.h"
 
 namespace {
 

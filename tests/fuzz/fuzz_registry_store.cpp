@@ -4,7 +4,7 @@
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "platform/AppError.h"
-#include "platform/RegistryStore.h"
+#include "platform/store/RegistryStore.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "platform/ProfileIni.h"
-#include "scores/BestResults.h"
-#include "scores/ResultsFile.h"
+#include "platform/store/ProfileIni.h"
+#include "scores/best/BestResults.h"
+#include "scores/best/ResultsFile.h"
 #include "util/TextUtils.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "board/BoardModel.h"
-#include "scores/StatsFile.h"
+#include "board/game/BoardModel.h"
+#include "scores/stats/StatsFile.h"
 
 #include <QDir>
 #include <QFile>

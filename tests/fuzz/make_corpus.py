@@ -229,7 +229,7 @@ def leb128(value):
 
 
 def move_column(moves):
-    """The journal's moves column (scores/MoveColumn.h) of (at ms, kind, source,
+    """The journal's moves column (scores/journal/MoveColumn.h) of (at ms, kind, source,
     line, cells) moves, as the game writes it."""
     if not moves:
         return b""

@@ -1,5 +1,5 @@
-#include "platform/HelpSystem.h"
-#include "platform/HelpWindow.h"
+#include "platform/help/HelpSystem.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/Language.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/DataFolders.h"
-#include "platform/ProfileIni.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/ProfileIni.h"
 #include "tests/util/RefusedWrites.h"
 #include "util/Cp1251.h"
 

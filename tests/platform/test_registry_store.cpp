@@ -1,6 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/OwnerName.h"
-#include "platform/RegistryStore.h"
+#include "platform/store/RegistryStore.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "tests/scores/RecordedGames.h"
 
-#include "board/BoardModel.h"
-#include "board/SeededShuffle.h"
+#include "board/game/BoardModel.h"
+#include "board/shuffle/SeededShuffle.h"
 
 #include <random>
 

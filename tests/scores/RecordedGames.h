@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scores/JournalGame.h"
+#include "scores/journal/JournalGame.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "scores/BestResults.h"
+#include "scores/best/BestResults.h"
 
 #include <QTest>
 

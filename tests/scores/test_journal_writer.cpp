@@ -1,4 +1,4 @@
-#include "scores/JournalWriter.h"
+#include "scores/journal/JournalWriter.h"
 #include "tests/scores/RecordedGames.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"

@@ -1,9 +1,9 @@
-#include "scores/master.h"
+#include "endgame/master.h"
 
 #include "controls/GradBtn.h"
 #include "platform/AppError.h"
-#include "scores/ResultsFile.h"
-#include "scores/ResultsLocation.h"
+#include "scores/best/ResultsFile.h"
+#include "scores/best/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDate>

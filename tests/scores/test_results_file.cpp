@@ -1,5 +1,5 @@
 #include "platform/AppError.h"
-#include "scores/ResultsFile.h"
+#include "scores/best/ResultsFile.h"
 #include "tests/util/RefusedWrites.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"

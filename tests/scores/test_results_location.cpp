@@ -1,4 +1,4 @@
-#include "scores/ResultsLocation.h"
+#include "scores/best/ResultsLocation.h"
 
 #include <QDir>
 #include <QFile>

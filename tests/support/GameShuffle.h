@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/BoardModel.h"
+#include "board/game/BoardModel.h"
 
 #include <random>
 

@@ -1,5 +1,5 @@
 #include "platform/AppError.h"
-#include "platform/DataFolders.h"
+#include "platform/store/DataFolders.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 

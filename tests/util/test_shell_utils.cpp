@@ -1,5 +1,5 @@
-#include "platform/HelpSystem.h"
-#include "platform/HelpWindow.h"
+#include "platform/help/HelpSystem.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/ShellLaunch.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "util/ShellUtils.h"

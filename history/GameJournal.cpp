@@ -1,0 +1,252 @@
+#include "history/GameJournal.h"
+
+#include "history/GameRecorder.h"
+#include "board/game/GameSession.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "scores/journal/JournalTransfer.h"
+#include "scores/journal/JournalWriter.h"
+#include "scores/stats/StatsFile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProgressDialog>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+void Warn(const QString& message)
+{
+    AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+}
+
+void Inform(const QString& message)
+{
+    AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+}
+
+// The progress bar's steps from none of the games read to all.
+constexpr int ProgressSteps = 100;
+
+QString JsonFilter()
+{
+    return GameJournal::tr("Журнал игр JSON (*.json)");
+}
+
+QString CsvFilter()
+{
+    return GameJournal::tr("Таблица CSV (*.csv)");
+}
+
+// Reads and checks the file on a worker, the window showing how far it is and
+// answering "Отмена" meanwhile.
+ImportReading ReadWithProgress(const QString& path)
+{
+    QProgressDialog progress(GameJournal::tr("Чтение журнала игр…"), GameJournal::tr("Отмена"), 0, ProgressSteps,
+                             QApplication::activeWindow());
+    progress.setWindowTitle(GameCaption());
+    progress.setMinimumDuration(0);
+    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    QFuture<ImportReading> reading = QtConcurrent::run([path, nowMs](QPromise<ImportReading>& promise) {
+        const auto going = [&promise](qsizetype done, qsizetype total) {
+            promise.setProgressValue(int(done * ProgressSteps / total));
+            return !promise.isCanceled();
+        };
+        // Nothing thrown may leave the worker: a file too large for memory is refused.
+        try {
+            promise.addResult(ReadJournalFile(path, nowMs, going));
+        } catch (const std::exception&) {
+            promise.addResult(ImportReading{{}, GameJournal::tr("Не удалось прочитать файл %1").arg(
+                                                     QDir::toNativeSeparators(path)), false});
+        }
+    });
+    QFutureWatcher<ImportReading> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, &progress, &QProgressDialog::setValue);
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &progress, &QProgressDialog::accept);
+    // Kept here: a last step of progress arriving after "Отмена" resets the
+    // dialog's own flag.
+    bool stopped = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, &watcher, [&reading, &stopped] {
+        stopped = true;
+        reading.cancel();
+    });
+    watcher.setFuture(reading);
+    AppDialogs().ShowModal(progress);
+    // The worker stops at its next game and its reading is dropped: the window
+    // does not wait for it.
+    if (stopped)
+        return {{}, {}, true};
+    reading.waitForFinished();
+    return reading.result();
+}
+
+} // namespace
+
+GameJournal::GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent)
+    : QObject(parent), session_(session), gameTimeMs_(std::move(gameTimeMs))
+{
+}
+
+GameJournal::~GameJournal() = default;
+
+void GameJournal::Open()
+{
+    if (writer_)
+        return;
+    writer_ = new JournalWriter(JournalFilePath(), StatsFilePath(), this);
+    recorder_ = new GameRecorder(*writer_, session_, gameTimeMs_, [] { return QDateTime::currentMSecsSinceEpoch(); },
+                                 this);
+    connect(writer_, &JournalWriter::Told, this, &GameJournal::Told);
+    connect(writer_, &JournalWriter::Opened, this, &GameJournal::Opened);
+    connect(writer_, &JournalWriter::BestsKnown, this,
+            [this](int size, std::optional<int> moves, std::optional<std::int64_t> timeMs) {
+                bestsSize_ = size;
+                bests_ = Journal::Bests{moves, timeMs};
+            });
+}
+
+void GameJournal::Told(const QString& message)
+{
+    Warn(message);
+}
+
+void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedTo)
+{
+    if (!movedAsideTo.isEmpty())
+        Warn(tr("Журнал игр был поврежден и сохранен как %1.\rЖурнал начат заново.")
+                 .arg(QDir::toNativeSeparators(movedAsideTo)));
+    if (!statsMovedTo.isEmpty())
+        Warn(QCoreApplication::translate("PlayerStats",
+                                         "Файл статистики был поврежден и сохранен как %1.\r"
+                                         "Статистика игр начата заново.")
+                 .arg(QDir::toNativeSeparators(statsMovedTo)));
+}
+
+void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+                              std::optional<std::uint64_t> shuffleSeed, std::optional<QDate> puzzleDay)
+{
+    Open();
+    bests_.reset();
+    if (shuffleSeed)
+        startedShuffles_.insert({session_.State().BoardSize, *shuffleSeed});
+    recorder_->Started(pictureNumber, picturePath, shuffleSeed, puzzleDay);
+}
+
+bool GameJournal::PlayedBefore(int size, std::uint64_t seed)
+{
+    if (startedShuffles_.contains({size, seed}))
+        return true;
+    // Opened once, after the writer has opened the journal: the games of this
+    // run that it has not written yet are the ones remembered above.
+    if (!shuffleReader_)
+        shuffleReader_ = Reader();
+    return shuffleReader_ && shuffleReader_->HasShuffle(size, seed);
+}
+
+void GameJournal::GameEnded(GameOutcome outcome)
+{
+    if (recorder_)
+        recorder_->Ended(outcome);
+}
+
+void GameJournal::WaitUntilWritten()
+{
+    if (!writer_)
+        return;
+    recorder_->SaveIfChanged();
+    writer_->WaitUntilWritten();
+}
+
+void GameJournal::Close()
+{
+    if (!writer_)
+        return;
+    recorder_->SaveIfChanged();
+    writer_->Close();
+}
+
+QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
+{
+    if (!writer_)
+        return {};
+    // Known a moment after the start; a game solved quicker than that waits for them.
+    if (!bests_ || bestsSize_ != size)
+        writer_->WaitUntilWritten();
+    if (!bests_ || bestsSize_ != size)
+        return {};
+    QStringList lines;
+    if (bests_->moves && moves < *bests_->moves)
+        lines.append(tr("Личный рекорд: меньше всего ходов!"));
+    // The clock shows whole seconds: a record is a second shown less.
+    if (bests_->timeMs && timeMs / 1000 < *bests_->timeMs / 1000)
+        lines.append(tr("Личный рекорд: быстрее всего!"));
+    return lines;
+}
+
+StatsRecords GameJournal::Statistics()
+{
+    const std::unique_ptr<Journal> reader = Reader();
+    return reader ? reader->Statistics() : StatsRecords();
+}
+
+std::unique_ptr<Journal> GameJournal::Reader()
+{
+    Open();
+    writer_->WaitUntilWritten();
+    if (!writer_->IsOpen())
+        return nullptr;
+    return Journal::Connect(JournalFilePath());
+}
+
+void GameJournal::ExportGames(Journal& journal)
+{
+    QString filter;
+    QString path = AppDialogs().SaveFile(tr("Экспорт журнала игр"), QDir::homePath() + QStringLiteral("/pelmora.json"),
+                                         JsonFilter() + QStringLiteral(";;") + CsvFilter(), &filter);
+    if (path.isEmpty())
+        return;
+    const bool csv = filter == CsvFilter() || (filter.isEmpty() && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+    const QString suffix = csv ? QStringLiteral(".csv") : QStringLiteral(".json");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += suffix;
+    const QList<JournalGame> games = journal.AllGames();
+    const int damaged = journal.DamagedGamesSkipped();
+    if (!ExportJournal(path, games, csv ? ExportFormat::Csv : ExportFormat::Json))
+        throw AppError(tr("Не удалось записать файл %1").arg(QDir::toNativeSeparators(path)));
+    if (damaged == 0)
+        Inform(tr("Игр выгружено: %1.").arg(games.size()));
+    else
+        Inform(tr("Игр выгружено: %1, игр пропущено как поврежденные: %n.", nullptr, damaged).arg(games.size()));
+}
+
+void GameJournal::TellDamagedGames(const Journal& journal)
+{
+    if (const int damaged = journal.DamagedGamesSkipped(); damaged > 0)
+        Warn(tr("Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.", nullptr, damaged)
+                 .arg(QDir::toNativeSeparators(journal.Path())));
+}
+
+std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)
+{
+    const QString path = AppDialogs().OpenFile(tr("Импорт журнала игр"), QDir::homePath(), JsonFilter());
+    if (path.isEmpty())
+        return std::nullopt;
+    const ImportReading reading = ReadWithProgress(path);
+    if (reading.stopped)
+        return std::nullopt;
+    if (!reading.error.isEmpty()) {
+        Warn(reading.error);
+        return std::nullopt;
+    }
+    const std::optional<Journal::Added> added = journal.AddGames(reading.games);
+    if (!added)
+        throw AppError(tr("Не удалось записать журнал игр %1").arg(QDir::toNativeSeparators(journal.Path())));
+    Inform(tr("Добавлено игр: %1.\rУже были в журнале: %2.").arg(added->added).arg(added->alreadyThere));
+    return journal.Statistics();
+}

@@ -1,0 +1,93 @@
+#include "shuffles/ShuffleCommands.h"
+
+#include "app/Form1.h"
+#include "shuffles/ShuffleCodeDialog.h"
+#include "shuffles/StartRequest.h"
+#include "board/shuffle/DailyPuzzle.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+QString PuzzleDayText(QDate day)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
+void ShuffleCommands::PlayByCode(TForm1& form)
+{
+    const QString code = AppDialogs().InputBox(tr("Играть по коду"), tr("Код перемешивания, например 5-4HMA-SW9S:"),
+                                               QString(), 40);
+    if (!code.trimmed().isEmpty())
+        PlayCode(form, code);
+}
+
+void ShuffleCommands::PlayCode(TForm1& form, const QString& code)
+{
+    const ShuffleCodeReading reading = ReadShuffleCode(code);
+    if (!reading.shuffle) {
+        AppDialogs().MessageBox(tr("Код «%1» не подходит.").arg(code.trimmed().left(40)) + QLatin1Char('\r')
+                                    + reading.message,
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+        return;
+    }
+    form.PlayShuffle(*reading.shuffle, std::nullopt, tr("Вы хотите начать другую игру ?"));
+}
+
+void ShuffleCommands::PlayShuffleAgain(TForm1& form)
+{
+    if (const std::optional<Shuffle> shuffle = form.CurrentShuffle())
+        form.PlayShuffle(*shuffle, form.PuzzleDay(), tr("Вы хотите начать игру заново?"));
+}
+
+void ShuffleCommands::PlayDailyPuzzle(TForm1& form)
+{
+    const QDate day = DailyPuzzleDay();
+    const int size = form.State().BoardSize;
+    form.PlayShuffle({size, DailySeed(day, size)}, day, tr("Вы хотите начать другую игру ?"));
+}
+
+void ShuffleCommands::ShowShuffleCode(TForm1& form)
+{
+    const std::optional<Shuffle> shuffle = form.CurrentShuffle();
+    if (!shuffle)
+        return;
+    if (!HasShuffleCode(shuffle->size)) {
+        AppDialogs().MessageBox(
+            tr("У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.").arg(shuffle->size),
+            GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        return;
+    }
+    const std::optional<QDate> day = form.PuzzleDay();
+    ShuffleCodeDialog dialog(ShuffleCodeText(*shuffle), day ? PuzzleDayText(*day) : QString(), &form);
+    AppDialogs().ShowModal(dialog);
+}
+
+void ShuffleCommands::Begin(TForm1& form, const StartRequest& request)
+{
+    if (request.codeMissing) {
+        AppDialogs().MessageBox(tr("Код перемешивания не указан: после --code пишут код, например --code 5-4HMA-SW9S."),
+                                GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
+    }
+    switch (request.game) {
+    case StartRequest::Game::Code:
+        PlayCode(form, request.code);
+        break;
+    case StartRequest::Game::Daily:
+        PlayDailyPuzzle(form);
+        break;
+    case StartRequest::Game::None:
+        break;
+    }
+}
+
+QString ShuffleCommands::EndOfGameLines(const std::optional<Shuffle>& shuffle, const std::optional<QDate>& puzzleDay)
+{
+    QString lines;
+    if (puzzleDay)
+        lines += QLatin1Char('\r') + tr("Задача дня за %1").arg(PuzzleDayText(*puzzleDay));
+    if (shuffle && HasShuffleCode(shuffle->size))
+        lines += QLatin1Char('\r') + tr("Код перемешивания: %1").arg(ShuffleCodeText(*shuffle));
+    return lines;
+}
