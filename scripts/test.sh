@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs every test: the whole
-# suite, the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then each fuzzer for a bounded time (FUZZ_SECONDS, here 30 unless set: the whole
+# Installs what the tests need, checks the tree's format (a test holds its includes
+# to its map), builds everything and runs every test, runs clang-tidy over the
+# product code, the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time (FUZZ_SECONDS, here 30 unless set: the whole
 # run stays within its time on a fresh machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+echo "== Format"
+bash scripts/check-format.sh
+
 echo "== Tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_TEST_HOOKS=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== clang-tidy"
+bash scripts/check-tidy.sh build/test
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON \
