@@ -2,8 +2,8 @@
 # Installs what the tests need, checks the tree's format (a test holds its includes
 # to its map), builds everything and runs every test, runs clang-tidy over the
 # product code, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time (FUZZ_SECONDS, here 30 unless set: the whole
-# run stays within its time on a fresh machine).
+# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time (FUZZ_SECONDS,
+# here 30 unless set: the whole run stays within its time on a fresh machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
