@@ -1,6 +1,6 @@
 #include "platform/HelpWindow.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/HelpPages.h"
 #include "platform/ScreenFit.h"
 
 #include <QEvent>

@@ -6,6 +6,7 @@
 #include "app/PictureFileChoices.h"
 #include "app/Settings.h"
 #include "app/WebLinks.h"
+#include "platform/HelpPages.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "platform/Modules.h"

@@ -1,3 +1,4 @@
+#include "platform/HelpPages.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "platform/Language.h"
