@@ -4,10 +4,10 @@
 #include "platform/DataFolders.h"
 #include "platform/ProfileIni.h"
 #include "platform/AppError.h"
+#include "platform/UnusedName.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <set>
@@ -99,9 +99,7 @@ QByteArrayView TrimBlanks(QByteArrayView text)
 
 QString MoveAside(const QString& path)
 {
-    QString target = path + QStringLiteral(".bad");
-    for (int number = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
-        target = path + QStringLiteral(".bad.%1").arg(number);
+    const QString target = UnusedName(path + QStringLiteral(".bad"));
     if (!QFile::rename(path, target))
         throw AppError(QCoreApplication::translate("StatsFile", "Cannot rename file %1 to %2").arg(path, target));
     return target;
