@@ -105,12 +105,6 @@ QString MoveAside(const QString& path)
     return target;
 }
 
-void Write(const QString& path, int size, const ProfileEntries& entries)
-{
-    if (!WriteProfileStrings(path, QByteArray::number(size), entries))
-        throw AppError(QCoreApplication::translate("StatsFile", "Unable to write to %1").arg(path));
-}
-
 } // namespace
 
 QString StatsFilePath()
@@ -147,12 +141,6 @@ std::optional<StatsRecords> ParseStats(const QByteArray& contents)
     return records;
 }
 
-QByteArray GameEntryValue(const SolvedGame& game)
-{
-    return game.solvedAt.toUTC().toString(Qt::ISODate).toLatin1() + ',' + QByteArray::number(game.moves) + ','
-        + QByteArray::number(game.seconds) + ',' + (game.hint ? '1' : '0');
-}
-
 StatsLoad LoadStats(const QString& path)
 {
     QFile file(path);
@@ -167,23 +155,4 @@ StatsLoad LoadStats(const QString& path)
     if (std::optional<StatsRecords> records = ParseStats(contents))
         return {std::move(*records), QString()};
     return {StatsRecords(), MoveAside(path)};
-}
-
-QString AddStartedGame(const QString& path, int size)
-{
-    StatsLoad load = LoadStats(path);
-    Write(path, size, {{StartedKey, QByteArray::number(load.records[size].started + 1)}});
-    return load.movedAsideTo;
-}
-
-QString AddSolvedGame(const QString& path, int size, const SolvedGame& game)
-{
-    StatsLoad load = LoadStats(path);
-    const SizeRecord& record = load.records[size];
-    const int number = int(record.games.size()) + 1;
-    ProfileEntries entries{{QByteArrayLiteral("Game") + QByteArray::number(number), GameEntryValue(game)}};
-    if (record.started < number)
-        entries.append({StartedKey, QByteArray::number(number)});
-    Write(path, size, entries);
-    return load.movedAsideTo;
 }

@@ -6,6 +6,7 @@
 
 #include "board/BoardModel.h"
 #include "scores/StatsFile.h"
+#include "tests/support/OldStatsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "board/DailyPuzzle.h"
 #include "scores/GameStats.h"
 #include "scores/StatsFile.h"
+#include "tests/support/OldStatsFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 #include "platform/AppError.h"
