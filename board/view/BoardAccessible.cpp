@@ -1,6 +1,6 @@
 #include "board/view/BoardAccessible.h"
 
-#include "board/view/BoardView.h"
+#include "board/view/BoardAccessSource.h"
 #include "board/game/LineDrag.h"
 #include "board/game/Move.h"
 
@@ -33,12 +33,12 @@ class BoardCellAccessible : public QAccessibleInterface,
     Q_DECLARE_TR_FUNCTIONS(BoardAccessible)
 
 public:
-    BoardCellAccessible(BoardView* view, int boardSize, int cell)
-        : view_(view), boardSize_(boardSize), cell_(cell)
+    BoardCellAccessible(QWidget* view, BoardAccessSource* source, int boardSize, int cell)
+        : view_(view), source_(source), boardSize_(boardSize), cell_(cell)
     {
     }
 
-    bool isValid() const override { return view_ && view_->BoardSize() == boardSize_; }
+    bool isValid() const override { return view_ && source_->BoardSize() == boardSize_; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -60,7 +60,7 @@ public:
     {
         if (!isValid())
             return {};
-        const int home = view_->HomeOf(cell_);
+        const int home = source_->HomeOf(cell_);
         switch (t) {
         case QAccessible::Name:
             return tr("Плитка %1").arg(home + 1);
@@ -78,7 +78,7 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect cell = view_->CellRect(cell_);
+        const QRect cell = source_->CellRect(cell_);
         return QRect(view_->mapToGlobal(cell.topLeft()), cell.size());
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -90,7 +90,7 @@ public:
             return state;
         }
         state.focusable = true;
-        state.focused = view_->CursorCell() == cell_;
+        state.focused = source_->CursorCell() == cell_;
         return state;
     }
 
@@ -127,7 +127,7 @@ public:
         const std::optional<ShiftKind> kind = KindOf(name);
         if (!kind || !isValid())
             return;
-        view_->RequestMove(MoveOf(*kind));
+        source_->RequestMove(MoveOf(*kind));
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -147,19 +147,11 @@ private:
         return std::nullopt;
     }
 
-    QPointer<BoardView> view_;
+    QPointer<QWidget> view_;
+    BoardAccessSource* source_;
     int boardSize_;
     int cell_;
 };
-
-QAccessibleInterface* BoardFactory(const QString& key, QObject* object)
-{
-    if (key == QLatin1String("BoardView")) {
-        if (auto* view = qobject_cast<BoardView*>(object))
-            return new BoardAccessible(view);
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -174,28 +166,14 @@ QString SpokenMove(const Move& move)
     }
 }
 
-void InstallBoardAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(BoardFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-BoardAccessible::BoardAccessible(BoardView* view)
-    : QAccessibleWidget(view, QAccessible::Table)
+BoardAccessible::BoardAccessible(QWidget* view, BoardAccessSource* source)
+    : QAccessibleWidget(view, QAccessible::Table), source_(source)
 {
 }
 
 BoardAccessible::~BoardAccessible()
 {
     DropCells();
-}
-
-BoardView* BoardAccessible::View() const
-{
-    return static_cast<BoardView*>(widget());
 }
 
 void* BoardAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -211,7 +189,7 @@ QString BoardAccessible::text(QAccessible::Text t) const
     case QAccessible::Name:
         return tr("Доска");
     case QAccessible::Description:
-        return View()->Status();
+        return source_->Status();
     default:
         return QAccessibleWidget::text(t);
     }
@@ -219,22 +197,22 @@ QString BoardAccessible::text(QAccessible::Text t) const
 
 int BoardAccessible::rowCount() const
 {
-    return View()->BoardSize();
+    return source_->BoardSize();
 }
 
 int BoardAccessible::columnCount() const
 {
-    return View()->BoardSize();
+    return source_->BoardSize();
 }
 
 int BoardAccessible::childCount() const
 {
-    return View()->TileCount();
+    return source_->TileCount();
 }
 
 QAccessibleInterface* BoardAccessible::child(int index) const
 {
-    const int count = View()->TileCount();
+    const int count = source_->TileCount();
     if (index < 0 || index >= count)
         return nullptr;
     // Cells of a board of another size are let go of before any of the new
@@ -245,7 +223,7 @@ QAccessibleInterface* BoardAccessible::child(int index) const
     }
     if (!cellIds_[index])
         cellIds_[index] = QAccessible::registerAccessibleInterface(
-            new BoardCellAccessible(View(), View()->BoardSize(), index));
+            new BoardCellAccessible(widget(), source_, source_->BoardSize(), index));
     return QAccessible::accessibleInterface(cellIds_[index]);
 }
 
@@ -259,20 +237,20 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
 {
-    const QPoint p = View()->mapFromGlobal(QPoint(x, y));
-    const std::optional<TileHit> tile = TileAt(View()->Geometry(), View()->BoardSize(), p.x(), p.y());
+    const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
+    const std::optional<TileHit> tile = TileAt(source_->Geometry(), source_->BoardSize(), p.x(), p.y());
     return tile ? cellAt(tile->row, tile->col) : nullptr;
 }
 
 QAccessibleInterface* BoardAccessible::focusChild() const
 {
-    const std::optional<int> cell = View()->CursorCell();
+    const std::optional<int> cell = source_->CursorCell();
     return cell ? child(*cell) : nullptr;
 }
 
 QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
 {
-    const int n = View()->BoardSize();
+    const int n = source_->BoardSize();
     if (row < 0 || row >= n || column < 0 || column >= n)
         return nullptr;
     return child(row * n + column);

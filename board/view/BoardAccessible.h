@@ -5,17 +5,14 @@
 #include <QList>
 #include <QPointer>
 
-class BoardView;
+class BoardAccessSource;
+struct Move;
 
 // The board as a screen reader sees it: a table of N×N cells, one a tile. A
 // cell is named by its tile ("Плитка 7") and described by whether the tile is
 // home or where its home is; the keyboard cursor's cell has the focus. Each cell
 // offers the four margin presses of its row and column as actions.
 
-// Makes every BoardView's accessible interface a BoardAccessible; once per program.
-void InstallBoardAccessibility();
-
-struct Move;
 // A one-cell move as a screen reader says it: "Сдвинуть ряд 2 влево".
 QString SpokenMove(const Move& move);
 
@@ -23,7 +20,9 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     Q_DECLARE_TR_FUNCTIONS(BoardAccessible)
 
 public:
-    explicit BoardAccessible(BoardView* view);
+    // `view` is the widget the board is drawn in, and `source` tells what it shows;
+    // both are the same object and live as long as each other.
+    BoardAccessible(QWidget* view, BoardAccessSource* source);
     ~BoardAccessible() override;
 
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -57,10 +56,10 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
-    BoardView* View() const;
     // Lets go of every cell interface; the next question makes fresh ones.
     void DropCells() const;
 
+    BoardAccessSource* source_;
     // The cells' interfaces as made so far, by cell; 0 where none was asked for.
     mutable QList<QAccessible::Id> cellIds_;
 };

@@ -98,6 +98,25 @@ void Tell(BoardView* view, QAccessible::Event type, int cell = -1)
     QAccessible::updateAccessibility(&event);
 }
 
+QAccessibleInterface* BoardFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("BoardView")) {
+        if (auto* view = qobject_cast<BoardView*>(object))
+            return new BoardAccessible(view, view);
+    }
+    return nullptr;
+}
+
+// Makes every BoardView's accessible interface a BoardAccessible; once per program.
+void InstallBoardAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(BoardFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 }  // namespace
 
 BoardView::BoardView(QWidget* parent)

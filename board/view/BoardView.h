@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/view/BoardAccessSource.h"
 #include "board/game/BoardModel.h"
 #include "board/game/LineDrag.h"
 #include "board/game/Move.h"
@@ -21,7 +22,7 @@ class QTimer;
 // inside a raised frame. Fitted into a client area, it grows with it (tiles, gaps
 // and margins alike) and places itself there. A press anywhere is reported; the
 // window hit-tests it in Geometry(), the geometry the view is drawn in.
-class BoardView : public QWidget {
+class BoardView : public QWidget, public BoardAccessSource {
     Q_OBJECT
 
 public:
@@ -53,12 +54,12 @@ public:
     void ArrangeTiles(const std::array<int, BoardCells>& board);
     const QImage& Tile(int cell) const { return tiles_.at(cell); }
     // The home (0-based, row by row) of the tile now in `cell`.
-    int HomeOf(int cell) const { return tileHomes_.at(cell); }
-    int TileCount() const { return int(tiles_.size()); }
-    const BoardGeometry& Geometry() const { return geometry_; }
+    int HomeOf(int cell) const override { return tileHomes_.at(cell); }
+    int TileCount() const override { return int(tiles_.size()); }
+    const BoardGeometry& Geometry() const override { return geometry_; }
     // The board of the first window, whatever size it is shown at.
     BoardGeometry DesignGeometry() const;
-    int BoardSize() const { return boardSize_; }
+    int BoardSize() const override { return boardSize_; }
 
     // Draws every tile at once. The bands round them never change with a move:
     // only the tiles and the gaps between them are drawn.
@@ -91,19 +92,19 @@ public:
 
     // The keyboard cursor's frame round the tile in `cell`, or none.
     void SetCursorCell(std::optional<int> cell);
-    std::optional<int> CursorCell() const { return cursorCell_; }
+    std::optional<int> CursorCell() const override { return cursorCell_; }
 
     // Every tile shows its home number, 1 to N², in its top-left corner.
     void SetTileNumbers(bool on);
     bool TileNumbers() const { return tileNumbers_; }
 
     // The rectangle of the tile in `cell`, in paint-area pixels.
-    QRect CellRect(int cell) const;
+    QRect CellRect(int cell) const override;
 
     // What a screen reader hears and does. A move of a line as a margin press
     // makes it, asked for from outside the mouse (an accessible action): passed
     // on as MoveRequested, unless a modal window blocks the board.
-    void RequestMove(const Move& move);
+    void RequestMove(const Move& move) override;
     // Tells a screen reader of the cells whose tiles changed since the last call
     // (or since the tiles were cut), and speaks `status` (the move count, a hint)
     // after them unless it is empty, wherever the reader's focus is. The
@@ -114,7 +115,7 @@ public:
     // board's status stays as it was.
     void Speak(const QString& line);
     // The last status announced, as the board's accessible description.
-    const QString& Status() const { return status_; }
+    const QString& Status() const override { return status_; }
 
     // Lights the margin band where a press makes `move`, with an arrow its way,
     // for about 1.5 s, and tells a screen reader the move; nothing hides it at once.

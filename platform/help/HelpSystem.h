@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 class HelpWindow;
 
 // The game's help stands in for the Windows help file "pelmora.hlp": an HTML
 // document compiled into the program (a contents page and numbered topics),
 // shown in one help window of the game's own that every call reuses. The pages
-// exist in Russian and in English; the help shows those of the game's language.
+// exist in Russian and in English (HelpPages.h).
 
 // Opens the help window at the contents page.
 void ShowHelpContents();
@@ -27,11 +26,3 @@ HelpWindow* CurrentHelpWindow();
 // Closes the help window and releases it; the next call opens a fresh one.
 // Runs by itself when the application's event loop ends.
 void QuitHelp();
-
-// Where the pages live, in the language the game speaks now (Language.h).
-QUrl HelpContentsUrl();
-QUrl HelpTopicUrl(int context);
-
-// The same page of the help in the language the game speaks now; the page itself
-// when it has no translation, nothing when it is no page of the help.
-QUrl HelpPageInCurrentLanguage(const QUrl& page);

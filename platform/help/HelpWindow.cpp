@@ -1,6 +1,6 @@
 #include "platform/help/HelpWindow.h"
 
-#include "platform/help/HelpSystem.h"
+#include "platform/help/HelpPages.h"
 #include "platform/ScreenFit.h"
 
 #include <QEvent>

@@ -723,10 +723,6 @@
         <translation>Cannot rename file %1 to %2</translation>
     </message>
     <message>
-        <source>Unable to write to %1</source>
-        <translation>Unable to write to %1</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>Cannot open file %1</translation>
     </message>

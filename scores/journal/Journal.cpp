@@ -3,6 +3,7 @@
 #include "board/game/BoardModel.h"
 #include "platform/AppError.h"
 #include "platform/store/DataFolders.h"
+#include "platform/UnusedName.h"
 #include "scores/journal/MoveColumn.h"
 
 #include <QCoreApplication>
@@ -105,9 +106,7 @@ QString ReadFailure(const QString& path, const QSqlError& error)
 
 QString MoveAside(const QString& path)
 {
-    QString target = path + QStringLiteral(".bad");
-    for (int number = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
-        target = path + QStringLiteral(".bad.%1").arg(number);
+    const QString target = UnusedName(path + QStringLiteral(".bad"));
     if (!QFile::rename(path, target))
         throw AppError(QCoreApplication::translate("Journal", "Не удалось переименовать файл %1 в %2")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target)));
@@ -280,10 +279,7 @@ Journal::Opening Journal::Open(const QString& path)
                            .arg(QDir::toNativeSeparators(folder)));
     Opening opening;
     for (;;) {
-        std::unique_ptr<Journal> journal(new Journal(path, NewConnectionName()));
-        QSqlDatabase database = QSqlDatabase::database(journal->connection_, false);
-        if (!database.open())
-            throw AppError(ReadFailure(path, database.lastError()));
+        std::unique_ptr<Journal> journal = OpenConnection(path);
         QSqlQuery check = journal->Query(QStringLiteral("PRAGMA quick_check"));
         const QSqlError error = check.lastError();
         const bool damaged = error.isValid()
@@ -304,7 +300,6 @@ Journal::Opening Journal::Open(const QString& path)
         // the file system, told rather than looped on.
         if (!opening.movedAsideTo.isEmpty())
             throw AppError(ReadFailure(path, error));
-        database = QSqlDatabase();
         journal.reset();
         opening.movedAsideTo = MoveAside(path);
         opening.unknownVersion = unknown;
@@ -321,15 +316,21 @@ void Journal::Configure()
         throw AppError(ReadFailure(path_, synchronous.lastError()));
 }
 
+std::unique_ptr<Journal> Journal::OpenConnection(const QString& path)
+{
+    std::unique_ptr<Journal> journal(new Journal(path, NewConnectionName()));
+    QSqlDatabase database = QSqlDatabase::database(journal->connection_, false);
+    if (!database.open())
+        throw AppError(ReadFailure(path, database.lastError()));
+    return journal;
+}
+
 std::unique_ptr<Journal> Journal::Connect(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 не найден")
                            .arg(QDir::toNativeSeparators(path)));
-    std::unique_ptr<Journal> journal(new Journal(path, NewConnectionName()));
-    QSqlDatabase database = QSqlDatabase::database(journal->connection_, false);
-    if (!database.open())
-        throw AppError(ReadFailure(path, database.lastError()));
+    std::unique_ptr<Journal> journal = OpenConnection(path);
     if (journal->Version() != CurrentVersion)
         throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 записан другой версией игры")
                            .arg(QDir::toNativeSeparators(path)));
@@ -365,19 +366,16 @@ void Journal::Upgrade()
         const int from = version();
         if (from < 0 || from > CurrentVersion)
             throw newer();
-        for (int step = from; step < CurrentVersion; ++step) {
-            for (const QString& statement : UpgradeSteps[size_t(step)]) {
-                QSqlQuery query(QSqlDatabase::database(connection_, false));
-                if (!query.exec(statement)) {
-                    failure = query.lastError().text();
-                    return false;
-                }
+        QStringList statements;
+        for (int step = from; step < CurrentVersion; ++step)
+            statements += UpgradeSteps[size_t(step)];
+        statements.append(QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
+        for (const QString& statement : statements) {
+            QSqlQuery query(QSqlDatabase::database(connection_, false));
+            if (!query.exec(statement)) {
+                failure = query.lastError().text();
+                return false;
             }
-        }
-        QSqlQuery query(QSqlDatabase::database(connection_, false));
-        if (!query.exec(QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion))) {
-            failure = query.lastError().text();
-            return false;
         }
         return true;
     });
@@ -390,6 +388,18 @@ QSqlQuery Journal::Query(const QString& sql) const
 {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.exec(sql);
+    return query;
+}
+
+QSqlQuery Journal::Read(const QString& sql, const QVariantList& values) const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw AppError(ReadFailure(path_, query.lastError()));
     return query;
 }
 
@@ -576,24 +586,13 @@ bool Journal::MoveIn(const StatsRecords& records)
 
 bool Journal::MovedIn() const
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("SELECT 1 FROM facts WHERE name = ?"));
-    query.addBindValue(MovedInFact);
-    if (!query.exec())
-        throw AppError(ReadFailure(path_, query.lastError()));
-    return query.next();
+    return Read(QStringLiteral("SELECT 1 FROM facts WHERE name = ?"), {MovedInFact}).next();
 }
 
 QList<JournalGame> Journal::Games(const QString& columns, const QString& condition, const QVariantList& values,
                                   qsizetype most) const
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM games ") + condition);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw AppError(ReadFailure(path_, query.lastError()));
+    QSqlQuery query = Read(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM games ") + condition, values);
     QList<JournalGame> games;
     damagedSkipped_ = 0;
     while (games.size() != most && query.next()) {
@@ -608,9 +607,10 @@ QList<JournalGame> Journal::Games(const QString& columns, const QString& conditi
 
 QList<JournalGame> Journal::GameList(std::optional<int> size) const
 {
+    const QString newestFirst = QStringLiteral("ORDER BY start_ms DESC, id DESC");
     if (size)
-        return Games(ListColumns, QStringLiteral("WHERE size = ? ORDER BY start_ms DESC, id DESC"), {*size});
-    return Games(ListColumns, QStringLiteral("ORDER BY start_ms DESC, id DESC"), {});
+        return Games(ListColumns, QStringLiteral("WHERE size = ? ") + newestFirst, {*size});
+    return Games(ListColumns, newestFirst, {});
 }
 
 QList<JournalGame> Journal::AllGames() const
@@ -618,43 +618,36 @@ QList<JournalGame> Journal::AllGames() const
     return Games(GameColumns, QStringLiteral("ORDER BY start_ms, id"), {});
 }
 
-std::optional<JournalGame> Journal::Game(std::int64_t id) const
+std::optional<JournalGame> Journal::FirstGame(const QString& condition, const QVariantList& values) const
 {
-    QList<JournalGame> games = Games(GameColumns, QStringLiteral("WHERE id = ?"), {qint64(id)});
+    QList<JournalGame> games = Games(GameColumns, condition, values, 1);
     if (games.isEmpty())
         return std::nullopt;
     return games.front();
+}
+
+std::optional<JournalGame> Journal::Game(std::int64_t id) const
+{
+    return FirstGame(QStringLiteral("WHERE id = ?"), {qint64(id)});
 }
 
 std::optional<JournalGame> Journal::LastEndedGame() const
 {
-    QList<JournalGame> games =
-        Games(GameColumns, QStringLiteral("WHERE end_ms IS NOT NULL ORDER BY end_ms DESC, id DESC"), {}, 1);
-    if (games.isEmpty())
-        return std::nullopt;
-    return games.front();
+    return FirstGame(QStringLiteral("WHERE end_ms IS NOT NULL ORDER BY end_ms DESC, id DESC"), {});
 }
 
 bool Journal::HasShuffle(int size, std::uint64_t seed) const
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("SELECT 1 FROM games WHERE shuffle_seed = ? AND size = ? LIMIT 1"));
-    query.addBindValue(qint64(seed));
-    query.addBindValue(size);
-    if (!query.exec())
-        throw AppError(ReadFailure(path_, query.lastError()));
-    return query.next();
+    return Read(QStringLiteral("SELECT 1 FROM games WHERE shuffle_seed = ? AND size = ? LIMIT 1"),
+                {qint64(seed), size})
+        .next();
 }
 
 QList<QDate> Journal::SolvedPuzzleDays() const
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT puzzle_day, end_ms FROM games WHERE puzzle_day IS NOT NULL AND outcome = ?"
-                                 " AND end_ms IS NOT NULL AND start_board IS NOT NULL"));
-    query.addBindValue(int(GameOutcome::Solved));
-    if (!query.exec())
-        throw AppError(ReadFailure(path_, query.lastError()));
+    QSqlQuery query = Read(QStringLiteral("SELECT puzzle_day, end_ms FROM games WHERE puzzle_day IS NOT NULL"
+                                          " AND outcome = ? AND end_ms IS NOT NULL AND start_board IS NOT NULL"),
+                           {int(GameOutcome::Solved)});
     QList<SolvedPuzzle> solved;
     while (query.next())
         solved.append({QDate::fromString(query.value(0).toString(), Qt::ISODate), query.value(1).toLongLong()});
@@ -664,25 +657,13 @@ QList<QDate> Journal::SolvedPuzzleDays() const
 StatsRecords Journal::Statistics() const
 {
     StatsRecords records;
-    auto read = [this](const QString& sql) {
-        QSqlQuery query(QSqlDatabase::database(connection_, false));
-        query.setForwardOnly(true);
-        if (!query.exec(sql))
-            throw AppError(ReadFailure(path_, query.lastError()));
-        return query;
-    };
-    for (QSqlQuery starts = read(QStringLiteral("SELECT size, COUNT(*) FROM games GROUP BY size"));
-         starts.next();)
+    for (QSqlQuery starts = Read(QStringLiteral("SELECT size, COUNT(*) FROM games GROUP BY size")); starts.next();)
         records[starts.value(0).toInt()].started += starts.value(1).toInt();
-    for (QSqlQuery starts = read(QStringLiteral("SELECT size, count FROM earlier_starts")); starts.next();)
+    for (QSqlQuery starts = Read(QStringLiteral("SELECT size, count FROM earlier_starts")); starts.next();)
         records[starts.value(0).toInt()].started += starts.value(1).toInt();
-    QSqlQuery solved(QSqlDatabase::database(connection_, false));
-    solved.setForwardOnly(true);
-    solved.prepare(QStringLiteral("SELECT size, end_ms, moves_counted, time_ms, hint, start_board IS NOT NULL"
-                                  " FROM games WHERE outcome = ? ORDER BY end_ms"));
-    solved.addBindValue(int(GameOutcome::Solved));
-    if (!solved.exec())
-        throw AppError(ReadFailure(path_, solved.lastError()));
+    QSqlQuery solved = Read(QStringLiteral("SELECT size, end_ms, moves_counted, time_ms, hint, start_board IS NOT NULL"
+                                           " FROM games WHERE outcome = ? ORDER BY end_ms"),
+                            {int(GameOutcome::Solved)});
     while (solved.next()) {
         records[solved.value(0).toInt()].games.append(
             {QDateTime::fromMSecsSinceEpoch(solved.value(1).toLongLong(), Qt::UTC), solved.value(2).toInt(),
@@ -693,14 +674,11 @@ StatsRecords Journal::Statistics() const
 
 Journal::Bests Journal::BestsOf(int size, std::int64_t except) const
 {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("SELECT MIN(moves_counted), MIN(time_ms) FROM games"
-                                 " WHERE size = ? AND outcome = ? AND hint = 0 AND start_board IS NOT NULL"
-                                 " AND id <> ?"));
-    query.addBindValue(size);
-    query.addBindValue(int(GameOutcome::Solved));
-    query.addBindValue(qint64(except));
-    if (!query.exec() || !query.next())
+    QSqlQuery query = Read(QStringLiteral("SELECT MIN(moves_counted), MIN(time_ms) FROM games"
+                                          " WHERE size = ? AND outcome = ? AND hint = 0 AND start_board IS NOT NULL"
+                                          " AND id <> ?"),
+                           {size, int(GameOutcome::Solved), qint64(except)});
+    if (!query.next())
         throw AppError(ReadFailure(path_, query.lastError()));
     Bests bests;
     if (!query.value(0).isNull())

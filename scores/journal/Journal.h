@@ -104,6 +104,9 @@ public:
 
 private:
     Journal(QString path, QString connection);
+    // A new connection to the database at `path`, open but neither checked nor
+    // upgraded. Throws AppError when it cannot be opened.
+    static std::unique_ptr<Journal> OpenConnection(const QString& path);
     void Configure();
     void Upgrade();
     int Version();
@@ -114,11 +117,16 @@ private:
     // change exactly game `id`'s row.
     bool UpdateGame(std::unique_ptr<QSqlQuery>& slot, const char* sql, std::int64_t id, const QVariantList& values);
     QSqlQuery Query(const QString& sql) const;
+    // `sql` bound to `values` and run, its rows read once from the first on.
+    // Throws AppError when the database fails.
+    QSqlQuery Read(const QString& sql, const QVariantList& values = {}) const;
     QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& slot, const char* sql);
     // The games `condition` selects, read through `columns`, at most `most`
     // of them (-1: all).
     QList<JournalGame> Games(const QString& columns, const QString& condition, const QVariantList& values,
                              qsizetype most = -1) const;
+    // The first game `condition` selects, with everything kept.
+    std::optional<JournalGame> FirstGame(const QString& condition, const QVariantList& values) const;
 
     QString path_;
     QString connection_;

@@ -1,6 +1,7 @@
 #include "scores/journal/StatsMoveIn.h"
 
 #include "platform/AppError.h"
+#include "platform/UnusedName.h"
 #include "scores/journal/Journal.h"
 #include "scores/stats/StatsFile.h"
 
@@ -22,9 +23,7 @@ StatsMoveIn MoveInStatsFile(Journal& journal, const QString& statsPath)
     result.movedIn = true;
     if (!result.damagedMovedTo.isEmpty())
         return result;
-    QString target = statsPath + QStringLiteral(".imported");
-    for (int number = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
-        target = statsPath + QStringLiteral(".imported.%1").arg(number);
+    const QString target = UnusedName(statsPath + QStringLiteral(".imported"));
     if (!QFile::rename(statsPath, target))
         throw AppError(QCoreApplication::translate("Journal", "Не удалось переименовать файл %1 в %2")
                            .arg(QDir::toNativeSeparators(statsPath), QDir::toNativeSeparators(target)));

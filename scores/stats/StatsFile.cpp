@@ -4,10 +4,10 @@
 #include "platform/store/DataFolders.h"
 #include "platform/store/ProfileIni.h"
 #include "platform/AppError.h"
+#include "platform/UnusedName.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <set>
@@ -99,18 +99,10 @@ QByteArrayView TrimBlanks(QByteArrayView text)
 
 QString MoveAside(const QString& path)
 {
-    QString target = path + QStringLiteral(".bad");
-    for (int number = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
-        target = path + QStringLiteral(".bad.%1").arg(number);
+    const QString target = UnusedName(path + QStringLiteral(".bad"));
     if (!QFile::rename(path, target))
         throw AppError(QCoreApplication::translate("StatsFile", "Cannot rename file %1 to %2").arg(path, target));
     return target;
-}
-
-void Write(const QString& path, int size, const ProfileEntries& entries)
-{
-    if (!WriteProfileStrings(path, QByteArray::number(size), entries))
-        throw AppError(QCoreApplication::translate("StatsFile", "Unable to write to %1").arg(path));
 }
 
 } // namespace
@@ -149,12 +141,6 @@ std::optional<StatsRecords> ParseStats(const QByteArray& contents)
     return records;
 }
 
-QByteArray GameEntryValue(const SolvedGame& game)
-{
-    return game.solvedAt.toUTC().toString(Qt::ISODate).toLatin1() + ',' + QByteArray::number(game.moves) + ','
-        + QByteArray::number(game.seconds) + ',' + (game.hint ? '1' : '0');
-}
-
 StatsLoad LoadStats(const QString& path)
 {
     QFile file(path);
@@ -169,23 +155,4 @@ StatsLoad LoadStats(const QString& path)
     if (std::optional<StatsRecords> records = ParseStats(contents))
         return {std::move(*records), QString()};
     return {StatsRecords(), MoveAside(path)};
-}
-
-QString AddStartedGame(const QString& path, int size)
-{
-    StatsLoad load = LoadStats(path);
-    Write(path, size, {{StartedKey, QByteArray::number(load.records[size].started + 1)}});
-    return load.movedAsideTo;
-}
-
-QString AddSolvedGame(const QString& path, int size, const SolvedGame& game)
-{
-    StatsLoad load = LoadStats(path);
-    const SizeRecord& record = load.records[size];
-    const int number = int(record.games.size()) + 1;
-    ProfileEntries entries{{QByteArrayLiteral("Game") + QByteArray::number(number), GameEntryValue(game)}};
-    if (record.started < number)
-        entries.append({StartedKey, QByteArray::number(number)});
-    Write(path, size, entries);
-    return load.movedAsideTo;
 }

@@ -8,10 +8,10 @@
 #include <optional>
 
 // The statistics file "stats.ini" in the player's data folder, a profile INI file
-// read and written through the game's INI layer. One section per board size
-// ("[4]"); in it "Started", the games started, and one key per solved game,
-// numbered from "Game1" on, whose value is the moment it was solved (ISO 8601,
-// UTC), its moves, its whole seconds and 1 when a hint was used, else 0:
+// read through the game's INI layer. One section per board size ("[4]"); in it
+// "Started", the games started, and one key per solved game, numbered from
+// "Game1" on, whose value is the moment it was solved (ISO 8601, UTC), its moves,
+// its whole seconds and 1 when a hint was used, else 0:
 //
 //   [4]
 //   Started=3
@@ -29,9 +29,6 @@ QString StatsFilePath();
 // The record the file's contents hold, or nothing when they are damaged.
 std::optional<StatsRecords> ParseStats(const QByteArray& contents);
 
-// The value of a game's key.
-QByteArray GameEntryValue(const SolvedGame& game);
-
 struct StatsLoad {
     StatsRecords records;
     // Where a damaged file was moved, or empty.
@@ -43,10 +40,3 @@ struct StatsLoad {
 // deleted, and the record starts afresh. Throws AppError when the file cannot be
 // read or a damaged one cannot be moved aside.
 StatsLoad LoadStats(const QString& path);
-
-// Add one game started, or one solved (which also counts as started, should the
-// file have lost its start), to the file at `path`, replacing it atomically.
-// They read the file first, as LoadStats does, and return where a damaged file
-// was moved, or an empty string. Throw AppError when the write is refused.
-QString AddStartedGame(const QString& path, int size);
-QString AddSolvedGame(const QString& path, int size, const SolvedGame& game);

@@ -6,6 +6,7 @@
 #include "pictures/PictureFileChoices.h"
 #include "settings/Settings.h"
 #include "settings/WebLinks.h"
+#include "platform/help/HelpPages.h"
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/Modules.h"

@@ -6,6 +6,7 @@
 
 #include "board/game/BoardModel.h"
 #include "scores/stats/StatsFile.h"
+#include "tests/support/OldStatsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "board/shuffle/DailyPuzzle.h"
 #include "scores/stats/GameStats.h"
 #include "scores/stats/StatsFile.h"
+#include "tests/support/OldStatsFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 #include "platform/AppError.h"

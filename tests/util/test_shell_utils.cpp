@@ -1,3 +1,4 @@
+#include "platform/help/HelpPages.h"
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/ShellLaunch.h"
