@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShufflePlayer.h"
 #include "board/BoardModel.h"
 #include "board/GameSession.h"
 #include "board/HintPlan.h"
@@ -32,7 +33,7 @@ class WindowScale;
 struct BoardPicture;
 
 // The game window: menu, board, status bar and the game commands.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public ShufflePlayer {
     Q_OBJECT
 
 public:
@@ -87,12 +88,14 @@ public:
     // question of a game under way; at another board size that size is stored
     // first, as a level change stores it, and a refused write changes nothing.
     // `puzzleDay` names the puzzle of the day it is.
-    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question);
+    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question) override;
     // The shuffle of the game under way or of the last one: none before the first
     // game, or when a test scripts the shuffle (that board is no seed's).
-    const std::optional<Shuffle>& CurrentShuffle() const { return shuffle_; }
+    const std::optional<Shuffle>& CurrentShuffle() const override { return shuffle_; }
     // The day whose puzzle the current shuffle is, if it is one.
-    const std::optional<QDate>& PuzzleDay() const { return puzzleDay_; }
+    const std::optional<QDate>& PuzzleDay() const override { return puzzleDay_; }
+    int PlayedSize() const override { return State().BoardSize; }
+    QWidget* CommandWindow() override { return this; }
     // Whether this player has played `shuffle` before. A solved game of a shuffle
     // played before is told but not entered in the best results. Asked as a game
     // starts, before that game counts as played; without it every game is ranked.
