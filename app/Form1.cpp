@@ -153,7 +153,7 @@ TForm1::TForm1(QWidget* parent)
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
     pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
     CreateBanner(client);
-    journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
+    journal_ = new GameJournal(session_, Clock->Time(), this);
     SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
     // Not before the first board is on the screen, and a moment after it, while
     // the player looks at it: start-up stays as quick as it was. A start or the
@@ -531,7 +531,7 @@ void TForm1::GameOver()
     session_.Stop();
     Clock->Stop();
     ShowGameKind();
-    journal_->GameEnded(GameOutcome::Solved);
+    journal_->RecordEnd(GameOutcome::Solved);
     // Heard wherever the reader's focus is, before the box that tells the same
     // takes the keyboard.
     PaintBox->Speak(SolvedInLine(State().MoveCount));
@@ -625,7 +625,7 @@ void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
     Play->GameStarted();
     AnnounceBoard();
     ShowGameKind();
-    journal_->GameStarted(pictureNumber_, pictureFile_,
+    journal_->RecordStart(pictureNumber_, pictureFile_,
                           shuffle_ ? std::optional<std::uint64_t>(shuffle_->seed) : std::nullopt, puzzleDay_);
 }
 
@@ -756,7 +756,7 @@ void TForm1::StopForNewStart()
 
 void TForm1::LeaveGame(GameOutcome outcome)
 {
-    journal_->GameEnded(outcome);
+    journal_->RecordEnd(outcome);
     session_.Stop();
     Clock->Clear();
     ShowGameKind();
@@ -887,7 +887,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (State().InGame)
-        journal_->GameEnded(GameOutcome::WindowClosed);
+        journal_->RecordEnd(GameOutcome::WindowClosed);
     journal_->Close();
     event->accept();
     QApplication::quit();

@@ -1,5 +1,6 @@
 #include "app/GameJournal.h"
 
+#include "app/GameClock.h"
 #include "app/GameRecorder.h"
 #include "board/GameSession.h"
 #include "platform/AppError.h"
@@ -88,8 +89,8 @@ ImportReading ReadWithProgress(const QString& path)
 
 } // namespace
 
-GameJournal::GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent)
-    : QObject(parent), session_(session), gameTimeMs_(std::move(gameTimeMs))
+GameJournal::GameJournal(const GameSession& session, const GameClock& clock, QObject* parent)
+    : QObject(parent), session_(session), clock_(clock)
 {
 }
 
@@ -100,23 +101,26 @@ void GameJournal::Open()
     if (writer_)
         return;
     writer_ = new JournalWriter(JournalFilePath(), StatsFilePath(), this);
-    recorder_ = new GameRecorder(*writer_, session_, gameTimeMs_, [] { return QDateTime::currentMSecsSinceEpoch(); },
-                                 this);
-    connect(writer_, &JournalWriter::Told, this, &GameJournal::Told);
-    connect(writer_, &JournalWriter::Opened, this, &GameJournal::Opened);
-    connect(writer_, &JournalWriter::BestsKnown, this,
-            [this](int size, std::optional<int> moves, std::optional<std::int64_t> timeMs) {
-                bestsSize_ = size;
-                bests_ = Journal::Bests{moves, timeMs};
-            });
+    recorder_ = new GameRecorder(
+        *writer_, session_, [&clock = clock_] { return clock.ElapsedMs(); },
+        [] { return QDateTime::currentMSecsSinceEpoch(); }, this);
+    connect(writer_, &JournalWriter::Told, this, &GameJournal::WarnOfWriting);
+    connect(writer_, &JournalWriter::Opened, this, &GameJournal::TellSetAside);
+    connect(writer_, &JournalWriter::BestsKnown, this, &GameJournal::KeepBests);
 }
 
-void GameJournal::Told(const QString& message)
+void GameJournal::WarnOfWriting(const QString& message)
 {
     Warn(message);
 }
 
-void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedTo)
+void GameJournal::KeepBests(int size, std::optional<int> moves, std::optional<std::int64_t> timeMs)
+{
+    bestsSize_ = size;
+    bests_ = Journal::Bests{moves, timeMs};
+}
+
+void GameJournal::TellSetAside(const QString& movedAsideTo, const QString& statsMovedTo)
 {
     if (!movedAsideTo.isEmpty())
         Warn(tr("Журнал игр был поврежден и сохранен как %1.\rЖурнал начат заново.")
@@ -128,7 +132,7 @@ void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedT
                  .arg(QDir::toNativeSeparators(statsMovedTo)));
 }
 
-void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+void GameJournal::RecordStart(std::optional<int> pictureNumber, const QString& picturePath,
                               std::optional<std::uint64_t> shuffleSeed, std::optional<QDate> puzzleDay)
 {
     Open();
@@ -149,7 +153,7 @@ bool GameJournal::PlayedBefore(int size, std::uint64_t seed)
     return shuffleReader_ && shuffleReader_->HasShuffle(size, seed);
 }
 
-void GameJournal::GameEnded(GameOutcome outcome)
+void GameJournal::RecordEnd(GameOutcome outcome)
 {
     if (recorder_)
         recorder_->Ended(outcome);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class GameClock;
 class GameRecorder;
 class GameSession;
 class JournalWriter;
@@ -28,8 +29,8 @@ class GameJournal : public QObject {
     Q_OBJECT
 
 public:
-    // Follows `session`; the game's time is the clock the player sees.
-    GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent = nullptr);
+    // Follows `session`; the game's time is `clock`, the one the player sees.
+    GameJournal(const GameSession& session, const GameClock& clock, QObject* parent = nullptr);
     ~GameJournal() override;
 
     // Opens the journal unless it is open already; returns at once.
@@ -38,7 +39,7 @@ public:
     // The session's game has just started, on a built-in picture or a file,
     // shuffled from `shuffleSeed` (none for a scripted shuffle), the puzzle of
     // `puzzleDay` if it is one.
-    void GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+    void RecordStart(std::optional<int> pictureNumber, const QString& picturePath,
                      std::optional<std::uint64_t> shuffleSeed = std::nullopt,
                      std::optional<QDate> puzzleDay = std::nullopt);
     // Whether a game of this board size and seed was played before: in the
@@ -46,7 +47,7 @@ public:
     // thread). Throws AppError when the journal cannot be read.
     bool PlayedBefore(int size, std::uint64_t seed);
     // The game being recorded ends (nothing when none is).
-    void GameEnded(GameOutcome outcome);
+    void RecordEnd(GameOutcome outcome);
     // Hands the moves so far to the journal and waits until everything is
     // written: afterwards nothing is left for the journal to write until the
     // next move, start or end.
@@ -82,11 +83,13 @@ public:
     std::optional<StatsRecords> ImportGames(Journal& journal);
 
 private:
-    void Told(const QString& message);
-    void Opened(const QString& movedAsideTo, const QString& statsMovedTo);
+    // What the writer tells, told to the player.
+    void WarnOfWriting(const QString& message);
+    void TellSetAside(const QString& movedAsideTo, const QString& statsMovedTo);
+    void KeepBests(int size, std::optional<int> moves, std::optional<std::int64_t> timeMs);
 
     const GameSession& session_;
-    std::function<std::int64_t()> gameTimeMs_;
+    const GameClock& clock_;
     JournalWriter* writer_ = nullptr;
     GameRecorder* recorder_ = nullptr;
     // The bests of the size of the game being played, before it.
