@@ -137,13 +137,7 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     hints_ = new HintRunner(this);
-    connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
-        if (solution.status != SolveStatus::Solved)
-            return;
-        hintPlan_.Set(State().Board, State().BoardSize, solution.moves);
-        if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
-            ShowHintStep(*step);
-    }));
+    connect(hints_, &HintRunner::StepFound, this, Guarded([this](const Move& step) { ShowHintStep(step); }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
     BuildMenu();
@@ -481,10 +475,8 @@ void TForm1::ShowHint()
 {
     if (State().IsSolved())
         return;
-    if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
+    if (const std::optional<Move> step = hints_->NextStep(State().BoardSize, State().Board))
         ShowHintStep(*step);
-    else
-        hints_->Request(State().BoardSize, State().Board);
 }
 
 void TForm1::ShowHintStep(const Move& step)

@@ -3,7 +3,6 @@
 #include "app/ShufflePlayer.h"
 #include "board/BoardModel.h"
 #include "board/GameSession.h"
-#include "board/HintPlan.h"
 #include "board/Move.h"
 #include "board/ShuffleCode.h"
 #include "scores/JournalGame.h"
@@ -235,7 +234,6 @@ private:
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;
-    HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
     std::optional<Shuffle> shuffle_;
     // The day whose puzzle `shuffle_` is.
