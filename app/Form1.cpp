@@ -2,6 +2,7 @@
 
 #include "app/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
+#include "app/EndOfGame.h"
 #include "app/GameJournal.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
@@ -10,7 +11,6 @@
 #include "app/ReplayPicture.h"
 #include "app/ReplayWindow.h"
 #include "app/PlayInput.h"
-#include "app/ResultName.h"
 #include "app/Settings.h"
 #include "app/ShuffleCommands.h"
 #include "app/StatisticsModule.h"
@@ -29,9 +29,7 @@
 #include "platform/HelpSystem.h"
 #include "platform/Modules.h"
 #include "scores/GameReplay.h"
-#include "scores/master.h"
 #include "util/ShellUtils.h"
-#include "util/TextUtils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -532,43 +530,19 @@ void TForm1::GameOver()
 
 QString TForm1::SolvedInLine(int moves)
 {
-    //: The Russian sentence is the game's own and stays word for word for every
-    //: count: its Russian forms are all three the same.
-    return tr("Картинка собрана за %n перемещений!", nullptr, moves);
+    return EndOfGame::SolvedInLine(moves);
 }
 
 QString TForm1::FewestMovesLine(int moves)
 {
-    return tr("Можно было за %n ходов.", nullptr, moves);
+    return EndOfGame::FewestMovesLine(moves);
 }
 
 void TForm1::Mastermen()
 {
-    QString solved = SolvedInLine(State().MoveCount)
-        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
-    // A shuffle that left the board solved has nothing to measure the player by.
-    if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
-        solved += QLatin1Char('\r') + FewestMovesLine(*fewest);
-    solved += ShuffleCommands::EndOfGameLines(shuffle_, puzzleDay_);
-    const QString unranked = HintUsed()        ? tr("С подсказкой — результат не записан.")
-        : shufflePlayedBefore_                 ? tr("Это перемешивание уже было сыграно — результат не записан.")
-                                               : QString();
-    if (!unranked.isEmpty()) {
-        AppDialogs().MessageBox(solved + QLatin1Char('\r') + unranked,
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        State().MoveCount = 0;
-        return;
-    }
-    for (const QString& record :
-         journal_->PersonalBestLines(State().BoardSize, State().MoveCount, Clock->ElapsedMs()))
-        solved += QLatin1Char('\r') + record;
-    AppDialogs().MessageBox(solved, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-    playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
-                                        TrimBlanksAndControls(playerName_), 255);
-    WarnOfUnstorableLetters(playerName_);
-    const QString size = QString::number(State().BoardSize);
-    ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
-                     QString::number(State().MoveCount), size + QStringLiteral(" X ") + size});
+    const EndOfGame end({State().BoardSize, State().MoveCount, Clock->ElapsedMs(), hints_->ShuffleFewest(), shuffle_,
+                         puzzleDay_, HintUsed(), shufflePlayedBefore_});
+    end.Tell(end.Counts() ? journal_->BestsBefore(State().BoardSize) : std::nullopt, playerName_);
     State().MoveCount = 0;
 }
 

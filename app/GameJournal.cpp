@@ -175,22 +175,16 @@ void GameJournal::Close()
     writer_->Close();
 }
 
-QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
+std::optional<Journal::Bests> GameJournal::BestsBefore(int size)
 {
     if (!writer_)
-        return {};
+        return std::nullopt;
     // Known a moment after the start; a game solved quicker than that waits for them.
     if (!bests_ || bestsSize_ != size)
         writer_->WaitUntilWritten();
     if (!bests_ || bestsSize_ != size)
-        return {};
-    QStringList lines;
-    if (bests_->moves && moves < *bests_->moves)
-        lines.append(tr("Личный рекорд: меньше всего ходов!"));
-    // The clock shows whole seconds: a record is a second shown less.
-    if (bests_->timeMs && timeMs / 1000 < *bests_->timeMs / 1000)
-        lines.append(tr("Личный рекорд: быстрее всего!"));
-    return lines;
+        return std::nullopt;
+    return bests_;
 }
 
 StatsRecords GameJournal::Statistics()

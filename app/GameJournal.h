@@ -57,10 +57,10 @@ public:
     // afterwards.
     void Close();
 
-    // The lines a game of `size` solved without a hint in `moves` moves and
-    // `timeMs` adds to the end-of-game message when it beats the earlier best
-    // of its size: "Личный рекорд: меньше всего ходов!", "... быстрее всего!".
-    QStringList PersonalBestLines(int size, int moves, std::int64_t timeMs);
+    // The fewest moves and the shortest time of the earlier games of `size`
+    // without a hint, as they were when the game being played started; nothing
+    // when the journal does not know them.
+    std::optional<Journal::Bests> BestsBefore(int size);
 
     // What the statistics window shows, once every write so far is done. Empty
     // when the journal could not be opened. Throws AppError when it cannot be read.

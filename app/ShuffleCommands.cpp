@@ -6,15 +6,6 @@
 #include "board/DailyPuzzle.h"
 #include "platform/Dialogs.h"
 
-namespace {
-
-QString PuzzleDayText(QDate day)
-{
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-} // namespace
-
 void ShuffleCommands::PlayByCode(ShufflePlayer& player)
 {
     const QString code = AppDialogs().InputBox(tr("Играть по коду"), tr("Код перемешивания, например 5-4HMA-SW9S:"),
@@ -80,14 +71,4 @@ void ShuffleCommands::Begin(ShufflePlayer& player, const StartRequest& request)
     case StartRequest::Game::None:
         break;
     }
-}
-
-QString ShuffleCommands::EndOfGameLines(const std::optional<Shuffle>& shuffle, const std::optional<QDate>& puzzleDay)
-{
-    QString lines;
-    if (puzzleDay)
-        lines += QLatin1Char('\r') + tr("Задача дня за %1").arg(PuzzleDayText(*puzzleDay));
-    if (shuffle && HasShuffleCode(shuffle->size))
-        lines += QLatin1Char('\r') + tr("Код перемешивания: %1").arg(ShuffleCodeText(*shuffle));
-    return lines;
 }

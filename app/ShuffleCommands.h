@@ -1,12 +1,7 @@
 #pragma once
 
-#include "board/ShuffleCode.h"
-
 #include <QCoreApplication>
-#include <QDate>
 #include <QString>
-
-#include <optional>
 
 class ShufflePlayer;
 struct StartRequest;
@@ -32,8 +27,4 @@ public:
     // The game the command line asks for, once the window is up; a code it
     // lacks is told first.
     static void Begin(ShufflePlayer& player, const StartRequest& request);
-
-    // The end-of-game message's lines naming the puzzle's day and the code, each
-    // after a line break.
-    static QString EndOfGameLines(const std::optional<Shuffle>& shuffle, const std::optional<QDate>& puzzleDay);
 };
