@@ -8,12 +8,9 @@
 #include "app/LanguageMenu.h"
 #include "app/PictureDialog.h"
 #include "app/PictureFileChoices.h"
-#include "app/ReplayPicture.h"
-#include "app/ReplayWindow.h"
 #include "app/PlayInput.h"
 #include "app/Settings.h"
 #include "app/ShuffleCommands.h"
-#include "app/StatisticsModule.h"
 #include "app/TileNumbersItem.h"
 #include "app/WebLinks.h"
 #include "app/WindowScale.h"
@@ -27,8 +24,6 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
-#include "platform/Modules.h"
-#include "scores/GameReplay.h"
 #include "util/ShellUtils.h"
 
 #include <QAction>
@@ -60,8 +55,6 @@ constexpr int DefaultLevel = 3;
 constexpr int LargestBoard = 14;
 // The help topic about the game window.
 constexpr int HelpContext = 50;
-// From the first frame to opening the game journal.
-constexpr int JournalOpenDelayMs = 300;
 
 const QColor WindowGreen(0, 128, 0);
 
@@ -147,12 +140,7 @@ TForm1::TForm1(QWidget* parent)
     CreateBanner(client);
     journal_ = new GameJournal(session_, Clock->Time(), this);
     SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
-    // Not before the first board is on the screen, and a moment after it, while
-    // the player looks at it: start-up stays as quick as it was. A start or the
-    // statistics before then open it themselves.
-    RunAfterFirstPaint(*PaintBox, journal_, [this] {
-        QTimer::singleShot(JournalOpenDelayMs, journal_, Guarded([this] { journal_->Open(); }));
-    });
+    journal_->OpenAfterFirstPaint(*PaintBox);
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
@@ -751,68 +739,12 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    const std::shared_ptr<::Journal> reader = journal_->Reader();
-    StatsJournalAccess access;
-    if (reader) {
-        // Told once a window: each size's list reads the journal again.
-        auto damageTold = std::make_shared<bool>(false);
-        access.gamesOf = [this, reader, damageTold](int size) {
-            QList<JournalGame> games = reader->GameList(size);
-            if (!*damageTold && reader->DamagedGamesSkipped() > 0) {
-                *damageTold = true;
-                journal_->TellDamagedGames(*reader);
-            }
-            return games;
-        };
-        access.replay = [this, reader](std::int64_t id, QWidget* window) {
-            const std::optional<JournalGame> game = reader->Game(id);
-            if (!game && reader->DamagedGamesSkipped() > 0)
-                journal_->TellDamagedGames(*reader);
-            else
-                OpenReplay(game, window);
-        };
-        access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
-        access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
-        access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
-    }
-    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
-    const std::unique_ptr<QDialog> window = statistics.CreateWindow(
-        reader ? reader->Statistics() : StatsRecords(), State().BoardSize,
-        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, std::move(access), this);
-    AppDialogs().ShowModal(*window);
+    journal_->ShowStatistics(State().BoardSize, PaintBox->TileNumbers(), *this);
 }
 
 void TForm1::ShowLastReplay()
 {
-    const std::unique_ptr<::Journal> reader = journal_->Reader();
-    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
-    if (reader)
-        journal_->TellDamagedGames(*reader);
-    OpenReplay(game, this);
-}
-
-void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
-{
-    if (!game || game->startBoard.isEmpty()) {
-        AppDialogs().MessageBox(game ? tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
-                                     : tr("Еще нет ни одной законченной игры."),
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        return;
-    }
-    // A row of the journal is read from a file anyone may have changed.
-    if (const std::optional<QString> wrong = CheckRecordedGame(*game)) {
-        AppDialogs().MessageBox(tr("Эту игру нельзя воспроизвести: %1.").arg(*wrong), GameCaption(), MsgButtons::Ok,
-                                MsgIcon::Warning, MsgResult::Ok);
-        return;
-    }
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const ReplayPicture picture = PictureOfGame(*game, MaxPictureSize(screen->availableGeometry().size(), game->size));
-    // Above the window it is opened from, which may be a modal one.
-    auto* replay = new ReplayWindow(*game, picture.image, picture.note, parent);
-    // Tile numbers as the player has them on the game's board.
-    replay->View().SetTileNumbers(PaintBox->TileNumbers());
-    replay->setAttribute(Qt::WA_DeleteOnClose);
-    replay->show();
+    journal_->ShowLastReplay(PaintBox->TileNumbers(), *this);
 }
 
 void TForm1::N6Click()

@@ -218,9 +218,6 @@ private:
     // game (the move that has just solved it included), the move count.
     void AnnounceBoard(bool solvingMove = false);
     void ShowHintStep(const Move& step);
-    // A game of the journal in a replay window above `parent`; a message when
-    // there is none, or it has no moves (moved in from the old statistics).
-    void OpenReplay(const std::optional<JournalGame>& game, QWidget* parent);
 
     // The game's rules: the board, the game in progress, its count, undo
     // history, hint flag and timed moves.

@@ -1,10 +1,18 @@
 #include "app/GameJournal.h"
 
+#include "app/AfterFirstPaint.h"
 #include "app/GameClock.h"
 #include "app/GameRecorder.h"
+#include "app/ReplayOpening.h"
+#include "app/StatisticsModule.h"
+#include "board/DailyPuzzle.h"
 #include "board/GameSession.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/Modules.h"
+#include "platform/ScreenFit.h"
 #include "scores/JournalTransfer.h"
 #include "scores/JournalWriter.h"
 #include "scores/StatsFile.h"
@@ -12,12 +20,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QPromise>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -31,6 +41,9 @@ void Inform(const QString& message)
 {
     AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
 }
+
+// From the first frame to opening the journal.
+constexpr int OpenDelayMs = 300;
 
 // The progress bar's steps from none of the games read to all.
 constexpr int ProgressSteps = 100;
@@ -107,6 +120,11 @@ void GameJournal::Open()
     connect(writer_, &JournalWriter::Told, this, &GameJournal::WarnOfWriting);
     connect(writer_, &JournalWriter::Opened, this, &GameJournal::TellSetAside);
     connect(writer_, &JournalWriter::BestsKnown, this, &GameJournal::KeepBests);
+}
+
+void GameJournal::OpenAfterFirstPaint(QWidget& board)
+{
+    RunAfterFirstPaint(board, this, [this] { QTimer::singleShot(OpenDelayMs, this, Guarded([this] { Open(); })); });
 }
 
 void GameJournal::WarnOfWriting(const QString& message)
@@ -247,4 +265,46 @@ std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)
         throw AppError(tr("Не удалось записать журнал игр %1").arg(QDir::toNativeSeparators(journal.Path())));
     Inform(tr("Добавлено игр: %1.\rУже были в журнале: %2.").arg(added->added).arg(added->alreadyThere));
     return journal.Statistics();
+}
+
+void GameJournal::ShowStatistics(int boardSize, bool tileNumbers, QWidget& window)
+{
+    const std::shared_ptr<Journal> reader = Reader();
+    StatsJournalAccess access;
+    if (reader) {
+        // Told once a window: each size's list reads the journal again.
+        auto damageTold = std::make_shared<bool>(false);
+        access.gamesOf = [this, reader, damageTold](int size) {
+            QList<JournalGame> games = reader->GameList(size);
+            if (!*damageTold && reader->DamagedGamesSkipped() > 0) {
+                *damageTold = true;
+                TellDamagedGames(*reader);
+            }
+            return games;
+        };
+        access.replay = [this, reader, tileNumbers, &window](std::int64_t id, QWidget* above) {
+            const std::optional<JournalGame> game = reader->Game(id);
+            if (!game && reader->DamagedGamesSkipped() > 0)
+                TellDamagedGames(*reader);
+            else
+                OpenReplay(game, tileNumbers, ScreenOf(window), above);
+        };
+        access.exportGames = [this, reader] { ExportGames(*reader); };
+        access.importGames = [this, reader] { return ImportGames(*reader); };
+        access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
+    }
+    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
+    const std::unique_ptr<QDialog> statsWindow = statistics.CreateWindow(
+        reader ? reader->Statistics() : StatsRecords(), boardSize,
+        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, std::move(access), &window);
+    AppDialogs().ShowModal(*statsWindow);
+}
+
+void GameJournal::ShowLastReplay(bool tileNumbers, QWidget& window)
+{
+    const std::unique_ptr<Journal> reader = Reader();
+    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
+    if (reader)
+        TellDamagedGames(*reader);
+    OpenReplay(game, tileNumbers, ScreenOf(window), &window);
 }

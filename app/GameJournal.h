@@ -19,6 +19,7 @@ class GameClock;
 class GameRecorder;
 class GameSession;
 class JournalWriter;
+class QWidget;
 
 // The game window's journal: opened once, when the window has painted its
 // first board or a game or the statistics need it first, the window's games
@@ -35,6 +36,10 @@ public:
 
     // Opens the journal unless it is open already; returns at once.
     void Open();
+    // Opens it a moment after `board`'s first frame, while the player looks at
+    // it: start-up stays as quick as it was. A start or the statistics before
+    // then open it themselves.
+    void OpenAfterFirstPaint(QWidget& board);
 
     // The session's game has just started, on a built-in picture or a file,
     // shuffled from `shuffleSeed` (none for a scripted shuffle), the puzzle of
@@ -72,6 +77,13 @@ public:
     // Tells the player how many damaged games the last read of `journal` left
     // out, if it left out any.
     void TellDamagedGames(const Journal& journal);
+
+    // "Статистика": the statistics window above `window` at `boardSize`'s
+    // page, its replays with tile numbers when the player has them on.
+    void ShowStatistics(int boardSize, bool tileNumbers, QWidget& window);
+    // "Повтор последней игры": the game that ended last, in a replay window
+    // above `window`.
+    void ShowLastReplay(bool tileNumbers, QWidget& window);
 
     // "Экспорт…": every game of `journal` to a JSON or CSV file the player
     // chooses, but the damaged ones. Throws AppError when the file cannot be
