@@ -6,11 +6,13 @@
 #include "app/GameJournal.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
-#include "app/PictureDialog.h"
+#include "app/MenuItems.h"
+#include "app/PictureChoice.h"
 #include "app/PictureFileChoices.h"
 #include "app/PlayInput.h"
 #include "app/Settings.h"
 #include "app/ShuffleCommands.h"
+#include "app/StoredLevel.h"
 #include "app/TileNumbersItem.h"
 #include "app/WebLinks.h"
 #include "app/WindowScale.h"
@@ -24,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
+#include "platform/ScreenFit.h"
 #include "util/ShellUtils.h"
 
 #include <QAction>
@@ -44,54 +47,10 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Pelmora");
-const QString LevelValue = QStringLiteral("Уровень");
-const QString PictureValue = QStringLiteral("Рисунок");
-const QString FileValue = QStringLiteral("Файл");
-constexpr int FileChoice = 99;
-constexpr int DefaultPicture = 3;
-constexpr int DefaultLevel = 3;
-// The largest board a stored level may build (201 cells hold 14 × 14).
-constexpr int LargestBoard = 14;
 // The help topic about the game window.
 constexpr int HelpContext = 50;
 
 const QColor WindowGreen(0, 128, 0);
-
-// Items get their texts from RetranslateUi, in the player's language.
-QAction* AddItem(QMenu* menu, int tag = 0)
-{
-    QAction* item = menu->addAction(QString());
-    item->setData(tag);
-    return item;
-}
-
-void SetTexts(QAction* item, const QString& caption, const QString& hint)
-{
-    item->setText(caption);
-    item->setStatusTip(hint);
-}
-
-QList<QAction*> CheckedItems(const QList<QAction*>& items)
-{
-    QList<QAction*> checked;
-    for (QAction* item : items) {
-        if (item->isChecked())
-            checked.append(item);
-    }
-    return checked;
-}
-
-// A checkable item flips its own mark when chosen; the commands set the marks
-// themselves, and a command the player declines must leave them as they were.
-void UndoToggle(QAction* item)
-{
-    item->setChecked(!item->isChecked());
-}
-
-} // namespace
-
-namespace {
 
 std::int64_t SteadyMs()
 {
@@ -136,7 +95,9 @@ TForm1::TForm1(QWidget* parent)
     ShowGameKind();
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
-    pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
+    pictureFiles_ = new PictureFileChoices(this, N7);
+    connect(pictureFiles_, &PictureFileChoices::Chosen, this,
+            Guarded([this](const QString& file) { OpenPictureFile(file); }));
     CreateBanner(client);
     journal_ = new GameJournal(session_, Clock->Time(), this);
     SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
@@ -209,7 +170,7 @@ void TForm1::BuildMenu()
     N31 = AddItem(N7, 3);
     N41 = AddItem(N7, 4);
     N7->addSeparator();
-    N8 = AddItem(N7, FileChoice);
+    N8 = AddItem(N7, PictureChoice::FileChoice);
     NumbersItem = new QAction(this);
     NumbersItem->setShortcut(QKeySequence(Qt::Key_N));
     for (QAction* item : PictureItems()) {
@@ -299,29 +260,17 @@ void TForm1::FormCreate()
     // Each step that fails shows its error; the window still opens on a
     // consistent board: built-in picture 3 when the stored picture does not
     // load, level 3 when the stored level cannot be used.
-    int choice = DefaultPicture;
-    RunShowingErrors([&] { choice = RegReadInteger(Section, PictureValue, DefaultPicture); });
+    const int choice = picture_.ReadStored();
     CheckPictureItem(choice);
-
-    RunShowingErrors([&] {
-        pictureInitialDir_ = PictureDialogInitialDir(RegReadString(Section, FileValue, QStringLiteral("c:/1.bmp")));
-    });
-
     const bool loaded = RunShowingErrors([&] {
-        if (choice == FileChoice)
-            LoadFile(RegReadString(Section, FileValue, QString()));
-        else
-            LoadBuiltin(choice);
+        ShowPicture(choice, choice == PictureChoice::FileChoice ? PictureChoice::StoredFile() : QString());
     });
     if (!loaded) {
-        LoadBuiltin(DefaultPicture);
-        CheckPictureItem(DefaultPicture);
+        ShowPicture(PictureChoice::DefaultPicture, QString());
+        CheckPictureItem(PictureChoice::DefaultPicture);
     }
 
-    int level = DefaultLevel;
-    RunShowingErrors([&] { level = RegReadInteger(Section, LevelValue, DefaultLevel); });
-    if (level < 1 || level > LargestBoard)
-        level = DefaultLevel;
+    const int level = ReadStoredLevel();
     State().BoardSize = level;
     CheckLevelItem(level);
 
@@ -345,28 +294,11 @@ void TForm1::SetAsideDamagedSettings()
                             GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
 }
 
-void TForm1::LoadBuiltin(int choice)
+void TForm1::ShowPicture(int choice, const QString& file)
 {
-    PaintBox->SetPicture(LoadBuiltinPicture(choice));
-    pictureNumber_ = choice;
-    pictureFile_.clear();
-}
-
-void TForm1::LoadFile(const QString& path)
-{
-    const BoardPicture picture = PictureFromFile(path);
+    const BoardPicture picture = PictureChoice::Load(choice, file, ScreenOf(*this));
     PaintBox->SetPicture(picture.pixels, picture.size);
-    pictureNumber_.reset();
-    pictureFile_ = path;
-}
-
-BoardPicture TForm1::PictureFromFile(const QString& path) const
-{
-    // Any level's first window must still fit on the screen; a board filling the
-    // whole screen draws from as many of the file's pixels as it has room for.
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return LoadBoardPicture(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard),
-                            screen->geometry().size() * screen->devicePixelRatio());
+    picture_.Use(choice, file);
 }
 
 void TForm1::CheckLevelItem(int level)
@@ -579,7 +511,7 @@ void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
     Play->GameStarted();
     AnnounceBoard();
     ShowGameKind();
-    journal_->RecordStart(pictureNumber_, pictureFile_,
+    journal_->RecordStart(picture_.Number(), picture_.File(),
                           shuffle_ ? std::optional<std::uint64_t>(shuffle_->seed) : std::nullopt, puzzleDay_);
 }
 
@@ -620,7 +552,7 @@ void TForm1::ChangeLevel(int level, GameOutcome outcome)
 {
     // Stored first, with the new board's first window: a refused write leaves the
     // game as it was.
-    RegWriteStrings(Section, {{LevelValue, QString::number(level)}, WindowScale::FirstWindowValue()});
+    StoreLevel(level);
     LeaveGame(outcome);
     State().BoardSize = level;
     CheckLevelItem(State().BoardSize);
@@ -635,16 +567,13 @@ void TForm1::N19Click(QAction* sender)
     if (!ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
         return;
     const int choice = sender->data().toInt();
-    if (choice != FileChoice) {
+    if (choice != PictureChoice::FileChoice) {
         ChangePicture(choice, QString());
         return;
     }
-    const QString startFolder =
-        PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
-    const QString file = AppDialogs().OpenPicture(tr("Загрузить рисунок"), startFolder,
-                                                  PictureDialogFilter());
+    const QString file = picture_.AskForFile();
     // A cancelled dialog gives the cat.
-    ChangePicture(file.isEmpty() ? 4 : FileChoice, file);
+    ChangePicture(file.isEmpty() ? 4 : PictureChoice::FileChoice, file);
 }
 
 void TForm1::ChangePicture(int choice, const QString& file)
@@ -656,18 +585,13 @@ void TForm1::ChangePicture(int choice, const QString& file)
     BoardPicture picture;
     std::exception_ptr loadError;
     try {
-        if (choice == FileChoice) {
-            picture = PictureFromFile(file);
-        } else {
-            picture.pixels = LoadBuiltinPicture(choice);
-            picture.size = picture.pixels.size();
-        }
+        picture = PictureChoice::Load(choice, file, ScreenOf(*this));
     } catch (...) {
         loadError = std::current_exception();
     }
     if (loadError) {
         LeaveGame(GameOutcome::PictureChanged);
-        if (choice != FileChoice)
+        if (choice != PictureChoice::FileChoice)
             std::rethrow_exception(loadError);
         // The player learns first why the file leaves the list, and only then
         // of a refused write of the list.
@@ -678,12 +602,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
     // Stored before the board changes, the file and the choice in one write: a
     // refused write leaves the game and the settings as they were.
     try {
-        QList<std::pair<QString, QString>> values;
-        if (choice == FileChoice)
-            values.append({FileValue, file});
-        values.append({PictureValue, QString::number(choice)});
-        values.append(WindowScale::FirstWindowValue());
-        RegWriteStrings(Section, values);
+        PictureChoice::Store(choice, file);
     } catch (...) {
         for (QAction* item : PictureItems())
             item->setChecked(marked.contains(item));
@@ -691,13 +610,12 @@ void TForm1::ChangePicture(int choice, const QString& file)
     }
     LeaveGame(GameOutcome::PictureChanged);
     PaintBox->SetPicture(picture.pixels, picture.size);
-    pictureNumber_ = choice == FileChoice ? std::nullopt : std::optional<int>(choice);
-    pictureFile_ = choice == FileChoice ? file : QString();
+    picture_.Use(choice, file);
     Massiv();
     WindowSize->ShowFirstWindow();
     ReDraw();
     ReCenter();
-    if (choice == FileChoice)
+    if (choice == PictureChoice::FileChoice)
         pictureFiles_->Remember(file);
 }
 
@@ -719,7 +637,7 @@ void TForm1::LeaveGame(GameOutcome outcome)
 void TForm1::OpenPictureFile(const QString& file)
 {
     if (ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
-        ChangePicture(FileChoice, file);
+        ChangePicture(PictureChoice::FileChoice, file);
 }
 
 void TForm1::N11Click()
@@ -754,8 +672,7 @@ void TForm1::N6Click()
 
 void TForm1::ReCenter()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = screen->geometry().size();
+    const QSize screenSize = ScreenOf(*this).geometry().size();
     const QSize outer = frameGeometry().size();
     move(std::max(0, (screenSize.width() - outer.width()) / 2),
          std::max(0, (screenSize.height() - outer.height()) / 2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PictureChoice.h"
 #include "app/ShufflePlayer.h"
 #include "board/BoardModel.h"
 #include "board/GameSession.h"
@@ -29,7 +30,6 @@ class QTimer;
 class TGifAnimator;
 class TtdBanner;
 class WindowScale;
-struct BoardPicture;
 
 // The game window: menu, board, status bar and the game commands.
 class TForm1 : public QMainWindow, public ShufflePlayer {
@@ -110,7 +110,7 @@ public:
     const QString& PlayerName() const { return playerName_; }
     void SetPlayerName(const QString& name) { playerName_ = name; }
     QString SimpleText() const;
-    QString PictureDialogFolder() const { return pictureInitialDir_; }
+    QString PictureDialogFolder() const { return picture_.DialogFolder(); }
 
     // Sets every text of the window in the player's language; runs whenever
     // the language changes, so an open window follows the choice at once.
@@ -201,9 +201,9 @@ private:
     // The status bar's mark of the puzzle of the day and the items of the shuffle.
     void ShowGameKind();
     void CheckPictureItem(int choice);
-    void LoadBuiltin(int choice);
-    void LoadFile(const QString& path);
-    BoardPicture PictureFromFile(const QString& path) const;
+    // Picture `choice` (a built-in number, or the file choice with `file`) on
+    // the board. Throws when it does not load.
+    void ShowPicture(int choice, const QString& file);
     // Picture `choice` (a built-in number, or the file choice with `file`) on a
     // fresh board, stored in the settings.
     void ChangePicture(int choice, const QString& file);
@@ -223,7 +223,6 @@ private:
     // history, hint flag and timed moves.
     GameSession session_;
     QString playerName_;
-    QString pictureInitialDir_;
     // Scripted by a test; null for the seeded shuffle.
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
@@ -240,6 +239,5 @@ private:
     bool shufflePlayedBefore_ = false;
     GameJournal* journal_ = nullptr;
     // The picture on the board: a built-in number, or the file's path.
-    std::optional<int> pictureNumber_;
-    QString pictureFile_;
+    PictureChoice picture_;
 };
