@@ -20,7 +20,6 @@
 #include "banner/ubannerfrm.h"
 #include "board/BoardView.h"
 #include "board/PictureLoader.h"
-#include "board/DailyPuzzle.h"
 #include "board/SeededShuffle.h"
 #include "platform/DataFolders.h"
 #include "platform/Dialogs.h"
@@ -34,7 +33,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QDateTime>
-#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>

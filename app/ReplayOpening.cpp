@@ -12,9 +12,9 @@
 void OpenReplay(const std::optional<JournalGame>& game, bool tileNumbers, const QScreen& screen, QWidget* parent)
 {
     if (!game || game->startBoard.isEmpty()) {
-        AppDialogs().MessageBox(game ? ReplayWindow::tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
-                                     : ReplayWindow::tr("Еще нет ни одной законченной игры."),
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
+        const QString why = game ? ReplayWindow::tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
+                                 : ReplayWindow::tr("Еще нет ни одной законченной игры.");
+        AppDialogs().MessageBox(why, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
         return;
     }
     // A row of the journal is read from a file anyone may have changed.
