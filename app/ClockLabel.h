@@ -25,6 +25,8 @@ public:
     std::int64_t ElapsedSeconds() const { return clock_.ElapsedSeconds(); }
     std::int64_t ElapsedMs() const { return clock_.ElapsedMs(); }
     bool IsRunning() const { return phase_ == Phase::Running; }
+    // The game's clock itself, for those that keep the game's time.
+    const GameClock& Time() const { return clock_; }
 
     // Replaces the clock's time source; for tests, which must not sleep.
     void SetTimeSource(GameClock::TimeSource now);

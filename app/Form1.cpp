@@ -1,19 +1,18 @@
 #include "app/Form1.h"
 
-#include "app/AfterFirstPaint.h"
+#include "platform/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
+#include "endgame/EndOfGame.h"
 #include "history/GameJournal.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
-#include "pictures/PictureDialog.h"
+#include "app/MenuItems.h"
+#include "app/PictureChoice.h"
 #include "pictures/PictureFileChoices.h"
-#include "history/ReplayPicture.h"
-#include "history/ReplayWindow.h"
 #include "app/PlayInput.h"
-#include "endgame/ResultName.h"
 #include "settings/Settings.h"
 #include "shuffles/ShuffleCommands.h"
-#include "history/StatisticsModule.h"
+#include "app/StoredLevel.h"
 #include "app/TileNumbersItem.h"
 #include "settings/WebLinks.h"
 #include "app/WindowScale.h"
@@ -21,24 +20,19 @@
 #include "banner/ubannerfrm.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
-#include "board/shuffle/DailyPuzzle.h"
 #include "board/shuffle/SeededShuffle.h"
 #include "platform/store/DataFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/help/HelpSystem.h"
-#include "platform/Modules.h"
-#include "scores/journal/GameReplay.h"
-#include "endgame/master.h"
+#include "platform/ScreenFit.h"
 #include "util/ShellUtils.h"
-#include "util/TextUtils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QDateTime>
-#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -51,56 +45,10 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Pelmora");
-const QString LevelValue = QStringLiteral("Уровень");
-const QString PictureValue = QStringLiteral("Рисунок");
-const QString FileValue = QStringLiteral("Файл");
-constexpr int FileChoice = 99;
-constexpr int DefaultPicture = 3;
-constexpr int DefaultLevel = 3;
-// The largest board a stored level may build (201 cells hold 14 × 14).
-constexpr int LargestBoard = 14;
 // The help topic about the game window.
 constexpr int HelpContext = 50;
-// From the first frame to opening the game journal.
-constexpr int JournalOpenDelayMs = 300;
 
 const QColor WindowGreen(0, 128, 0);
-
-// Items get their texts from RetranslateUi, in the player's language.
-QAction* AddItem(QMenu* menu, int tag = 0)
-{
-    QAction* item = menu->addAction(QString());
-    item->setData(tag);
-    return item;
-}
-
-void SetTexts(QAction* item, const QString& caption, const QString& hint)
-{
-    item->setText(caption);
-    item->setStatusTip(hint);
-}
-
-QList<QAction*> CheckedItems(const QList<QAction*>& items)
-{
-    QList<QAction*> checked;
-    for (QAction* item : items) {
-        if (item->isChecked())
-            checked.append(item);
-    }
-    return checked;
-}
-
-// A checkable item flips its own mark when chosen; the commands set the marks
-// themselves, and a command the player declines must leave them as they were.
-void UndoToggle(QAction* item)
-{
-    item->setChecked(!item->isChecked());
-}
-
-} // namespace
-
-namespace {
 
 std::int64_t SteadyMs()
 {
@@ -137,13 +85,7 @@ TForm1::TForm1(QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     hints_ = new HintRunner(this);
-    connect(hints_, &HintRunner::Solved, this, Guarded([this](const Solution& solution) {
-        if (solution.status != SolveStatus::Solved)
-            return;
-        hintPlan_.Set(State().Board, State().BoardSize, solution.moves);
-        if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
-            ShowHintStep(*step);
-    }));
+    connect(hints_, &HintRunner::StepFound, this, Guarded([this](const Move& step) { ShowHintStep(step); }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
     BuildMenu();
@@ -151,16 +93,13 @@ TForm1::TForm1(QWidget* parent)
     ShowGameKind();
     // Before the first settings read, the banner's.
     RunShowingErrors([this] { SetAsideDamagedSettings(); });
-    pictureFiles_ = new PictureFileChoices(this, N7, [this](const QString& file) { OpenPictureFile(file); });
+    pictureFiles_ = new PictureFileChoices(this, N7);
+    connect(pictureFiles_, &PictureFileChoices::Chosen, this,
+            Guarded([this](const QString& file) { OpenPictureFile(file); }));
     CreateBanner(client);
-    journal_ = new GameJournal(session_, [this] { return Clock->ElapsedMs(); }, this);
+    journal_ = new GameJournal(session_, Clock->Time(), this);
     SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
-    // Not before the first board is on the screen, and a moment after it, while
-    // the player looks at it: start-up stays as quick as it was. A start or the
-    // statistics before then open it themselves.
-    RunAfterFirstPaint(*PaintBox, journal_, [this] {
-        QTimer::singleShot(JournalOpenDelayMs, journal_, Guarded([this] { journal_->Open(); }));
-    });
+    journal_->OpenAfterFirstPaint(*PaintBox);
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
@@ -229,7 +168,7 @@ void TForm1::BuildMenu()
     N31 = AddItem(N7, 3);
     N41 = AddItem(N7, 4);
     N7->addSeparator();
-    N8 = AddItem(N7, FileChoice);
+    N8 = AddItem(N7, PictureChoice::FileChoice);
     NumbersItem = new QAction(this);
     NumbersItem->setShortcut(QKeySequence(Qt::Key_N));
     for (QAction* item : PictureItems()) {
@@ -319,29 +258,17 @@ void TForm1::FormCreate()
     // Each step that fails shows its error; the window still opens on a
     // consistent board: built-in picture 3 when the stored picture does not
     // load, level 3 when the stored level cannot be used.
-    int choice = DefaultPicture;
-    RunShowingErrors([&] { choice = RegReadInteger(Section, PictureValue, DefaultPicture); });
+    const int choice = picture_.ReadStored();
     CheckPictureItem(choice);
-
-    RunShowingErrors([&] {
-        pictureInitialDir_ = PictureDialogInitialDir(RegReadString(Section, FileValue, QStringLiteral("c:/1.bmp")));
-    });
-
     const bool loaded = RunShowingErrors([&] {
-        if (choice == FileChoice)
-            LoadFile(RegReadString(Section, FileValue, QString()));
-        else
-            LoadBuiltin(choice);
+        ShowPicture(choice, choice == PictureChoice::FileChoice ? PictureChoice::StoredFile() : QString());
     });
     if (!loaded) {
-        LoadBuiltin(DefaultPicture);
-        CheckPictureItem(DefaultPicture);
+        ShowPicture(PictureChoice::DefaultPicture, QString());
+        CheckPictureItem(PictureChoice::DefaultPicture);
     }
 
-    int level = DefaultLevel;
-    RunShowingErrors([&] { level = RegReadInteger(Section, LevelValue, DefaultLevel); });
-    if (level < 1 || level > LargestBoard)
-        level = DefaultLevel;
+    const int level = ReadStoredLevel();
     State().BoardSize = level;
     CheckLevelItem(level);
 
@@ -365,28 +292,11 @@ void TForm1::SetAsideDamagedSettings()
                             GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
 }
 
-void TForm1::LoadBuiltin(int choice)
+void TForm1::ShowPicture(int choice, const QString& file)
 {
-    PaintBox->SetPicture(LoadBuiltinPicture(choice));
-    pictureNumber_ = choice;
-    pictureFile_.clear();
-}
-
-void TForm1::LoadFile(const QString& path)
-{
-    const BoardPicture picture = PictureFromFile(path);
+    const BoardPicture picture = PictureChoice::Load(choice, file, ScreenOf(*this));
     PaintBox->SetPicture(picture.pixels, picture.size);
-    pictureNumber_.reset();
-    pictureFile_ = path;
-}
-
-BoardPicture TForm1::PictureFromFile(const QString& path) const
-{
-    // Any level's first window must still fit on the screen; a board filling the
-    // whole screen draws from as many of the file's pixels as it has room for.
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return LoadBoardPicture(path, MaxPictureSize(screen->availableGeometry().size(), LargestBoard),
-                            screen->geometry().size() * screen->devicePixelRatio());
+    picture_.Use(choice, file);
 }
 
 void TForm1::CheckLevelItem(int level)
@@ -481,10 +391,8 @@ void TForm1::ShowHint()
 {
     if (State().IsSolved())
         return;
-    if (const std::optional<Move> step = hintPlan_.NextFor(State().Board))
+    if (const std::optional<Move> step = hints_->NextStep(State().BoardSize, State().Board))
         ShowHintStep(*step);
-    else
-        hints_->Request(State().BoardSize, State().Board);
 }
 
 void TForm1::ShowHintStep(const Move& step)
@@ -531,7 +439,7 @@ void TForm1::GameOver()
     session_.Stop();
     Clock->Stop();
     ShowGameKind();
-    journal_->GameEnded(GameOutcome::Solved);
+    journal_->RecordEnd(GameOutcome::Solved);
     // Heard wherever the reader's focus is, before the box that tells the same
     // takes the keyboard.
     PaintBox->Speak(SolvedInLine(State().MoveCount));
@@ -540,43 +448,19 @@ void TForm1::GameOver()
 
 QString TForm1::SolvedInLine(int moves)
 {
-    //: The Russian sentence is the game's own and stays word for word for every
-    //: count: its Russian forms are all three the same.
-    return tr("Картинка собрана за %n перемещений!", nullptr, moves);
+    return EndOfGame::SolvedInLine(moves);
 }
 
 QString TForm1::FewestMovesLine(int moves)
 {
-    return tr("Можно было за %n ходов.", nullptr, moves);
+    return EndOfGame::FewestMovesLine(moves);
 }
 
 void TForm1::Mastermen()
 {
-    QString solved = SolvedInLine(State().MoveCount)
-        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(Clock->ElapsedSeconds()));
-    // A shuffle that left the board solved has nothing to measure the player by.
-    if (const std::optional<int> fewest = hints_->ShuffleFewest(); fewest && *fewest > 0)
-        solved += QLatin1Char('\r') + FewestMovesLine(*fewest);
-    solved += ShuffleCommands::EndOfGameLines(shuffle_, puzzleDay_);
-    const QString unranked = HintUsed()        ? tr("С подсказкой — результат не записан.")
-        : shufflePlayedBefore_                 ? tr("Это перемешивание уже было сыграно — результат не записан.")
-                                               : QString();
-    if (!unranked.isEmpty()) {
-        AppDialogs().MessageBox(solved + QLatin1Char('\r') + unranked,
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        State().MoveCount = 0;
-        return;
-    }
-    for (const QString& record :
-         journal_->PersonalBestLines(State().BoardSize, State().MoveCount, Clock->ElapsedMs()))
-        solved += QLatin1Char('\r') + record;
-    AppDialogs().MessageBox(solved, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-    playerName_ = AppDialogs().InputBox(tr("Кромбель"), tr("Как тебя зовут?"),
-                                        TrimBlanksAndControls(playerName_), 255);
-    WarnOfUnstorableLetters(playerName_);
-    const QString size = QString::number(State().BoardSize);
-    ShowBestResults({QStringLiteral("pelmora.ini"), size, playerName_,
-                     QString::number(State().MoveCount), size + QStringLiteral(" X ") + size});
+    const EndOfGame end({State().BoardSize, State().MoveCount, Clock->ElapsedMs(), hints_->ShuffleFewest(), shuffle_,
+                         puzzleDay_, HintUsed(), shufflePlayedBefore_});
+    end.Tell(end.Counts() ? journal_->BestsBefore(State().BoardSize) : std::nullopt, playerName_);
     State().MoveCount = 0;
 }
 
@@ -625,7 +509,7 @@ void TForm1::StartGame(const Shuffle& shuffle, std::optional<QDate> puzzleDay)
     Play->GameStarted();
     AnnounceBoard();
     ShowGameKind();
-    journal_->GameStarted(pictureNumber_, pictureFile_,
+    journal_->RecordStart(picture_.Number(), picture_.File(),
                           shuffle_ ? std::optional<std::uint64_t>(shuffle_->seed) : std::nullopt, puzzleDay_);
 }
 
@@ -666,7 +550,7 @@ void TForm1::ChangeLevel(int level, GameOutcome outcome)
 {
     // Stored first, with the new board's first window: a refused write leaves the
     // game as it was.
-    RegWriteStrings(Section, {{LevelValue, QString::number(level)}, WindowScale::FirstWindowValue()});
+    StoreLevel(level);
     LeaveGame(outcome);
     State().BoardSize = level;
     CheckLevelItem(State().BoardSize);
@@ -681,16 +565,13 @@ void TForm1::N19Click(QAction* sender)
     if (!ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
         return;
     const int choice = sender->data().toInt();
-    if (choice != FileChoice) {
+    if (choice != PictureChoice::FileChoice) {
         ChangePicture(choice, QString());
         return;
     }
-    const QString startFolder =
-        PictureDialogStartFolder(pictureInitialDir_, RegReadString(Section, FileValue, QString()));
-    const QString file = AppDialogs().OpenPicture(tr("Загрузить рисунок"), startFolder,
-                                                  PictureDialogFilter());
+    const QString file = picture_.AskForFile();
     // A cancelled dialog gives the cat.
-    ChangePicture(file.isEmpty() ? 4 : FileChoice, file);
+    ChangePicture(file.isEmpty() ? 4 : PictureChoice::FileChoice, file);
 }
 
 void TForm1::ChangePicture(int choice, const QString& file)
@@ -702,18 +583,13 @@ void TForm1::ChangePicture(int choice, const QString& file)
     BoardPicture picture;
     std::exception_ptr loadError;
     try {
-        if (choice == FileChoice) {
-            picture = PictureFromFile(file);
-        } else {
-            picture.pixels = LoadBuiltinPicture(choice);
-            picture.size = picture.pixels.size();
-        }
+        picture = PictureChoice::Load(choice, file, ScreenOf(*this));
     } catch (...) {
         loadError = std::current_exception();
     }
     if (loadError) {
         LeaveGame(GameOutcome::PictureChanged);
-        if (choice != FileChoice)
+        if (choice != PictureChoice::FileChoice)
             std::rethrow_exception(loadError);
         // The player learns first why the file leaves the list, and only then
         // of a refused write of the list.
@@ -724,12 +600,7 @@ void TForm1::ChangePicture(int choice, const QString& file)
     // Stored before the board changes, the file and the choice in one write: a
     // refused write leaves the game and the settings as they were.
     try {
-        QList<std::pair<QString, QString>> values;
-        if (choice == FileChoice)
-            values.append({FileValue, file});
-        values.append({PictureValue, QString::number(choice)});
-        values.append(WindowScale::FirstWindowValue());
-        RegWriteStrings(Section, values);
+        PictureChoice::Store(choice, file);
     } catch (...) {
         for (QAction* item : PictureItems())
             item->setChecked(marked.contains(item));
@@ -737,13 +608,12 @@ void TForm1::ChangePicture(int choice, const QString& file)
     }
     LeaveGame(GameOutcome::PictureChanged);
     PaintBox->SetPicture(picture.pixels, picture.size);
-    pictureNumber_ = choice == FileChoice ? std::nullopt : std::optional<int>(choice);
-    pictureFile_ = choice == FileChoice ? file : QString();
+    picture_.Use(choice, file);
     Massiv();
     WindowSize->ShowFirstWindow();
     ReDraw();
     ReCenter();
-    if (choice == FileChoice)
+    if (choice == PictureChoice::FileChoice)
         pictureFiles_->Remember(file);
 }
 
@@ -756,7 +626,7 @@ void TForm1::StopForNewStart()
 
 void TForm1::LeaveGame(GameOutcome outcome)
 {
-    journal_->GameEnded(outcome);
+    journal_->RecordEnd(outcome);
     session_.Stop();
     Clock->Clear();
     ShowGameKind();
@@ -765,7 +635,7 @@ void TForm1::LeaveGame(GameOutcome outcome)
 void TForm1::OpenPictureFile(const QString& file)
 {
     if (ConfirmIfInGame(tr("Вы хотите начать игру с другим рисунком?")))
-        ChangePicture(FileChoice, file);
+        ChangePicture(PictureChoice::FileChoice, file);
 }
 
 void TForm1::N11Click()
@@ -785,68 +655,12 @@ void TForm1::N18Click()
 
 void TForm1::ShowStatistics()
 {
-    const std::shared_ptr<::Journal> reader = journal_->Reader();
-    StatsJournalAccess access;
-    if (reader) {
-        // Told once a window: each size's list reads the journal again.
-        auto damageTold = std::make_shared<bool>(false);
-        access.gamesOf = [this, reader, damageTold](int size) {
-            QList<JournalGame> games = reader->GameList(size);
-            if (!*damageTold && reader->DamagedGamesSkipped() > 0) {
-                *damageTold = true;
-                journal_->TellDamagedGames(*reader);
-            }
-            return games;
-        };
-        access.replay = [this, reader](std::int64_t id, QWidget* window) {
-            const std::optional<JournalGame> game = reader->Game(id);
-            if (!game && reader->DamagedGamesSkipped() > 0)
-                journal_->TellDamagedGames(*reader);
-            else
-                OpenReplay(game, window);
-        };
-        access.exportGames = [this, reader] { journal_->ExportGames(*reader); };
-        access.importGames = [this, reader] { return journal_->ImportGames(*reader); };
-        access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
-    }
-    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
-    const std::unique_ptr<QDialog> window = statistics.CreateWindow(
-        reader ? reader->Statistics() : StatsRecords(), State().BoardSize,
-        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, std::move(access), this);
-    AppDialogs().ShowModal(*window);
+    journal_->ShowStatistics(State().BoardSize, PaintBox->TileNumbers(), *this);
 }
 
 void TForm1::ShowLastReplay()
 {
-    const std::unique_ptr<::Journal> reader = journal_->Reader();
-    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
-    if (reader)
-        journal_->TellDamagedGames(*reader);
-    OpenReplay(game, this);
-}
-
-void TForm1::OpenReplay(const std::optional<JournalGame>& game, QWidget* parent)
-{
-    if (!game || game->startBoard.isEmpty()) {
-        AppDialogs().MessageBox(game ? tr("Эта игра перенесена из старой статистики: ее ходы не записаны.")
-                                     : tr("Еще нет ни одной законченной игры."),
-                                GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
-        return;
-    }
-    // A row of the journal is read from a file anyone may have changed.
-    if (const std::optional<QString> wrong = CheckRecordedGame(*game)) {
-        AppDialogs().MessageBox(tr("Эту игру нельзя воспроизвести: %1.").arg(*wrong), GameCaption(), MsgButtons::Ok,
-                                MsgIcon::Warning, MsgResult::Ok);
-        return;
-    }
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const ReplayPicture picture = PictureOfGame(*game, MaxPictureSize(screen->availableGeometry().size(), game->size));
-    // Above the window it is opened from, which may be a modal one.
-    auto* replay = new ReplayWindow(*game, picture.image, picture.note, parent);
-    // Tile numbers as the player has them on the game's board.
-    replay->View().SetTileNumbers(PaintBox->TileNumbers());
-    replay->setAttribute(Qt::WA_DeleteOnClose);
-    replay->show();
+    journal_->ShowLastReplay(PaintBox->TileNumbers(), *this);
 }
 
 void TForm1::N6Click()
@@ -856,8 +670,7 @@ void TForm1::N6Click()
 
 void TForm1::ReCenter()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = screen->geometry().size();
+    const QSize screenSize = ScreenOf(*this).geometry().size();
     const QSize outer = frameGeometry().size();
     move(std::max(0, (screenSize.width() - outer.width()) / 2),
          std::max(0, (screenSize.height() - outer.height()) / 2));
@@ -887,7 +700,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (State().InGame)
-        journal_->GameEnded(GameOutcome::WindowClosed);
+        journal_->RecordEnd(GameOutcome::WindowClosed);
     journal_->Close();
     event->accept();
     QApplication::quit();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/PictureChoice.h"
+#include "shuffles/ShufflePlayer.h"
 #include "board/game/BoardModel.h"
 #include "board/game/GameSession.h"
-#include "board/solver/HintPlan.h"
 #include "board/game/Move.h"
 #include "board/shuffle/ShuffleCode.h"
 #include "scores/journal/JournalGame.h"
@@ -29,10 +30,9 @@ class QTimer;
 class TGifAnimator;
 class TtdBanner;
 class WindowScale;
-struct BoardPicture;
 
 // The game window: menu, board, status bar and the game commands.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public ShufflePlayer {
     Q_OBJECT
 
 public:
@@ -87,12 +87,14 @@ public:
     // question of a game under way; at another board size that size is stored
     // first, as a level change stores it, and a refused write changes nothing.
     // `puzzleDay` names the puzzle of the day it is.
-    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question);
+    void PlayShuffle(Shuffle shuffle, std::optional<QDate> puzzleDay, const QString& question) override;
     // The shuffle of the game under way or of the last one: none before the first
     // game, or when a test scripts the shuffle (that board is no seed's).
-    const std::optional<Shuffle>& CurrentShuffle() const { return shuffle_; }
+    const std::optional<Shuffle>& CurrentShuffle() const override { return shuffle_; }
     // The day whose puzzle the current shuffle is, if it is one.
-    const std::optional<QDate>& PuzzleDay() const { return puzzleDay_; }
+    const std::optional<QDate>& PuzzleDay() const override { return puzzleDay_; }
+    int PlayedSize() const override { return State().BoardSize; }
+    QWidget* CommandWindow() override { return this; }
     // Whether this player has played `shuffle` before. A solved game of a shuffle
     // played before is told but not entered in the best results. Asked as a game
     // starts, before that game counts as played; without it every game is ranked.
@@ -108,7 +110,7 @@ public:
     const QString& PlayerName() const { return playerName_; }
     void SetPlayerName(const QString& name) { playerName_ = name; }
     QString SimpleText() const;
-    QString PictureDialogFolder() const { return pictureInitialDir_; }
+    QString PictureDialogFolder() const { return picture_.DialogFolder(); }
 
     // Sets every text of the window in the player's language; runs whenever
     // the language changes, so an open window follows the choice at once.
@@ -199,9 +201,9 @@ private:
     // The status bar's mark of the puzzle of the day and the items of the shuffle.
     void ShowGameKind();
     void CheckPictureItem(int choice);
-    void LoadBuiltin(int choice);
-    void LoadFile(const QString& path);
-    BoardPicture PictureFromFile(const QString& path) const;
+    // Picture `choice` (a built-in number, or the file choice with `file`) on
+    // the board. Throws when it does not load.
+    void ShowPicture(int choice, const QString& file);
     // Picture `choice` (a built-in number, or the file choice with `file`) on a
     // fresh board, stored in the settings.
     void ChangePicture(int choice, const QString& file);
@@ -216,15 +218,11 @@ private:
     // game (the move that has just solved it included), the move count.
     void AnnounceBoard(bool solvingMove = false);
     void ShowHintStep(const Move& step);
-    // A game of the journal in a replay window above `parent`; a message when
-    // there is none, or it has no moves (moved in from the old statistics).
-    void OpenReplay(const std::optional<JournalGame>& game, QWidget* parent);
 
     // The game's rules: the board, the game in progress, its count, undo
     // history, hint flag and timed moves.
     GameSession session_;
     QString playerName_;
-    QString pictureInitialDir_;
     // Scripted by a test; null for the seeded shuffle.
     std::unique_ptr<RandomSource> random_;
     bool centredOnce_ = false;
@@ -232,7 +230,6 @@ private:
     // The count the status bar shows, kept so a change of language can show it again.
     std::optional<int> shownMoveCount_;
     PictureFileChoices* pictureFiles_ = nullptr;
-    HintPlan hintPlan_;
     HintRunner* hints_ = nullptr;
     std::optional<Shuffle> shuffle_;
     // The day whose puzzle `shuffle_` is.
@@ -242,6 +239,5 @@ private:
     bool shufflePlayedBefore_ = false;
     GameJournal* journal_ = nullptr;
     // The picture on the board: a built-in number, or the file's path.
-    std::optional<int> pictureNumber_;
-    QString pictureFile_;
+    PictureChoice picture_;
 };

@@ -90,13 +90,31 @@ void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board
         if (generation != generation_)
             return;
         searching_ = false;
-        const Outcome outcome = watcher->result();
-        if (outcome.error)
-            emit Failed(*outcome.error);
-        else
-            emit Solved(outcome.solution);
+        Answer(watcher->result());
     }));
     watcher->setFuture(search_);
+}
+
+void HintRunner::Answer(const Outcome& outcome)
+{
+    if (outcome.error) {
+        emit Failed(*outcome.error);
+        return;
+    }
+    if (outcome.solution.status == SolveStatus::Solved) {
+        plan_.Set(searchedBoard_, searchedSize_, outcome.solution.moves);
+        if (const std::optional<Move> step = plan_.NextFor(searchedBoard_))
+            emit StepFound(*step);
+    }
+    emit Solved(outcome.solution);
+}
+
+std::optional<Move> HintRunner::NextStep(int boardSize, const std::array<int, BoardCells>& board)
+{
+    std::optional<Move> step = plan_.NextFor(board);
+    if (!step)
+        Request(boardSize, board);
+    return step;
 }
 
 void HintRunner::BoardChanged()

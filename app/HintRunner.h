@@ -1,6 +1,8 @@
 #pragma once
 
 #include "board/game/BoardModel.h"
+#include "board/solver/HintPlan.h"
+#include "board/game/Move.h"
 #include "board/solver/Solver.h"
 
 #include <QFuture>
@@ -31,6 +33,9 @@ public:
     // board changes first. While a search for this very board runs, nothing: a held
     // key repeats the request faster than a large board is solved.
     void Request(int boardSize, const std::array<int, BoardCells>& board);
+    // The hint for `board`: the next step of the last solution while the player
+    // follows it; otherwise nothing, and a search starts, StepFound to follow.
+    std::optional<Move> NextStep(int boardSize, const std::array<int, BoardCells>& board);
     // A game of `boardSize` begins: the solver's tables for that size are built
     // (or read from the cache) now, on a worker, so that the first hint is as
     // quick as the others. Not at start-up, where it would compete with the first
@@ -48,6 +53,8 @@ public:
     void SetSolver(SolveFunction solve) { solve_ = std::move(solve); }
 
 signals:
+    // The first step of a solution found for the board as it still is.
+    void StepFound(const Move& step);
     // The answer for the board as it still is.
     void Solved(const Solution& solution);
     // The search for the board as it still is failed; `message` is the error's own text.
@@ -61,6 +68,7 @@ private:
     };
 
     void Cancel();
+    void Answer(const Outcome& outcome);
 
     SolveFunction solve_ = Solve;
     quint64 generation_ = 0;
@@ -73,6 +81,7 @@ private:
     bool searching_ = false;
     int searchedSize_ = 0;
     std::array<int, BoardCells> searchedBoard_{};
+    HintPlan plan_;
     QFuture<Solution> measure_;
     std::shared_ptr<std::atomic<bool>> measureCancel_;
     bool measuring_ = false;

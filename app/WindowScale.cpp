@@ -4,6 +4,7 @@
 #include "board/view/BoardView.h"
 #include "board/game/ScaledGeometry.h"
 #include "platform/ErrorBox.h"
+#include "platform/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,9 +105,8 @@ void WindowScale::FitBoard()
 void WindowScale::ShowStoredSize()
 {
     const BoardGeometry design = view_.DesignGeometry();
-    const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
     // The client area of a window that fills the screen's free area.
-    const QSize room = screen->availableGeometry().size()
+    const QSize room = ScreenOf(window_).availableGeometry().size()
         - QSize(design.WindowWidth - design.ClientWidth, design.WindowHeight - design.ClientHeight);
     Resize(std::min(storedPercent_, ScalePercent(design, room)));
 }

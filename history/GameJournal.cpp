@@ -1,9 +1,18 @@
 #include "history/GameJournal.h"
 
+#include "platform/AfterFirstPaint.h"
+#include "board/game/GameClock.h"
 #include "history/GameRecorder.h"
+#include "history/ReplayOpening.h"
+#include "history/StatisticsModule.h"
+#include "board/shuffle/DailyPuzzle.h"
 #include "board/game/GameSession.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorBox.h"
+#include "platform/help/HelpSystem.h"
+#include "platform/Modules.h"
+#include "platform/ScreenFit.h"
 #include "scores/journal/JournalTransfer.h"
 #include "scores/journal/JournalWriter.h"
 #include "scores/stats/StatsFile.h"
@@ -11,12 +20,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QPromise>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -30,6 +41,9 @@ void Inform(const QString& message)
 {
     AppDialogs().MessageBox(message, GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
 }
+
+// From the first frame to opening the journal.
+constexpr int OpenDelayMs = 300;
 
 // The progress bar's steps from none of the games read to all.
 constexpr int ProgressSteps = 100;
@@ -88,8 +102,8 @@ ImportReading ReadWithProgress(const QString& path)
 
 } // namespace
 
-GameJournal::GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent)
-    : QObject(parent), session_(session), gameTimeMs_(std::move(gameTimeMs))
+GameJournal::GameJournal(const GameSession& session, const GameClock& clock, QObject* parent)
+    : QObject(parent), session_(session), clock_(clock)
 {
 }
 
@@ -100,23 +114,31 @@ void GameJournal::Open()
     if (writer_)
         return;
     writer_ = new JournalWriter(JournalFilePath(), StatsFilePath(), this);
-    recorder_ = new GameRecorder(*writer_, session_, gameTimeMs_, [] { return QDateTime::currentMSecsSinceEpoch(); },
-                                 this);
-    connect(writer_, &JournalWriter::Told, this, &GameJournal::Told);
-    connect(writer_, &JournalWriter::Opened, this, &GameJournal::Opened);
-    connect(writer_, &JournalWriter::BestsKnown, this,
-            [this](int size, std::optional<int> moves, std::optional<std::int64_t> timeMs) {
-                bestsSize_ = size;
-                bests_ = Journal::Bests{moves, timeMs};
-            });
+    recorder_ = new GameRecorder(
+        *writer_, session_, [&clock = clock_] { return clock.ElapsedMs(); },
+        [] { return QDateTime::currentMSecsSinceEpoch(); }, this);
+    connect(writer_, &JournalWriter::Told, this, &GameJournal::WarnOfWriting);
+    connect(writer_, &JournalWriter::Opened, this, &GameJournal::TellSetAside);
+    connect(writer_, &JournalWriter::BestsKnown, this, &GameJournal::KeepBests);
 }
 
-void GameJournal::Told(const QString& message)
+void GameJournal::OpenAfterFirstPaint(QWidget& board)
+{
+    RunAfterFirstPaint(board, this, [this] { QTimer::singleShot(OpenDelayMs, this, Guarded([this] { Open(); })); });
+}
+
+void GameJournal::WarnOfWriting(const QString& message)
 {
     Warn(message);
 }
 
-void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedTo)
+void GameJournal::KeepBests(int size, std::optional<int> moves, std::optional<std::int64_t> timeMs)
+{
+    bestsSize_ = size;
+    bests_ = Journal::Bests{moves, timeMs};
+}
+
+void GameJournal::TellSetAside(const QString& movedAsideTo, const QString& statsMovedTo)
 {
     if (!movedAsideTo.isEmpty())
         Warn(tr("Журнал игр был поврежден и сохранен как %1.\rЖурнал начат заново.")
@@ -128,7 +150,7 @@ void GameJournal::Opened(const QString& movedAsideTo, const QString& statsMovedT
                  .arg(QDir::toNativeSeparators(statsMovedTo)));
 }
 
-void GameJournal::GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+void GameJournal::RecordStart(std::optional<int> pictureNumber, const QString& picturePath,
                               std::optional<std::uint64_t> shuffleSeed, std::optional<QDate> puzzleDay)
 {
     Open();
@@ -149,7 +171,7 @@ bool GameJournal::PlayedBefore(int size, std::uint64_t seed)
     return shuffleReader_ && shuffleReader_->HasShuffle(size, seed);
 }
 
-void GameJournal::GameEnded(GameOutcome outcome)
+void GameJournal::RecordEnd(GameOutcome outcome)
 {
     if (recorder_)
         recorder_->Ended(outcome);
@@ -171,22 +193,16 @@ void GameJournal::Close()
     writer_->Close();
 }
 
-QStringList GameJournal::PersonalBestLines(int size, int moves, std::int64_t timeMs)
+std::optional<Journal::Bests> GameJournal::BestsBefore(int size)
 {
     if (!writer_)
-        return {};
+        return std::nullopt;
     // Known a moment after the start; a game solved quicker than that waits for them.
     if (!bests_ || bestsSize_ != size)
         writer_->WaitUntilWritten();
     if (!bests_ || bestsSize_ != size)
-        return {};
-    QStringList lines;
-    if (bests_->moves && moves < *bests_->moves)
-        lines.append(tr("Личный рекорд: меньше всего ходов!"));
-    // The clock shows whole seconds: a record is a second shown less.
-    if (bests_->timeMs && timeMs / 1000 < *bests_->timeMs / 1000)
-        lines.append(tr("Личный рекорд: быстрее всего!"));
-    return lines;
+        return std::nullopt;
+    return bests_;
 }
 
 StatsRecords GameJournal::Statistics()
@@ -249,4 +265,46 @@ std::optional<StatsRecords> GameJournal::ImportGames(Journal& journal)
         throw AppError(tr("Не удалось записать журнал игр %1").arg(QDir::toNativeSeparators(journal.Path())));
     Inform(tr("Добавлено игр: %1.\rУже были в журнале: %2.").arg(added->added).arg(added->alreadyThere));
     return journal.Statistics();
+}
+
+void GameJournal::ShowStatistics(int boardSize, bool tileNumbers, QWidget& window)
+{
+    const std::shared_ptr<Journal> reader = Reader();
+    StatsJournalAccess access;
+    if (reader) {
+        // Told once a window: each size's list reads the journal again.
+        auto damageTold = std::make_shared<bool>(false);
+        access.gamesOf = [this, reader, damageTold](int size) {
+            QList<JournalGame> games = reader->GameList(size);
+            if (!*damageTold && reader->DamagedGamesSkipped() > 0) {
+                *damageTold = true;
+                TellDamagedGames(*reader);
+            }
+            return games;
+        };
+        access.replay = [this, reader, tileNumbers, &window](std::int64_t id, QWidget* above) {
+            const std::optional<JournalGame> game = reader->Game(id);
+            if (!game && reader->DamagedGamesSkipped() > 0)
+                TellDamagedGames(*reader);
+            else
+                OpenReplay(game, tileNumbers, ScreenOf(window), above);
+        };
+        access.exportGames = [this, reader] { ExportGames(*reader); };
+        access.importGames = [this, reader] { return ImportGames(*reader); };
+        access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
+    }
+    auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
+    const std::unique_ptr<QDialog> statsWindow = statistics.CreateWindow(
+        reader ? reader->Statistics() : StatsRecords(), boardSize,
+        [](int topic) { RunShowingErrors([topic] { ShowHelpTopic(topic); }); }, std::move(access), &window);
+    AppDialogs().ShowModal(*statsWindow);
+}
+
+void GameJournal::ShowLastReplay(bool tileNumbers, QWidget& window)
+{
+    const std::unique_ptr<Journal> reader = Reader();
+    const std::optional<JournalGame> game = reader ? reader->LastEndedGame() : std::nullopt;
+    if (reader)
+        TellDamagedGames(*reader);
+    OpenReplay(game, tileNumbers, ScreenOf(window), &window);
 }

@@ -15,9 +15,11 @@
 #include <memory>
 #include <optional>
 
+class GameClock;
 class GameRecorder;
 class GameSession;
 class JournalWriter;
+class QWidget;
 
 // The game window's journal: opened once, when the window has painted its
 // first board or a game or the statistics need it first, the window's games
@@ -28,17 +30,21 @@ class GameJournal : public QObject {
     Q_OBJECT
 
 public:
-    // Follows `session`; the game's time is the clock the player sees.
-    GameJournal(const GameSession& session, std::function<std::int64_t()> gameTimeMs, QObject* parent = nullptr);
+    // Follows `session`; the game's time is `clock`, the one the player sees.
+    GameJournal(const GameSession& session, const GameClock& clock, QObject* parent = nullptr);
     ~GameJournal() override;
 
     // Opens the journal unless it is open already; returns at once.
     void Open();
+    // Opens it a moment after `board`'s first frame, while the player looks at
+    // it: start-up stays as quick as it was. A start or the statistics before
+    // then open it themselves.
+    void OpenAfterFirstPaint(QWidget& board);
 
     // The session's game has just started, on a built-in picture or a file,
     // shuffled from `shuffleSeed` (none for a scripted shuffle), the puzzle of
     // `puzzleDay` if it is one.
-    void GameStarted(std::optional<int> pictureNumber, const QString& picturePath,
+    void RecordStart(std::optional<int> pictureNumber, const QString& picturePath,
                      std::optional<std::uint64_t> shuffleSeed = std::nullopt,
                      std::optional<QDate> puzzleDay = std::nullopt);
     // Whether a game of this board size and seed was played before: in the
@@ -46,7 +52,7 @@ public:
     // thread). Throws AppError when the journal cannot be read.
     bool PlayedBefore(int size, std::uint64_t seed);
     // The game being recorded ends (nothing when none is).
-    void GameEnded(GameOutcome outcome);
+    void RecordEnd(GameOutcome outcome);
     // Hands the moves so far to the journal and waits until everything is
     // written: afterwards nothing is left for the journal to write until the
     // next move, start or end.
@@ -56,10 +62,10 @@ public:
     // afterwards.
     void Close();
 
-    // The lines a game of `size` solved without a hint in `moves` moves and
-    // `timeMs` adds to the end-of-game message when it beats the earlier best
-    // of its size: "Личный рекорд: меньше всего ходов!", "... быстрее всего!".
-    QStringList PersonalBestLines(int size, int moves, std::int64_t timeMs);
+    // The fewest moves and the shortest time of the earlier games of `size`
+    // without a hint, as they were when the game being played started; nothing
+    // when the journal does not know them.
+    std::optional<Journal::Bests> BestsBefore(int size);
 
     // What the statistics window shows, once every write so far is done. Empty
     // when the journal could not be opened. Throws AppError when it cannot be read.
@@ -72,6 +78,13 @@ public:
     // out, if it left out any.
     void TellDamagedGames(const Journal& journal);
 
+    // "Статистика": the statistics window above `window` at `boardSize`'s
+    // page, its replays with tile numbers when the player has them on.
+    void ShowStatistics(int boardSize, bool tileNumbers, QWidget& window);
+    // "Повтор последней игры": the game that ended last, in a replay window
+    // above `window`.
+    void ShowLastReplay(bool tileNumbers, QWidget& window);
+
     // "Экспорт…": every game of `journal` to a JSON or CSV file the player
     // chooses, but the damaged ones. Throws AppError when the file cannot be
     // written.
@@ -82,11 +95,13 @@ public:
     std::optional<StatsRecords> ImportGames(Journal& journal);
 
 private:
-    void Told(const QString& message);
-    void Opened(const QString& movedAsideTo, const QString& statsMovedTo);
+    // What the writer tells, told to the player.
+    void WarnOfWriting(const QString& message);
+    void TellSetAside(const QString& movedAsideTo, const QString& statsMovedTo);
+    void KeepBests(int size, std::optional<int> moves, std::optional<std::int64_t> timeMs);
 
     const GameSession& session_;
-    std::function<std::int64_t()> gameTimeMs_;
+    const GameClock& clock_;
     JournalWriter* writer_ = nullptr;
     GameRecorder* recorder_ = nullptr;
     // The bests of the size of the game being played, before it.

@@ -33,15 +33,14 @@ QString PictureOfDrag(const QDropEvent* event)
 
 } // namespace
 
-PictureFileChoices::PictureFileChoices(QWidget* window, QMenu* pictureMenu,
-                                       std::function<void(const QString&)> open)
-    : QObject(window), menu_(pictureMenu), separator_(pictureMenu->addSeparator()), open_(std::move(open))
+PictureFileChoices::PictureFileChoices(QWidget* window, QMenu* pictureMenu)
+    : QObject(window), menu_(pictureMenu), separator_(pictureMenu->addSeparator())
 {
     // The items stay for the window's life, so that choosing one may reorder
     // the list while the menu still delivers that item's signal.
     for (int place = 0; place < RecentPictureCount; ++place) {
         QAction* item = menu_->addAction(QString());
-        connect(item, &QAction::triggered, this, Guarded([this, item] { open_(item->data().toString()); }));
+        connect(item, &QAction::triggered, this, Guarded([this, item] { emit Chosen(item->data().toString()); }));
         items_.append(item);
     }
     window->setAcceptDrops(true);
@@ -120,7 +119,7 @@ bool PictureFileChoices::eventFilter(QObject* watched, QEvent* event)
         drop->acceptProposedAction();
         // The drag's source waits for the drop to end; the question during a
         // game and the loading come after it.
-        QTimer::singleShot(0, this, Guarded([this, file] { open_(file); }));
+        QTimer::singleShot(0, this, Guarded([this, file] { emit Chosen(file); }));
         return true;
     }
     default:

@@ -4,23 +4,20 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QWidget;
 
 // The player's own pictures besides the open dialog: an image file dropped on
 // the game window, and the last five files chosen, offered at the end of the
-// picture menu and kept in the settings store. Both go through the same command
-// as a file chosen in the dialog.
+// picture menu and kept in the settings store. Either is handed on as Chosen,
+// for the same command as a file chosen in the dialog.
 class PictureFileChoices : public QObject {
     Q_OBJECT
 
 public:
-    // `open` loads a file as the dialog's choice does, with the same question
-    // during a game. Reads the list from the settings store.
-    PictureFileChoices(QWidget* window, QMenu* pictureMenu, std::function<void(const QString&)> open);
+    // Reads the list from the settings store.
+    PictureFileChoices(QWidget* window, QMenu* pictureMenu);
 
     // A file that has become the board goes first in the list.
     void Remember(const QString& file);
@@ -32,6 +29,10 @@ public:
     const QStringList& Files() const { return files_; }
     // The menu items of the list, most recent first.
     QList<QAction*> Items() const;
+
+signals:
+    // The player dropped `file` on the window or chose it in the list.
+    void Chosen(const QString& file);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,5 +48,4 @@ private:
     // The places as the settings file holds them, gaps and repeats included;
     // empty when they could not be read.
     QStringList storedPlaces_;
-    std::function<void(const QString&)> open_;
 };

@@ -24,8 +24,7 @@ QMargins FrameOf(const QWidget& window)
 
 QRect FreeAreaOf(const QWidget& window)
 {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen->availableGeometry();
+    return ScreenOf(window).availableGeometry();
 }
 
 // Where a stretch of `length` starting at `start` begins once moved wholly
@@ -36,6 +35,11 @@ int Within(int start, int length, int low, int room)
 }
 
 } // namespace
+
+const QScreen& ScreenOf(const QWidget& window)
+{
+    return window.screen() ? *window.screen() : *QGuiApplication::primaryScreen();
+}
 
 QSize RoomOnScreen(const QWidget& window)
 {

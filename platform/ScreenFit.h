@@ -2,7 +2,11 @@
 
 #include <QSize>
 
+class QScreen;
 class QWidget;
+
+// The screen `window` is on, or the primary one before it has a screen.
+const QScreen& ScreenOf(const QWidget& window);
 
 // The largest size a top-level window may take so that, with the frame the
 // window manager draws round it, it lies within its screen's free area (the

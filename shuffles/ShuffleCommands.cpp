@@ -1,29 +1,20 @@
 #include "shuffles/ShuffleCommands.h"
 
-#include "app/Form1.h"
 #include "shuffles/ShuffleCodeDialog.h"
+#include "shuffles/ShufflePlayer.h"
 #include "shuffles/StartRequest.h"
 #include "board/shuffle/DailyPuzzle.h"
 #include "platform/Dialogs.h"
 
-namespace {
-
-QString PuzzleDayText(QDate day)
-{
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-} // namespace
-
-void ShuffleCommands::PlayByCode(TForm1& form)
+void ShuffleCommands::PlayByCode(ShufflePlayer& player)
 {
     const QString code = AppDialogs().InputBox(tr("Играть по коду"), tr("Код перемешивания, например 5-4HMA-SW9S:"),
                                                QString(), 40);
     if (!code.trimmed().isEmpty())
-        PlayCode(form, code);
+        PlayCode(player, code);
 }
 
-void ShuffleCommands::PlayCode(TForm1& form, const QString& code)
+void ShuffleCommands::PlayCode(ShufflePlayer& player, const QString& code)
 {
     const ShuffleCodeReading reading = ReadShuffleCode(code);
     if (!reading.shuffle) {
@@ -32,25 +23,25 @@ void ShuffleCommands::PlayCode(TForm1& form, const QString& code)
                                 GameCaption(), MsgButtons::Ok, MsgIcon::Warning, MsgResult::Ok);
         return;
     }
-    form.PlayShuffle(*reading.shuffle, std::nullopt, tr("Вы хотите начать другую игру ?"));
+    player.PlayShuffle(*reading.shuffle, std::nullopt, tr("Вы хотите начать другую игру ?"));
 }
 
-void ShuffleCommands::PlayShuffleAgain(TForm1& form)
+void ShuffleCommands::PlayShuffleAgain(ShufflePlayer& player)
 {
-    if (const std::optional<Shuffle> shuffle = form.CurrentShuffle())
-        form.PlayShuffle(*shuffle, form.PuzzleDay(), tr("Вы хотите начать игру заново?"));
+    if (const std::optional<Shuffle> shuffle = player.CurrentShuffle())
+        player.PlayShuffle(*shuffle, player.PuzzleDay(), tr("Вы хотите начать игру заново?"));
 }
 
-void ShuffleCommands::PlayDailyPuzzle(TForm1& form)
+void ShuffleCommands::PlayDailyPuzzle(ShufflePlayer& player)
 {
     const QDate day = DailyPuzzleDay();
-    const int size = form.State().BoardSize;
-    form.PlayShuffle({size, DailySeed(day, size)}, day, tr("Вы хотите начать другую игру ?"));
+    const int size = player.PlayedSize();
+    player.PlayShuffle({size, DailySeed(day, size)}, day, tr("Вы хотите начать другую игру ?"));
 }
 
-void ShuffleCommands::ShowShuffleCode(TForm1& form)
+void ShuffleCommands::ShowShuffleCode(ShufflePlayer& player)
 {
-    const std::optional<Shuffle> shuffle = form.CurrentShuffle();
+    const std::optional<Shuffle> shuffle = player.CurrentShuffle();
     if (!shuffle)
         return;
     if (!HasShuffleCode(shuffle->size)) {
@@ -59,12 +50,12 @@ void ShuffleCommands::ShowShuffleCode(TForm1& form)
             GameCaption(), MsgButtons::Ok, MsgIcon::Information, MsgResult::Ok);
         return;
     }
-    const std::optional<QDate> day = form.PuzzleDay();
-    ShuffleCodeDialog dialog(ShuffleCodeText(*shuffle), day ? PuzzleDayText(*day) : QString(), &form);
+    const std::optional<QDate> day = player.PuzzleDay();
+    ShuffleCodeDialog dialog(ShuffleCodeText(*shuffle), day ? PuzzleDayText(*day) : QString(), player.CommandWindow());
     AppDialogs().ShowModal(dialog);
 }
 
-void ShuffleCommands::Begin(TForm1& form, const StartRequest& request)
+void ShuffleCommands::Begin(ShufflePlayer& player, const StartRequest& request)
 {
     if (request.codeMissing) {
         AppDialogs().MessageBox(tr("Код перемешивания не указан: после --code пишут код, например --code 5-4HMA-SW9S."),
@@ -72,22 +63,12 @@ void ShuffleCommands::Begin(TForm1& form, const StartRequest& request)
     }
     switch (request.game) {
     case StartRequest::Game::Code:
-        PlayCode(form, request.code);
+        PlayCode(player, request.code);
         break;
     case StartRequest::Game::Daily:
-        PlayDailyPuzzle(form);
+        PlayDailyPuzzle(player);
         break;
     case StartRequest::Game::None:
         break;
     }
-}
-
-QString ShuffleCommands::EndOfGameLines(const std::optional<Shuffle>& shuffle, const std::optional<QDate>& puzzleDay)
-{
-    QString lines;
-    if (puzzleDay)
-        lines += QLatin1Char('\r') + tr("Задача дня за %1").arg(PuzzleDayText(*puzzleDay));
-    if (shuffle && HasShuffleCode(shuffle->size))
-        lines += QLatin1Char('\r') + tr("Код перемешивания: %1").arg(ShuffleCodeText(*shuffle));
-    return lines;
 }

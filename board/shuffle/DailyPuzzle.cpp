@@ -32,3 +32,8 @@ int DailyStreak(const QList<QDate>& solvedDays, QDate today)
         ++streak;
     return streak;
 }
+
+QString PuzzleDayText(QDate day)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}

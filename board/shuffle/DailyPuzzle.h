@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QString>
 
 // The puzzle of the day: everyone who plays a board size on one UTC date gets
 // the same shuffle, worked out offline from the date and the size alone.
@@ -22,3 +23,6 @@ QDate DailyPuzzleDay();
 // `solvedDays` (any order, repeats allowed). A streak whose last day is
 // yesterday still stands: today's puzzle may yet be solved.
 int DailyStreak(const QList<QDate>& solvedDays, QDate today);
+
+// A puzzle's day as the game writes it: 31.12.2026.
+QString PuzzleDayText(QDate day);

@@ -84,6 +84,60 @@
     </message>
 </context>
 <context>
+    <name>EndOfGame</name>
+    <message numerus="yes">
+        <source>Картинка собрана за %n перемещений!</source>
+        <extracomment>The Russian sentence is the game&apos;s own and stays word for word for every count: its Russian forms are all three the same.</extracomment>
+        <translation>
+            <numerusform>The picture is whole after %n move!</numerusform>
+            <numerusform>The picture is whole after %n moves!</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Можно было за %n ходов.</source>
+        <translation>
+            <numerusform>It could be done in %n move.</numerusform>
+            <numerusform>It could be done in %n moves.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Время: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>Задача дня за %1</source>
+        <translation>Puzzle of the day for %1</translation>
+    </message>
+    <message>
+        <source>Код перемешивания: %1</source>
+        <translation>Shuffle code: %1</translation>
+    </message>
+    <message>
+        <source>Личный рекорд: меньше всего ходов!</source>
+        <translation>Personal best: fewest moves!</translation>
+    </message>
+    <message>
+        <source>Личный рекорд: быстрее всего!</source>
+        <translation>Personal best: fastest!</translation>
+    </message>
+    <message>
+        <source>С подсказкой — результат не записан.</source>
+        <translation>Hint used: the result is not recorded.</translation>
+    </message>
+    <message>
+        <source>Это перемешивание уже было сыграно — результат не записан.</source>
+        <translation>This shuffle was played before: the result is not recorded.</translation>
+    </message>
+    <message>
+        <source>Кромбель</source>
+        <translation>Krombel</translation>
+    </message>
+    <message>
+        <source>Как тебя зовут?</source>
+        <translation>What is your name?</translation>
+    </message>
+</context>
+<context>
     <name>ErrorBox</name>
     <message>
         <source>Out of memory</source>
@@ -99,14 +153,6 @@
     <message>
         <source>Журнал игр был поврежден и сохранен как %1.<byte value="xd"/>Журнал начат заново.</source>
         <translation>The game journal was damaged and has been kept as %1.<byte value="xd"/>A new journal has been started.</translation>
-    </message>
-    <message>
-        <source>Личный рекорд: меньше всего ходов!</source>
-        <translation>Personal best: fewest moves!</translation>
-    </message>
-    <message>
-        <source>Личный рекорд: быстрее всего!</source>
-        <translation>Personal best: fastest!</translation>
     </message>
     <message>
         <source>Журнал игр JSON (*.json)</source>
@@ -411,6 +457,13 @@
     </message>
 </context>
 <context>
+    <name>PictureChoice</name>
+    <message>
+        <source>Загрузить рисунок</source>
+        <translation>Load a picture</translation>
+    </message>
+</context>
+<context>
     <name>PictureDialog</name>
     <message>
         <source>Bitmaps (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg)</source>
@@ -575,6 +628,18 @@
         <source>Время: %1</source>
         <translation>Time: %1</translation>
     </message>
+    <message>
+        <source>Эта игра перенесена из старой статистики: ее ходы не записаны.</source>
+        <translation>This game was moved in from the old statistics: its moves were not recorded.</translation>
+    </message>
+    <message>
+        <source>Еще нет ни одной законченной игры.</source>
+        <translation>No game has been finished yet.</translation>
+    </message>
+    <message>
+        <source>Эту игру нельзя воспроизвести: %1.</source>
+        <translation>This game cannot be replayed: %1.</translation>
+    </message>
 </context>
 <context>
     <name>ResultName</name>
@@ -695,14 +760,6 @@
     <message>
         <source>У игры на поле %1 х %1 нет кода: коды есть у полей от 3 х 3 до 9 х 9.</source>
         <translation>A game on a %1 x %1 board has no code: codes are for boards from 3 x 3 to 9 x 9.</translation>
-    </message>
-    <message>
-        <source>Задача дня за %1</source>
-        <translation>Puzzle of the day for %1</translation>
-    </message>
-    <message>
-        <source>Код перемешивания: %1</source>
-        <translation>Shuffle code: %1</translation>
     </message>
     <message>
         <source>Код перемешивания не указан: после --code пишут код, например --code 5-4HMA-SW9S.</source>
@@ -1018,14 +1075,6 @@ now / best</translation>
         <translation>Send your remarks and suggestions.</translation>
     </message>
     <message>
-        <source>Кромбель</source>
-        <translation>Krombel</translation>
-    </message>
-    <message>
-        <source>Как тебя зовут?</source>
-        <translation>What is your name?</translation>
-    </message>
-    <message>
         <source>Ход: %1</source>
         <translation>Moves: %1</translation>
     </message>
@@ -1048,10 +1097,6 @@ now / best</translation>
     <message>
         <source>Вы хотите начать игру с другим рисунком?</source>
         <translation>Do you want to start a game with another picture?</translation>
-    </message>
-    <message>
-        <source>Загрузить рисунок</source>
-        <translation>Load a picture</translation>
     </message>
     <message>
         <source>Отменить ход</source>
@@ -1098,28 +1143,12 @@ now / best</translation>
         <translation>The settings file %1 is damaged and the game cannot read it. It has been kept as %2; the game starts with the default settings.</translation>
     </message>
     <message>
-        <source>Время: %1</source>
-        <translation>Time: %1</translation>
-    </message>
-    <message>
-        <source>С подсказкой — результат не записан.</source>
-        <translation>Hint used: the result is not recorded.</translation>
-    </message>
-    <message>
         <source>Повтор последней игры</source>
         <translation>Replay the last game</translation>
     </message>
     <message>
         <source>Посмотреть, как шла последняя законченная игра</source>
         <translation>Watch how the last finished game went</translation>
-    </message>
-    <message>
-        <source>Эта игра перенесена из старой статистики: ее ходы не записаны.</source>
-        <translation>This game was moved in from the old statistics: its moves were not recorded.</translation>
-    </message>
-    <message>
-        <source>Еще нет ни одной законченной игры.</source>
-        <translation>No game has been finished yet.</translation>
     </message>
     <message>
         <source>Номера на плитках</source>
@@ -1160,29 +1189,6 @@ now / best</translation>
     <message>
         <source>Код перемешивания этой игры: сыграть его снова или поделиться им</source>
         <translation>The shuffle code of this game: play it again or share it</translation>
-    </message>
-    <message>
-        <source>Это перемешивание уже было сыграно — результат не записан.</source>
-        <translation>This shuffle was played before: the result is not recorded.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Картинка собрана за %n перемещений!</source>
-        <extracomment>The Russian sentence is the game&apos;s own and stays word for word for every count: its Russian forms are all three the same.</extracomment>
-        <translation>
-            <numerusform>The picture is whole after %n move!</numerusform>
-            <numerusform>The picture is whole after %n moves!</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Можно было за %n ходов.</source>
-        <translation>
-            <numerusform>It could be done in %n move.</numerusform>
-            <numerusform>It could be done in %n moves.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Эту игру нельзя воспроизвести: %1.</source>
-        <translation>This game cannot be replayed: %1.</translation>
     </message>
 </context>
 <context>

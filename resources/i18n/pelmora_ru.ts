@@ -2,26 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="ru">
 <context>
-    <name>GameJournal</name>
-    <message numerus="yes">
-        <source>Игр выгружено: %1, игр пропущено как поврежденные: %n.</source>
-        <translation>
-            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
-            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
-            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</source>
-        <translation>
-            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
-            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
-            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>TForm1</name>
+    <name>EndOfGame</name>
     <message numerus="yes">
         <source>Картинка собрана за %n перемещений!</source>
         <extracomment>The Russian sentence is the game&apos;s own and stays word for word for every count: its Russian forms are all three the same.</extracomment>
@@ -37,6 +18,25 @@
             <numerusform>Можно было за %n ход.</numerusform>
             <numerusform>Можно было за %n хода.</numerusform>
             <numerusform>Можно было за %n ходов.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>GameJournal</name>
+    <message numerus="yes">
+        <source>Игр выгружено: %1, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Игр выгружено: %1, игр пропущено как поврежденные: %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</source>
+        <translation>
+            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
+            <numerusform>Часть журнала игр %1 повреждена, игр пропущено как поврежденные: %n.</numerusform>
         </translation>
     </message>
 </context>

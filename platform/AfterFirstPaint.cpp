@@ -1,4 +1,4 @@
-#include "app/AfterFirstPaint.h"
+#include "platform/AfterFirstPaint.h"
 
 #include <QEvent>
 #include <QPointer>
