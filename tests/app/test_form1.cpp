@@ -15,7 +15,9 @@
 #include "scores/ResultsFile.h"
 #include "scores/ResultsLocation.h"
 #include "scores/master.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 #include "util/TextUtils.h"
@@ -42,24 +44,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Replays a fixed list of numbers and counts the draws.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(QList<int> values) : values_(std::move(values)) {}
-    void Reseed() override { ++reseeds; }
-    int Below(int bound) override
-    {
-        const int value = values_.isEmpty() ? 0 : values_[draws % values_.size()];
-        ++draws;
-        return value % bound;
-    }
-    int draws = 0;
-    int reseeds = 0;
-
-private:
-    QList<int> values_;
-};
 
 QString StorePath()
 {
@@ -88,26 +72,12 @@ bool BoardIsSolved(const TForm1& form)
     return form.State().IsSolved();
 }
 
-// A margin press above column `col` (top band) in paint-area pixels.
-QPoint AboveColumn(const TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    return {Margin + col * (g.TileWidth + 1) + 1, 5};
-}
-
-QPoint BelowColumn(const TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    return {Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2};
-}
-
 // Starts a game on a known shuffle and makes one counted move in it.
 void StartGameWithOneMove(TForm1& form)
 {
     form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
     form.N2Click();
-    const QPoint press = AboveColumn(form, 2);
-    form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+    PressAboveColumn(form, 2);
 }
 
 // A one-colour picture file of that size and format in `folder`.
@@ -195,11 +165,6 @@ QStringList RecentTexts(const TForm1& form)
     return texts;
 }
 
-void Press(TForm1& form, QPoint at)
-{
-    form.PaintBox1MouseDown(Qt::LeftButton, at.x(), at.y());
-}
-
 // A game whose shuffle leaves the board solved (every step shifts column 1 up,
 // thirty times): a press below column 1 is its first move, one above it solves.
 void StartSolvedShuffle(TForm1& form)
@@ -252,8 +217,7 @@ private slots:
         QCOMPARE(form.PaintBox->size(), QSize(335, 319));
         QCOMPARE(form.PaintBox->pos(), QPoint(5, 5));
         // The classic window of this board leaves a client area 344 wide.
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QCOMPARE(form.width(), 344);
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -359,7 +323,7 @@ private slots:
         QCOMPARE(draws->reseeds, 1);
 
         const QString before = form.SimpleText();
-        form.PaintBox1MouseDown(Qt::LeftButton, AboveColumn(form, 1).x(), AboveColumn(form, 1).y());
+        PressAboveColumn(form, 1);
         QCOMPARE(form.State().MoveCount, 1);
         QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
         QVERIFY(before != form.SimpleText());
@@ -403,8 +367,7 @@ private slots:
         form.N2Click();
         QVERIFY(BoardIsSolved(form));
         QVERIFY(form.State().InGame);
-        const QPoint down = BelowColumn(form, 1);
-        form.PaintBox1MouseDown(Qt::LeftButton, down.x(), down.y());
+        PressBelowColumn(form, 1);
         QVERIFY(form.State().InGame);
         QCOMPARE(form.State().MoveCount, 1);
 
@@ -419,8 +382,7 @@ private slots:
                 rows.append({row->text(0), row->text(1)});
             }
         };
-        const QPoint up = AboveColumn(form, 1);
-        form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+        PressAboveColumn(form, 1);
 
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
@@ -439,7 +401,7 @@ private slots:
         QCOMPARE(form.State().MoveCount, 0);
 
         // After the game presses shift but count nothing.
-        form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+        PressAboveColumn(form, 1);
         QCOMPARE(form.State().MoveCount, 0);
         QVERIFY(!BoardIsSolved(form));
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
@@ -506,7 +468,7 @@ private slots:
         HandClock clock(form);
         QCOMPARE(form.Clock->text(), QString());
         // Outside a game presses start nothing.
-        Press(form, AboveColumn(form, 0));
+        PressAboveColumn(form, 0);
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(form.Clock->text(), QString());
 
@@ -516,7 +478,7 @@ private slots:
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
 
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         QVERIFY(form.Clock->IsRunning());
         clock.Advance(form, 59'999);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:59"));
@@ -526,7 +488,7 @@ private slots:
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
 
         EndOfGameAnswers(dialogs);
-        Press(form, AboveColumn(form, 1));
+        PressAboveColumn(form, 1);
         QVERIFY(!form.State().InGame);
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(dialogs.messages.size(), 1);
@@ -546,7 +508,7 @@ private slots:
         TForm1 form;
         HandClock clock(form);
         StartSolvedShuffle(form);
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         // One millisecond before the second changes: the next tick is due at once.
         clock.Advance(form, 1'999);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:01"));
@@ -577,7 +539,7 @@ private slots:
         TForm1 form;
         HandClock clock(form);
         StartSolvedShuffle(form);
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         const auto board = form.State().Board;
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
@@ -608,7 +570,7 @@ private slots:
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
         // A later press outside a game leaves it blank.
-        Press(form, AboveColumn(form, 0));
+        PressAboveColumn(form, 0);
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
     }
@@ -624,7 +586,7 @@ private slots:
 
         // A start declined is no start.
         StartSolvedShuffle(form);
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         dialogs.messageAnswers = {MsgResult::No};
         form.N2->trigger();
         QCOMPARE(form.Journal()->Statistics(), (StatsRecords{{3, SizeRecord{1, {}}}}));
@@ -632,7 +594,7 @@ private slots:
         clock.Advance(form, 83'400);
         EndOfGameAnswers(dialogs);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        Press(form, AboveColumn(form, 1));
+        PressAboveColumn(form, 1);
         const StatsRecords records = form.Journal()->Statistics();
         QCOMPARE(records.size(), size_t(1));
         const SizeRecord& three = records.at(3);
@@ -1355,12 +1317,10 @@ private slots:
         const ShellLauncher previous = SetShellLauncher([&](const QUrl& url) { launched.append(url.toString()); });
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 2}));
         form.N2Click();
-        const QPoint press = AboveColumn(form, 0);
-        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        PressAboveColumn(form, 0);
         const auto board = form.State().Board;
 
         switch (command) {

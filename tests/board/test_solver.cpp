@@ -2,7 +2,7 @@
 #include "board/Move.h"
 #include "board/SearchBudget.h"
 #include "board/Solver.h"
-#include "tests/support/GameShuffle.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessorTime.h"
 
 #include <QHash>
