@@ -243,10 +243,7 @@ private slots:
     void storedSettingsAreUsed()
     {
         QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("p.bmp"));
-        QImage image(90, 60, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(picture, "BMP"));
+        const QString picture = SavePicture(dir, QStringLiteral("p.bmp"), QSize(90, 60), "BMP");
         RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 99);
         RegWriteString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), picture);
         RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), 5);
@@ -878,10 +875,7 @@ private slots:
     void pictureChoices()
     {
         QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("wide.png"));
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QVERIFY(image.save(picture, "PNG"));
+        const QString picture = SavePicture(dir, QStringLiteral("wide.png"), QSize(120, 80), "PNG");
 
         ScriptedDialogs dialogs;
         TForm1 form;
