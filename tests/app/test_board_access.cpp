@@ -7,7 +7,9 @@
 #include "board/view/LineSlide.h"
 #include "board/view/SpokenNotice.h"
 #include "platform/store/DataFolders.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/util/RefusedWrites.h"
 
 #include <QAccessible>
@@ -27,18 +29,6 @@ namespace {
 const QString Section = QStringLiteral("Pelmora");
 const QString NumbersValue = QStringLiteral("Номера");
 const QString AnimationValue = QStringLiteral("Анимация");
-
-// Replays a fixed list of numbers.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(QList<int> values) : values_(std::move(values)) {}
-    void Reseed() override {}
-    int Below(int bound) override { return values_[draws_++ % values_.size()] % bound; }
-
-private:
-    QList<int> values_;
-    int draws_ = 0;
-};
 
 // A 3 × 3 shuffle of rows 0 and 1 only: row 0 twice right and row 1 once left,
 // ten times over, which leaves row 0 one cell left and row 1 one cell left.
@@ -143,14 +133,6 @@ QAccessibleInterface* Cell(TForm1& form, int row, int column)
     return Board(form)->tableInterface()->cellAt(row, column);
 }
 
-BoardState BoardAfter(const BoardState& start, const QList<Move>& moves)
-{
-    BoardState board = start;
-    for (const Move& move : moves)
-        ApplyMove(board, move);
-    return board;
-}
-
 // The action of a cell that makes `kind`.
 QString ActionName(ShiftKind kind)
 {
@@ -171,20 +153,6 @@ void Act(TForm1& form, const Move& move)
     cell->actionInterface()->doAction(ActionName(move.kind));
 }
 
-QPoint TileMiddle(const TForm1& form, int col, int row)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    const int n = form.State().BoardSize;
-    return {CellLeft(g, n, row * n + col) + g.TileWidth / 2, CellTop(g, n, row * n + col) + g.TileHeight / 2};
-}
-
-// A margin press above column `col`.
-void PressAbove(TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    form.PaintBox1MouseDown(Qt::LeftButton, Margin + col * (g.TileWidth + 1) + 1, 5);
-}
-
 }  // namespace
 
 // The board as a screen reader has it: a table of cells named by their tiles,
@@ -196,9 +164,7 @@ class TestBoardAccess : public QObject {
 private slots:
     void init()
     {
-        QDir(SettingsFolder()).removeRecursively();
-        QDir(WindowsFolder()).removeRecursively();
-        RegWriteString(Section, AnimationValue, QStringLiteral("0"));
+        FreshWindowSettings();
         heard.clear();
         boxesWhenHeard.clear();
         boxes = nullptr;
@@ -250,8 +216,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         const QImage plain = form.PaintBox->grab().toImage();
         form.NumbersItem->trigger();
         const QImage numbered = form.PaintBox->grab().toImage();
@@ -292,7 +257,7 @@ private slots:
         QCOMPARE(board->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
 
         // Column 3 up: tile 6 comes to row 1, tile 3 goes round to row 3.
-        PressAbove(form, 2);
+        PressAboveColumn(form, 2);
         QCOMPARE(Cell(form, 0, 2)->text(QAccessible::Name), QStringLiteral("Плитка 6"));
         QCOMPARE(Cell(form, 0, 2)->text(QAccessible::Description), QStringLiteral("место: ряд 2, столбец 3"));
         QCOMPARE(Cell(form, 2, 2)->text(QAccessible::Name), QStringLiteral("Плитка 3"));
@@ -466,8 +431,7 @@ private slots:
         ScriptedDialogs dialogs;
         TForm1 form;
         form.SetRandomSource(TwoRowShuffle());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.N2Click();
         BoardState expected = form.State();
         int counted = 0;
@@ -479,7 +443,7 @@ private slots:
                 QTest::mouseMove(form.PaintBox, from + (to - from) * step / 8);
             QVERIFY(form.Play->Dragging());
         } else {
-            PressAbove(form, 1);
+            PressAboveColumn(form, 1);
             expected = BoardAfter(expected, {Move{ColumnUp, 1, 1}});
             ++counted;
             QVERIFY(form.Play->Slide().Running());
@@ -502,8 +466,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.N2Click();
         const BoardState before = form.State();
         {

@@ -16,7 +16,9 @@
 #include "scores/best/ResultsFile.h"
 #include "scores/best/ResultsLocation.h"
 #include "endgame/master.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 #include "util/TextUtils.h"
@@ -43,24 +45,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Replays a fixed list of numbers and counts the draws.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(QList<int> values) : values_(std::move(values)) {}
-    void Reseed() override { ++reseeds; }
-    int Below(int bound) override
-    {
-        const int value = values_.isEmpty() ? 0 : values_[draws % values_.size()];
-        ++draws;
-        return value % bound;
-    }
-    int draws = 0;
-    int reseeds = 0;
-
-private:
-    QList<int> values_;
-};
 
 QString StorePath()
 {
@@ -89,26 +73,12 @@ bool BoardIsSolved(const TForm1& form)
     return form.State().IsSolved();
 }
 
-// A margin press above column `col` (top band) in paint-area pixels.
-QPoint AboveColumn(const TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    return {Margin + col * (g.TileWidth + 1) + 1, 5};
-}
-
-QPoint BelowColumn(const TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    return {Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2};
-}
-
 // Starts a game on a known shuffle and makes one counted move in it.
 void StartGameWithOneMove(TForm1& form)
 {
     form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 0, 2, 0, 1}));
     form.N2Click();
-    const QPoint press = AboveColumn(form, 2);
-    form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+    PressAboveColumn(form, 2);
 }
 
 // A one-colour picture file of that size and format in `folder`.
@@ -196,11 +166,6 @@ QStringList RecentTexts(const TForm1& form)
     return texts;
 }
 
-void Press(TForm1& form, QPoint at)
-{
-    form.PaintBox1MouseDown(Qt::LeftButton, at.x(), at.y());
-}
-
 // A game whose shuffle leaves the board solved (every step shifts column 1 up,
 // thirty times): a press below column 1 is its first move, one above it solves.
 void StartSolvedShuffle(TForm1& form)
@@ -253,8 +218,7 @@ private slots:
         QCOMPARE(form.PaintBox->size(), QSize(335, 319));
         QCOMPARE(form.PaintBox->pos(), QPoint(5, 5));
         // The classic window of this board leaves a client area 344 wide.
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QCOMPARE(form.width(), 344);
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -280,10 +244,7 @@ private slots:
     void storedSettingsAreUsed()
     {
         QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("p.bmp"));
-        QImage image(90, 60, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(picture, "BMP"));
+        const QString picture = SavePicture(dir, QStringLiteral("p.bmp"), QSize(90, 60), "BMP");
         RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), 99);
         RegWriteString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), picture);
         RegWriteInteger(QStringLiteral("Pelmora"), QStringLiteral("Уровень"), 5);
@@ -360,7 +321,7 @@ private slots:
         QCOMPARE(draws->reseeds, 1);
 
         const QString before = form.SimpleText();
-        form.PaintBox1MouseDown(Qt::LeftButton, AboveColumn(form, 1).x(), AboveColumn(form, 1).y());
+        PressAboveColumn(form, 1);
         QCOMPARE(form.State().MoveCount, 1);
         QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
         QVERIFY(before != form.SimpleText());
@@ -404,8 +365,7 @@ private slots:
         form.N2Click();
         QVERIFY(BoardIsSolved(form));
         QVERIFY(form.State().InGame);
-        const QPoint down = BelowColumn(form, 1);
-        form.PaintBox1MouseDown(Qt::LeftButton, down.x(), down.y());
+        PressBelowColumn(form, 1);
         QVERIFY(form.State().InGame);
         QCOMPARE(form.State().MoveCount, 1);
 
@@ -420,8 +380,7 @@ private slots:
                 rows.append({row->text(0), row->text(1)});
             }
         };
-        const QPoint up = AboveColumn(form, 1);
-        form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+        PressAboveColumn(form, 1);
 
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
@@ -440,7 +399,7 @@ private slots:
         QCOMPARE(form.State().MoveCount, 0);
 
         // After the game presses shift but count nothing.
-        form.PaintBox1MouseDown(Qt::LeftButton, up.x(), up.y());
+        PressAboveColumn(form, 1);
         QCOMPARE(form.State().MoveCount, 0);
         QVERIFY(!BoardIsSolved(form));
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
@@ -507,7 +466,7 @@ private slots:
         HandClock clock(form);
         QCOMPARE(form.Clock->text(), QString());
         // Outside a game presses start nothing.
-        Press(form, AboveColumn(form, 0));
+        PressAboveColumn(form, 0);
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(form.Clock->text(), QString());
 
@@ -517,7 +476,7 @@ private slots:
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:00"));
 
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         QVERIFY(form.Clock->IsRunning());
         clock.Advance(form, 59'999);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:59"));
@@ -527,7 +486,7 @@ private slots:
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
 
         EndOfGameAnswers(dialogs);
-        Press(form, AboveColumn(form, 1));
+        PressAboveColumn(form, 1);
         QVERIFY(!form.State().InGame);
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(dialogs.messages.size(), 1);
@@ -547,7 +506,7 @@ private slots:
         TForm1 form;
         HandClock clock(form);
         StartSolvedShuffle(form);
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         // One millisecond before the second changes: the next tick is due at once.
         clock.Advance(form, 1'999);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:01"));
@@ -578,7 +537,7 @@ private slots:
         TForm1 form;
         HandClock clock(form);
         StartSolvedShuffle(form);
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         const auto board = form.State().Board;
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 0:02"));
@@ -609,7 +568,7 @@ private slots:
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
         // A later press outside a game leaves it blank.
-        Press(form, AboveColumn(form, 0));
+        PressAboveColumn(form, 0);
         clock.Advance(form, 2'000);
         QCOMPARE(form.Clock->text(), QString());
     }
@@ -625,7 +584,7 @@ private slots:
 
         // A start declined is no start.
         StartSolvedShuffle(form);
-        Press(form, BelowColumn(form, 1));
+        PressBelowColumn(form, 1);
         dialogs.messageAnswers = {MsgResult::No};
         form.N2->trigger();
         QCOMPARE(form.Journal()->Statistics(), (StatsRecords{{3, SizeRecord{1, {}}}}));
@@ -633,7 +592,7 @@ private slots:
         clock.Advance(form, 83'400);
         EndOfGameAnswers(dialogs);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        Press(form, AboveColumn(form, 1));
+        PressAboveColumn(form, 1);
         const StatsRecords records = form.Journal()->Statistics();
         QCOMPARE(records.size(), size_t(1));
         const SizeRecord& three = records.at(3);
@@ -917,10 +876,7 @@ private slots:
     void pictureChoices()
     {
         QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("wide.png"));
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QVERIFY(image.save(picture, "PNG"));
+        const QString picture = SavePicture(dir, QStringLiteral("wide.png"), QSize(120, 80), "PNG");
 
         ScriptedDialogs dialogs;
         TForm1 form;
@@ -1356,12 +1312,10 @@ private slots:
         const ShellLauncher previous = SetShellLauncher([&](const QUrl& url) { launched.append(url.toString()); });
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{5, 0, 2}));
         form.N2Click();
-        const QPoint press = AboveColumn(form, 0);
-        form.PaintBox1MouseDown(Qt::LeftButton, press.x(), press.y());
+        PressAboveColumn(form, 0);
         const auto board = form.State().Board;
 
         switch (command) {

@@ -11,6 +11,7 @@
 #include "platform/store/DataFolders.h"
 #include "scores/best/ResultsLocation.h"
 #include "endgame/master.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
@@ -43,24 +44,6 @@ namespace {
 
 const QString Section = QStringLiteral("Pelmora");
 const QString AnimationValue = QStringLiteral("Анимация");
-
-// The middle of the tile in `cell`, in paint-area pixels.
-QPoint TileMiddle(const TForm1& form, int col, int row)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    const int n = form.State().BoardSize;
-    return {CellLeft(g, n, row * n + col) + g.TileWidth / 2, CellTop(g, n, row * n + col) + g.TileHeight / 2};
-}
-
-// A board of the window as it would be after `moves` from solved.
-BoardState BoardAfter(int n, const QList<Move>& moves)
-{
-    BoardState board;
-    board.Reset(n);
-    for (const Move& move : moves)
-        ApplyMove(board, move);
-    return board;
-}
 
 void Key(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -104,12 +87,7 @@ class TestPlayInput : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QDir(SettingsFolder()).removeRecursively();
-        QDir(WindowsFolder()).removeRecursively();
-        RegWriteString(Section, AnimationValue, QStringLiteral("0"));
-    }
+    void init() { FreshWindowSettings(); }
 
     void animationItemAndSetting()
     {
@@ -213,8 +191,7 @@ private slots:
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         // A scramble made outside a game, then a game on it.
         const QList<Move> scramble{{RowRight, 1, 1}, {ColumnDown, 2, 1}, {RowLeft, 0, 2}, {ColumnUp, 0, 1}};
         for (const Move& move : scramble)
@@ -279,8 +256,7 @@ private slots:
         QFETCH(int, snapped);
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.MakeMove(Move{RowRight, 0, 1});
         form.State().InGame = true;
         const BoardGeometry& g = form.PaintBox->Geometry();
@@ -344,8 +320,7 @@ private slots:
         QFETCH(bool, rightButton);
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.MakeMove(Move{ColumnUp, 1, 1});
         form.State().InGame = true;
         const auto board = form.State().Board;
@@ -590,8 +565,7 @@ private slots:
         RegWriteString(Section, AnimationValue, QStringLiteral("1"));
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.State().InGame = true;
 
         // The board moves at once; the screen catches up.

@@ -8,6 +8,7 @@
 #include "platform/AppError.h"
 #include "scores/best/ResultsLocation.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <memory>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -30,18 +30,6 @@ namespace {
 // The first hint of a size waits for its solver's tables: the 4×4 ones took 43 s
 // in a sanitizer build beside another one, with room for twice that.
 constexpr int HintWaitMs = 120000;
-
-// Draws only kind ColumnUp on column `line`: the shuffle's 10×N shifts of that
-// one column turn it round ten times and leave the board solved.
-class OneColumnShuffle final : public RandomSource {
-public:
-    explicit OneColumnShuffle(int line) : line_(line) {}
-    void Reseed() override {}
-    int Below(int bound) override { return bound == 10 ? 0 : line_ % bound; }
-
-private:
-    int line_;
-};
 
 // Replays a fixed list of numbers: a real scramble, the same every time.
 class ScriptedShuffle final : public RandomSource {
@@ -54,16 +42,6 @@ private:
     size_t draws_ = 0;
 };
 
-// Draws from a fixed seed: a real scramble at every size, the same every time.
-class SeededShuffle final : public RandomSource {
-public:
-    void Reseed() override { engine_.seed(2024); }
-    int Below(int bound) override { return int(engine_() % unsigned(bound)); }
-
-private:
-    std::mt19937 engine_;
-};
-
 void ChooseSize(TForm1& form, int size)
 {
     for (QAction* item : form.LevelItems()) {
@@ -72,22 +50,22 @@ void ChooseSize(TForm1& form, int size)
     }
 }
 
-// A game on a board that the shuffle left solved.
+// A game on a board that the shuffle left solved: its every step is ColumnUp on
+// column 1, and its 10×N shifts of that one column turn it round ten times.
 void StartGame(TForm1& form, int size)
 {
     ChooseSize(form, size);
-    form.SetRandomSource(std::make_unique<OneColumnShuffle>(1));
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
     form.N2->trigger();
     QVERIFY(form.State().InGame);
     QVERIFY(form.State().IsSolved());
 }
 
-template <typename Shuffle = ScriptedShuffle>
 BoardState Scrambled(int size)
 {
     BoardState state;
     state.Reset(size);
-    Shuffle shuffle;
+    ScriptedShuffle shuffle;
     Putanica(size, shuffle, [&](int kind, int col, int row) { state.Shift(kind, col, row); });
     return state;
 }
@@ -404,9 +382,9 @@ void TestUndoHint::hintsSolveEveryBoardSize()
     ScriptedDialogs dialogs;
     TForm1 form;
     QCOMPARE(form.State().BoardSize, size);
-    form.SetRandomSource(std::make_unique<SeededShuffle>());
+    form.SetRandomSource(std::make_unique<SeededRandom>(2024));
     form.N2->trigger();
-    QCOMPARE(form.State().Board, Scrambled<SeededShuffle>(size).Board);
+    QCOMPARE(form.State().Board, GameShuffle(size, 2024).Board);
     if (size == 1) {
         form.HintItem->trigger();
         QVERIFY(!form.HintSearching());

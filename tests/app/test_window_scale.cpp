@@ -7,6 +7,7 @@
 #include "board/view/PictureLoader.h"
 #include "board/game/ScaledGeometry.h"
 #include "platform/store/DataFolders.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -34,22 +35,6 @@ const QString ScaleValue = QStringLiteral("Масштаб");
 // The client area of the mouse at 3 × 3 in its first window.
 const QSize FirstClient(344, 338);
 
-QPoint TileMiddle(const TForm1& form, int col, int row)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    const int n = form.State().BoardSize;
-    return {CellLeft(g, n, row * n + col) + g.TileWidth / 2, CellTop(g, n, row * n + col) + g.TileHeight / 2};
-}
-
-BoardState BoardAfter(int n, const QList<Move>& moves)
-{
-    BoardState board;
-    board.Reset(n);
-    for (const Move& move : moves)
-        ApplyMove(board, move);
-    return board;
-}
-
 QSize Client(const TForm1& form)
 {
     return form.centralWidget()->size();
@@ -69,8 +54,7 @@ QSize ShownFirstWindow(int picture, int level)
     RegWriteInteger(Section, QStringLiteral("Уровень"), level);
     RegWriteString(Section, QStringLiteral("Анимация"), QStringLiteral("0"));
     TForm1 form;
-    form.show();
-    return QTest::qWaitForWindowExposed(&form) ? form.size() : QSize();
+    return ShowOnScreen(form) ? form.size() : QSize();
 }
 
 void Click(TForm1& form, QPoint at)
@@ -95,12 +79,7 @@ class TestWindowScale : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QDir(SettingsFolder()).removeRecursively();
-        QDir(WindowsFolder()).removeRecursively();
-        RegWriteString(Section, QStringLiteral("Анимация"), QStringLiteral("0"));
-    }
+    void init() { FreshWindowSettings(); }
 
     void itemsAndShortcuts()
     {
@@ -130,8 +109,7 @@ private slots:
         QFETCH(int, percent);
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         const QSize client = ClientAtPercent(ComputeGeometry(288, 272, 3), percent);
         QVERIFY(ResizeClient(form, client));
         const BoardGeometry& g = form.PaintBox->Geometry();
@@ -281,8 +259,7 @@ private slots:
         init();
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QVERIFY(ResizeClient(form, FirstClient * 2));
         QTRY_COMPARE(RegReadString(Section, ScaleValue, QString()), QStringLiteral("200"));
         if (level)
@@ -304,8 +281,7 @@ private slots:
         init();
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QTest::keyClick(&form, Qt::Key_F11);
         QTRY_COMPARE(form.geometry(), form.screen()->geometry());
         QVERIFY(form.isFullScreen());
@@ -330,8 +306,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QVERIFY(ResizeClient(form, FirstClient * 3 / 2));
         QTRY_COMPARE(RegReadString(Section, ScaleValue, QString()), QStringLiteral("150"));
         const QSize window = form.size();
@@ -359,8 +334,7 @@ private slots:
         QSize window;
         {
             TForm1 form;
-            form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(ShowOnScreen(form));
             QVERIFY(ResizeClient(form, FirstClient * 2));
             window = form.size();
             form.close();
@@ -368,8 +342,7 @@ private slots:
         QCOMPARE(RegReadString(Section, ScaleValue, QString()), QStringLiteral("200"));
         TForm1 form;
         QCOMPARE(form.PaintBox->Geometry(), FitGeometry(288, 272, 3, FirstClient * 2));
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QCOMPARE(Client(form), FirstClient * 2);
         QCOMPARE(form.size(), window);
 
@@ -405,8 +378,7 @@ private slots:
         RegWriteString(Section, ScaleValue, stored);
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         QCOMPARE(Client(form), ClientAtPercent(ComputeGeometry(288, 272, 3), percent));
         QCOMPARE(form.PaintBox->Geometry(), FitGeometry(288, 272, 3, Client(form)));
         QVERIFY(dialogs.messages.isEmpty());
@@ -440,8 +412,7 @@ private slots:
         RegWriteString(Section, ScaleValue, QStringLiteral("900"));
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         const QSize room = form.screen()->availableGeometry().size();
         QVERIFY(form.width() <= room.width());
         QVERIFY(form.height() <= room.height() + 1);

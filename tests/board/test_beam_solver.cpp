@@ -5,7 +5,7 @@
 #include "board/game/Move.h"
 #include "board/solver/SearchBudget.h"
 #include "board/solver/Solver.h"
-#include "tests/support/GameShuffle.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessorTime.h"
 
 #include <QDir>

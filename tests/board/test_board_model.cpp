@@ -2,6 +2,7 @@
 #include "board/game/Move.h"
 #include "board/shuffle/SeededShuffle.h"
 #include "platform/AppError.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QTest>
 
@@ -29,26 +30,6 @@ BoardState Scrambled(int n)
         state.Shift(int(engine() % 4), int(engine() % n), int(engine() % n));
     return state;
 }
-
-// Hands out scripted numbers and records every call.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::vector<int> script) : script_(std::move(script)) {}
-
-    void Reseed() override { calls.push_back(QStringLiteral("reseed")); }
-    int Below(int bound) override
-    {
-        calls.push_back(QStringLiteral("below %1").arg(bound));
-        const int value = script_.empty() ? 0 : script_[next_++ % script_.size()];
-        return value;
-    }
-
-    QStringList calls;
-
-private:
-    std::vector<int> script_;
-    size_t next_ = 0;
-};
 
 struct Step {
     int kind;
@@ -324,9 +305,9 @@ void TestBoardModel::shuffleDrawsKindColumnRowPerStep()
 void TestBoardModel::shuffleKindWeights()
 {
     // Each r of 0..9 once: the kinds come out 2, 1, 3 and 4 times.
-    std::vector<int> script;
+    QList<int> script;
     for (int r = 0; r < 10; ++r)
-        script.insert(script.end(), {r, 0, 0});
+        script << r << 0 << 0;
     ScriptedRandom random(script);
     int perKind[4] = {0, 0, 0, 0};
     Putanica(1, random, [&perKind](int kind, int, int) { ++perKind[kind]; });

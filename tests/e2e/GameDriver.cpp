@@ -77,18 +77,23 @@ QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardSt
     return {};
 }
 
-QString WaitForBoard(const QImage& picture, const BoardState& board, int tileInset)
+QString WaitForNoMismatch(const std::function<QString()>& mismatch)
 {
     QElapsedTimer clock;
     clock.start();
-    QString mismatch;
+    QString last;
     while (clock.elapsed() < WaitMs) {
-        mismatch = BoardMismatch(XSession::Grab(), picture, board, tileInset);
-        if (mismatch.isEmpty())
+        last = mismatch();
+        if (last.isEmpty())
             return {};
         QThread::msleep(100);
     }
-    return mismatch;
+    return last;
+}
+
+QString WaitForBoard(const QImage& picture, const BoardState& board, int tileInset)
+{
+    return WaitForNoMismatch([&] { return BoardMismatch(XSession::Grab(), picture, board, tileInset); });
 }
 
 BoardState SolvedBoard(int boardSize)
@@ -145,16 +150,17 @@ int Play(const QImage& picture, BoardState& board, const std::vector<Shift>& pre
     return moves;
 }
 
-void GameProcess::Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments)
+void GameProcess::Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments,
+                        const QString& title)
 {
     process_.setProcessEnvironment(env);
     // What the game reports on its error output belongs in the test's log.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(program, arguments);
     QVERIFY(process_.waitForStarted());
-    window_ = XSession::WaitForWindow(MainTitle);
+    window_ = XSession::WaitForWindow(title);
     QVERIFY2(!window_.isEmpty(), process_.state() == QProcess::Running
-                                     ? "the game window did not appear"
+                                     ? qPrintable(QStringLiteral("no window \"%1\"").arg(title))
                                      : qPrintable(QStringLiteral("the game ended at once, exit code %1")
                                                       .arg(process_.exitCode())));
 }
@@ -166,6 +172,12 @@ void GameProcess::Exit()
     QVERIFY2(process_.waitForFinished(WaitMs), "Alt+F4 did not end the game");
     QCOMPARE(process_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process_.exitCode(), 0);
+}
+
+void GameProcess::Stop()
+{
+    process_.terminate();
+    QVERIFY(process_.waitForFinished(10000));
 }
 
 QString OpenGameMenu(const QString& mainWindow)
@@ -193,14 +205,19 @@ QString GameProcess::OpenPictureMenu()
     return XSession::WaitForProgramWindow(Program, {window_, gameMenu});
 }
 
-QString PrivateCopy(const QString& program, const QString& folder)
+QProcessEnvironment WithSeed(QProcessEnvironment env, const QByteArray& seed)
 {
-    const QString copy = folder + QStringLiteral("/pelmora");
-    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner)) {
-        QTest::qFail(qPrintable(QStringLiteral("cannot copy the program to ") + folder), __FILE__, __LINE__);
-        return {};
-    }
-    return copy;
+    env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(seed));
+    return env;
+}
+
+void PrivateGame::Prepare(const QString& program)
+{
+    QVERIFY(home_.isValid() && programDir_.isValid());
+    const QString copy = programDir_.filePath(QStringLiteral("pelmora"));
+    QVERIFY2(QFile::copy(program, copy) && QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner),
+             qPrintable(QStringLiteral("cannot copy the program to ") + programDir_.path()));
+    program_ = copy;
 }
 
 void Press(const QString& key, int times)

@@ -7,7 +7,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 // Plays the real game in its window on the X display, as a player would: the
@@ -46,6 +48,10 @@ QPoint FindPaintArea(const QImage& screen);
 // frame may lie there).
 QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardState& board, int tileInset = 0);
 
+// Asks `mismatch` again and again until it finds no difference or WaitMs have
+// passed; returns the last difference it found, or "".
+QString WaitForNoMismatch(const std::function<QString()>& mismatch);
+
 // Polls the screen until it shows `board`; returns the last difference seen.
 QString WaitForBoard(const QImage& picture, const BoardState& board, int tileInset = 0);
 
@@ -72,11 +78,14 @@ int Play(const QImage& picture, BoardState& board, const std::vector<Shift>& pre
 // The game as a process with its main window.
 class GameProcess {
 public:
-    // Starts `program` with `env` and `arguments`; fails the test when its window
-    // does not appear.
-    void Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments = {});
+    // Starts `program` with `env` and `arguments`; fails the test when its window,
+    // titled `title`, does not appear.
+    void Start(const QString& program, const QProcessEnvironment& env, const QStringList& arguments = {},
+               const QString& title = MainTitle);
     // Ends the program with its own Exit shortcut.
     void Exit();
+    // Ends the program from outside, as the system does at logout.
+    void Stop();
     // Opens the "Игра" menu with a click on its title, the first in the menu bar;
     // returns the menu's window.
     QString OpenGameMenu();
@@ -89,9 +98,29 @@ private:
     QString window_;
 };
 
-// The program keeps its best results beside itself: a copy of `program` in
-// `folder` gives a test a results file that no one else writes. Returns the copy.
-QString PrivateCopy(const QString& program, const QString& folder);
+// `env` with the game's shuffles made from `seed`, as only a test build allows.
+QProcessEnvironment WithSeed(QProcessEnvironment env, const QByteArray& seed);
+
+// A player of the test's own: fresh folders, and a copy of the program. The
+// program keeps its best results beside itself, so the copy's results file is
+// one that no other test writes.
+class PrivateGame {
+public:
+    // Makes the folders and the copy of `program`; fails the running test when
+    // it cannot.
+    void Prepare(const QString& program);
+    const QString& Program() const { return program_; }
+    // The folder under which the player's XDG folders lie.
+    QString Home() const { return home_.path(); }
+    QString HomeFile(const QString& name) const { return home_.filePath(name); }
+    // The best-results file beside the copy.
+    QString ResultsPath() const { return programDir_.filePath(QStringLiteral("pelmora.ini")); }
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir programDir_;
+    QString program_;
+};
 
 // Presses `key` `times` times.
 void Press(const QString& key, int times);

@@ -19,6 +19,11 @@ QByteArray Run(const QString& program, const QStringList& arguments, int timeout
     return process.readAllStandardOutput();
 }
 
+QByteArray XDo(const QStringList& arguments)
+{
+    return Run(QStringLiteral("xdotool"), arguments);
+}
+
 QImage Grab()
 {
     // A plain bitmap is several times quicker to write and read than PNG, which
@@ -33,8 +38,7 @@ namespace {
 // The visible windows that `xdotool search` finds with these criteria.
 QStringList Search(const QStringList& criteria)
 {
-    const QByteArray found = Run(QStringLiteral("xdotool"),
-                                 QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria);
+    const QByteArray found = XDo(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria);
     return QString::fromUtf8(found).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -88,14 +92,13 @@ bool WaitUntilHidden(const QString& title, const QString& id, int timeoutMs)
 
 void Focus(const QString& id)
 {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
 }
 
 QRect WindowGeometry(const QString& id)
 {
     // --shell prints lines such as "X=467" and "WIDTH=345".
-    const QByteArray shell = Run(QStringLiteral("xdotool"),
-                                 {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    const QByteArray shell = XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QRect geometry;
     for (const QString& line : QString::fromLatin1(shell).split(QLatin1Char('\n'))) {
         const QString name = line.section(QLatin1Char('='), 0, 0);
@@ -114,19 +117,18 @@ QRect WindowGeometry(const QString& id)
 
 void Click(QPoint screen, int button)
 {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screen.x()),
-                                    QString::number(screen.y()), QStringLiteral("click"),
-                                    QString::number(button)});
+    XDo({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
+         QStringLiteral("click"), QString::number(button)});
 }
 
 void Type(const QString& text)
 {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 void Key(const QString& keys)
 {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    XDo({QStringLiteral("key"), keys});
 }
 
 QPoint FindGreenArea(const QImage& screen)

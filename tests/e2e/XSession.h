@@ -13,6 +13,9 @@ namespace XSession {
 // Runs a tool and returns its standard output; fails the test on error.
 QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 20000);
 
+// Runs xdotool, the hand on the display's mouse and keyboard; its standard output.
+QByteArray XDo(const QStringList& arguments);
+
 // The whole screen as an image.
 QImage Grab();
 

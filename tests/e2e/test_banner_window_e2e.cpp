@@ -1,9 +1,9 @@
 #include "tests/banner/BannerSite.h"
+#include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,21 +24,6 @@ void PointGameAtLocalSite(const QString& configHome)
                 + LocalRoot.toUtf8() + "\"\r\n");
 }
 
-QSize WindowSize(const QString& id)
-{
-    // --shell prints lines such as "WIDTH=244".
-    const QByteArray shell = XSession::Run(QStringLiteral("xdotool"),
-                                           {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QSize size;
-    for (const QByteArray& line : shell.split('\n')) {
-        if (line.startsWith("WIDTH="))
-            size.setWidth(line.mid(6).toInt());
-        else if (line.startsWith("HEIGHT="))
-            size.setHeight(line.mid(7).toInt());
-    }
-    return size;
-}
-
 } // namespace
 
 // Starts the real game against the game's own banner site on loopback.
@@ -54,24 +39,21 @@ private slots:
         QProcessEnvironment env = XSession::FreshPlayer(home.path());
         env.insert(QStringLiteral("PELMORA_TEST_HTTP_PORT"), QString::number(site.Port()));
 
-        QProcess game;
-        game.setProcessEnvironment(env);
-        game.start(QStringLiteral(PELMORA_BINARY), {});
-        QVERIFY(game.waitForStarted());
-        QVERIFY(!XSession::WaitForWindow(QStringLiteral("Пельмора")).isEmpty());
+        GameDriver::GameProcess game;
+        game.Start(QStringLiteral(PELMORA_BINARY), env);
+        QVERIFY(!QTest::currentTestFailed());
 
         // The first check fetches the description, the next one (a tick later
         // at most) the second entry's image, and shows it.
         const QString banner = XSession::WaitForWindow(QStringLiteral("AvBannerFrm"), 2 * TimerPeriodMs + 4000);
         QVERIFY2(!banner.isEmpty(), "no banner window within two timer periods");
         // The second entry is the 234 x 60 banner; the window adds its drag strip.
-        QCOMPARE(WindowSize(banner), QSize(234 + 10, 60));
+        QCOMPARE(XSession::WindowGeometry(banner).size(), QSize(234 + 10, 60));
         QCOMPARE(site.Requests("/banner.ini"), 1);
         QCOMPARE(site.Requests("/banner/shift234x60.gif"), 1);
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/data/Tandrel/shift234x60.gif")));
 
-        game.terminate();
-        QVERIFY(game.waitForFinished(10000));
+        game.Stop();
     }
 };
 

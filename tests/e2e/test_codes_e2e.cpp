@@ -26,8 +26,7 @@ class TestCodesE2e : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir_;
-    QString program_;
+    PrivateGame own_;
 
     // Chooses the item `up` places above the bottom of the "Игра" menu: "Выход"
     // is 1, "Статистика" 2, "Анимация" 3, "Код перемешивания…" 4, "Сыграть это
@@ -43,9 +42,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(programDir_.isValid());
-        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
-        QVERIFY(!program_.isEmpty());
+        own_.Prepare(QStringLiteral(PELMORA_BINARY));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     // A code typed in, played to the end, then the same shuffle again from the
@@ -57,7 +55,7 @@ private slots:
         QTemporaryDir home;
         const QImage mouse = BuiltinPicture(3);
         GameProcess game;
-        game.Start(program_, XSession::FreshPlayer(home.path()));
+        game.Start(own_.Program(), XSession::FreshPlayer(home.path()));
         QVERIFY(!QTest::currentTestFailed());
         QString mismatch = WaitForBoard(mouse, SolvedBoard(3));
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first start: ") + mismatch));
@@ -95,8 +93,7 @@ private slots:
         game.Exit();
 
         QCOMPARE(secondMoves, firstMoves);
-        const ResultPlace best = ReadResultPlace(programDir_.filePath(QStringLiteral("pelmora.ini")),
-                                                 QByteArray::number(CodeSize), 0);
+        const ResultPlace best = ReadResultPlace(own_.ResultsPath(), QByteArray::number(CodeSize), 0);
         QCOMPARE(best.points, QByteArray::number(firstMoves).rightJustified(PointsLength, '0'));
     }
 
@@ -124,7 +121,7 @@ private slots:
             ? QByteArray::number(DailySeed(DailyPuzzleDay(), size))
             : CodeSeed;
         GameProcess game;
-        game.Start(program_, XSession::FreshPlayer(home.path()), arguments);
+        game.Start(own_.Program(), XSession::FreshPlayer(home.path()), arguments);
         QVERIFY(!QTest::currentTestFailed());
         BoardState board = SolvedBoard(size);
         if (badCode) {

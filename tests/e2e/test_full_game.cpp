@@ -27,19 +27,13 @@ class TestFullGame : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    QTemporaryDir programDir_;
-    QString program_;
+    PrivateGame own_;
     GameProcess game_;
-
-    QString ResultsPath() const { return programDir_.filePath(QStringLiteral("pelmora.ini")); }
 
     // Starts the program for the player whose folders are under `home`.
     void StartGame(const QString& home)
     {
-        QProcessEnvironment env = XSession::FreshPlayer(home);
-        env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
-        game_.Start(program_, env);
+        game_.Start(own_.Program(), WithSeed(XSession::FreshPlayer(home), Seed));
     }
 
 private slots:
@@ -48,9 +42,8 @@ private slots:
 #ifndef PELMORA_TEST_HOOKS
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
-        QVERIFY(home_.isValid() && programDir_.isValid());
-        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
-        QVERIFY(!program_.isEmpty());
+        own_.Prepare(QStringLiteral(PELMORA_BINARY));
+        QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!BuiltinPicture(3).isNull() && !BuiltinPicture(4).isNull());
     }
 
@@ -59,7 +52,7 @@ private slots:
         const QImage mouse = BuiltinPicture(3);
         const QImage cat = BuiltinPicture(4);
 
-        StartGame(home_.path());
+        StartGame(own_.Home());
         QVERIFY(!QTest::currentTestFailed());
         // Fresh folders: the mouse at 3 × 3.
         QString mismatch = WaitForBoard(mouse, SolvedBoard(3));
@@ -105,16 +98,16 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        const ResultPlace best = ReadResultPlace(ResultsPath(), QByteArray::number(Level), 0);
+        const ResultPlace best = ReadResultPlace(own_.ResultsPath(), QByteArray::number(Level), 0);
         QCOMPARE(best.points, QByteArray::number(moves).rightJustified(PointsLength, '0'));
         QCOMPARE(best.name, PlayerName.toLatin1().leftJustified(NameLength, ' '));
         QVERIFY2(best.date == dayPlayed.toLatin1() || best.date == dayClosed.toLatin1(), best.date.constData());
-        const ResultPlace second = ReadResultPlace(ResultsPath(), QByteArray::number(Level), 1);
+        const ResultPlace second = ReadResultPlace(own_.ResultsPath(), QByteArray::number(Level), 1);
         QCOMPARE(second.points, QByteArray(EmptyPoints));
         QCOMPARE(second.name, QByteArray(NameLength, ' '));
 
         // Started again with the same folders: the cat at 4 × 4, whole.
-        StartGame(home_.path());
+        StartGame(own_.Home());
         QVERIFY(!QTest::currentTestFailed());
         mismatch = WaitForBoard(cat, SolvedBoard(Level));
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("after the restart: ") + mismatch));

@@ -1,23 +1,20 @@
+#include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
 #include "board/game/BoardModel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <optional>
 
+using namespace GameDriver;
+
 namespace {
 
-const QString MainTitle = QStringLiteral("Пельмора");
-const QString NameBoxTitle = QStringLiteral("Кромбель");
-const QString ResultsTitle = QStringLiteral("BestUser");
 const QRgb HintBand = qRgb(255, 215, 0);
-constexpr int WaitMs = 20000;
 // The mouse, the picture of a fresh player: its paint area at 3 × 3.
 constexpr int PictureWidth = 288;
 constexpr int PictureHeight = 272;
@@ -81,34 +78,25 @@ private slots:
     void hintsPlayTheGameToTheEnd();
 
 private:
-    QTemporaryDir home_;
-    QTemporaryDir programDir_;
-    QString program_;
+    PrivateGame own_;
 };
 
 void TestHintGame::initTestCase()
 {
-    QVERIFY(home_.isValid() && programDir_.isValid());
-    // The program keeps its results beside itself: a copy of its own shows
-    // whether this game wrote any.
-    program_ = programDir_.filePath(QStringLiteral("pelmora"));
-    QVERIFY(QFile::copy(QStringLiteral(PELMORA_BINARY), program_));
-    QVERIFY(QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner));
+    // A copy of the program of its own shows whether this game wrote results.
+    own_.Prepare(QStringLiteral(PELMORA_BINARY));
+    QVERIFY(!QTest::currentTestFailed());
 }
 
 void TestHintGame::hintsPlayTheGameToTheEnd()
 {
-    QProcess game;
-    game.setProcessEnvironment(XSession::FreshPlayer(home_.path()));
-    game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    game.start(program_, {});
-    QVERIFY(game.waitForStarted());
-    const QString window = XSession::WaitForWindow(MainTitle);
-    QVERIFY2(!window.isEmpty(), "the game window did not appear");
+    GameProcess game;
+    game.Start(own_.Program(), XSession::FreshPlayer(own_.Home()));
+    QVERIFY(!QTest::currentTestFailed());
+    const QString window = game.Window();
 
-    const QPoint green = XSession::FindGreenArea(XSession::Grab());
-    QVERIFY(green.x() >= 0);
-    const QPoint paint = green + QPoint(5, 5);
+    const QPoint paint = FindPaintArea(XSession::Grab());
+    QVERIFY(paint.x() >= 0);
     const BoardGeometry g = ComputeGeometry(PictureWidth, PictureHeight, Level);
     const QRect paintArea(paint, QSize(g.PaintWidth, g.PaintHeight));
 
@@ -152,12 +140,9 @@ void TestHintGame::hintsPlayTheGameToTheEnd()
     QVERIFY2(XSession::WaitUntilHidden(MainTitle, solvedBox), "the message box did not close");
     QVERIFY2(XSession::WaitForWindow(NameBoxTitle, 1500).isEmpty(), "a game won with hints asked for a name");
     QVERIFY(XSession::VisibleWindows(ResultsTitle).isEmpty());
-    QVERIFY(!QFile::exists(programDir_.filePath(QStringLiteral("pelmora.ini"))));
+    QVERIFY(!QFile::exists(own_.ResultsPath()));
 
-    XSession::Focus(window);
-    XSession::Key(QStringLiteral("alt+F4"));
-    QVERIFY2(game.waitForFinished(WaitMs), "Alt+F4 did not end the game");
-    QCOMPARE(game.exitCode(), 0);
+    game.Exit();
 }
 
 QTEST_GUILESS_MAIN(TestHintGame)

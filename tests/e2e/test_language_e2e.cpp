@@ -1,17 +1,14 @@
+#include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 namespace {
 
-const QString RussianTitle = QStringLiteral("Пельмора");
 const QString EnglishTitle = QStringLiteral("Pelmora");
-// The class of every window of the program; its menus have no title.
-const QString Program = QStringLiteral("pelmora");
 
 } // namespace
 
@@ -22,31 +19,23 @@ class TestLanguageE2e : public QObject {
     Q_OBJECT
 
 private:
-    QProcess game_;
+    GameDriver::GameProcess game_;
     QString window_;
 
     void StartGame(const QProcessEnvironment& env, const QString& title)
     {
-        game_.setProcessEnvironment(env);
-        game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        game_.start(QStringLiteral(PELMORA_BINARY), {});
-        QVERIFY(game_.waitForStarted());
-        window_ = XSession::WaitForWindow(title);
-        QVERIFY2(!window_.isEmpty(), qPrintable(QStringLiteral("no window \"%1\"").arg(title)));
+        game_.Start(QStringLiteral(PELMORA_BINARY), env, {}, title);
+        if (QTest::currentTestFailed())
+            return;
+        window_ = game_.Window();
         QThread::msleep(1000);
-    }
-
-    void EndGame()
-    {
-        game_.terminate();
-        QVERIFY(game_.waitForFinished(10000));
     }
 
     // The menu bar: the strip of the window above its green client area, with the
     // pointer out of the way and the window active.
     QImage MenuBar()
     {
-        XSession::Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        XSession::XDo({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
         XSession::Focus(window_);
         QThread::msleep(500);
         const QImage screen = XSession::Grab();
@@ -61,7 +50,7 @@ private slots:
     void theMenuSwitchesTheOpenWindowToEnglish()
     {
         QTemporaryDir home;
-        StartGame(XSession::FreshPlayer(home.path()), RussianTitle);
+        StartGame(XSession::FreshPlayer(home.path()), GameDriver::MainTitle);
         if (QTest::currentTestFailed())
             return;
         const QImage russian = MenuBar();
@@ -70,11 +59,7 @@ private slots:
         // "Игра" by a click on its title, then "Помощь" two menus on; up from its
         // first item wraps round to its last, "Язык / Language", whose submenu
         // opens on "Русский" with "English" below.
-        const QRect frame = XSession::WindowGeometry(window_);
-        XSession::Focus(window_);
-        XSession::Click({frame.left() + 20, frame.top() + russian.height() / 2});
-        QString menu = XSession::WaitForProgramWindow(Program, {window_});
-        QVERIFY2(!menu.isEmpty(), "the menu \"Игра\" did not open");
+        QVERIFY2(!game_.OpenGameMenu().isEmpty(), "the menu \"Игра\" did not open");
         XSession::Key(QStringLiteral("Right"));
         XSession::Key(QStringLiteral("Right"));
         XSession::Key(QStringLiteral("Up"));
@@ -83,7 +68,7 @@ private slots:
         XSession::Key(QStringLiteral("Return"));
         QVERIFY2(!XSession::WaitForWindow(EnglishTitle).isEmpty(), "the window did not turn to English");
         const QImage switched = MenuBar();
-        EndGame();
+        game_.Stop();
 
         QFile store(home.filePath(QStringLiteral("config/Tandrel/registry.reg")));
         QVERIFY(store.open(QIODevice::ReadOnly));
@@ -96,7 +81,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QImage expected = MenuBar();
-        EndGame();
+        game_.Stop();
 
         QVERIFY(!expected.isNull());
         QVERIFY2(expected != russian, "the English menu bar looks like the Russian one");

@@ -183,10 +183,8 @@ private slots:
     void speaksEveryMoveTheHintAndTheEnd()
     {
         const QImage mouse = BuiltinPicture(PictureId);
-        QProcessEnvironment env = desktop_.Environment();
-        env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
         GameProcess game;
-        game.Start(QStringLiteral(PELMORA_BINARY), env);
+        game.Start(QStringLiteral(PELMORA_BINARY), WithSeed(desktop_.Environment(), Seed));
         QVERIFY(!QTest::currentTestFailed());
         QString mismatch = WaitForBoard(mouse, SolvedBoard(Level));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));

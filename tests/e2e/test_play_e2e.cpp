@@ -8,7 +8,6 @@
 #include "scores/best/ResultsFile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -39,11 +38,6 @@ std::vector<Move> Merged(const std::vector<Move>& shifts)
     return moves;
 }
 
-void XDo(const QStringList& arguments)
-{
-    XSession::Run(QStringLiteral("xdotool"), arguments);
-}
-
 } // namespace
 
 // A whole game in the real window, with the slides on and then off: the keyboard
@@ -53,16 +47,12 @@ class TestPlayE2e : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    QTemporaryDir programDir_;
-    QString program_;
+    PrivateGame own_;
     GameProcess game_;
     QString window_;
     QPoint paint_;
     BoardGeometry geometry_;
     KeyboardCursor cursor_;
-
-    QString ResultsPath() const { return programDir_.filePath(QStringLiteral("pelmora.ini")); }
 
     // Moves the cursor onto the line, then pushes it one cell.
     void PushByKeys(const Move& shift, bool letter)
@@ -89,14 +79,14 @@ private:
                                             CellTop(geometry_, Level, cell) + geometry_.TileHeight / 2);
         const int distance = forward * move.cells * ((row ? geometry_.TileWidth : geometry_.TileHeight) + 1);
         const QPoint by = row ? QPoint(distance, 0) : QPoint(0, distance);
-        XDo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+        XSession::XDo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
              QStringLiteral("mousedown"), QStringLiteral("1")});
         constexpr int Steps = 12;
         for (int step = 1; step <= Steps; ++step) {
             const QPoint at = from + by * step / Steps;
-            XDo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            XSession::XDo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
         }
-        XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        XSession::XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
     // "Игра", then "Анимация", two items above "Выход" at the bottom of the menu.
@@ -116,18 +106,15 @@ private slots:
 #ifndef PELMORA_TEST_HOOKS
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
-        QVERIFY(home_.isValid() && programDir_.isValid());
-        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
-        QVERIFY(!program_.isEmpty());
+        own_.Prepare(QStringLiteral(PELMORA_BINARY));
+        QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!BuiltinPicture(PictureId).isNull());
     }
 
     void playsByKeysAndDrags()
     {
         const QImage mouse = BuiltinPicture(PictureId);
-        QProcessEnvironment env = XSession::FreshPlayer(home_.path());
-        env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
-        game_.Start(program_, env);
+        game_.Start(own_.Program(), WithSeed(XSession::FreshPlayer(own_.Home()), Seed));
         QVERIFY(!QTest::currentTestFailed());
         window_ = game_.Window();
 
@@ -203,11 +190,11 @@ private slots:
 
         game_.Exit();
 
-        const ResultPlace best = ReadResultPlace(ResultsPath(), QByteArray::number(Level), 0);
+        const ResultPlace best = ReadResultPlace(own_.ResultsPath(), QByteArray::number(Level), 0);
         QCOMPARE(best.points, QByteArray::number(counted).rightJustified(PointsLength, '0'));
         QCOMPARE(best.name, PlayerName.toLatin1().leftJustified(NameLength, ' '));
         // The slides were switched off on the way, and that is kept.
-        QFile store(home_.filePath(QStringLiteral("config/Tandrel/registry.reg")));
+        QFile store(own_.HomeFile(QStringLiteral("config/Tandrel/registry.reg")));
         QVERIFY(store.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(store.readAll()).contains(QStringLiteral("\"Анимация\"=\"0\"")));
     }

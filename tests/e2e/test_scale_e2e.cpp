@@ -67,16 +67,7 @@ QString ScaledBoardMismatch(const QImage& screen, const QRect& client, const QIm
 
 QString WaitForScaledBoard(const QRect& client, const QImage& picture, const BoardState& board)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QString mismatch;
-    while (clock.elapsed() < WaitMs) {
-        mismatch = ScaledBoardMismatch(XSession::Grab(), client, picture, board);
-        if (mismatch.isEmpty())
-            return {};
-        QThread::msleep(100);
-    }
-    return mismatch;
+    return WaitForNoMismatch([&] { return ScaledBoardMismatch(XSession::Grab(), client, picture, board); });
 }
 
 // A press in the scaled band that asks for `shift`: above and left of the board
@@ -93,11 +84,6 @@ QPoint ScaledPress(const BoardGeometry& g, const Shift& shift)
     }
 }
 
-void XDo(const QStringList& arguments)
-{
-    XSession::Run(QStringLiteral("xdotool"), arguments);
-}
-
 } // namespace
 
 // The real window made larger by the window system: the board fills it, a game
@@ -106,9 +92,7 @@ class TestScaleE2e : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    QTemporaryDir programDir_;
-    QString program_;
+    PrivateGame own_;
     GameProcess game_;
 
 private slots:
@@ -117,17 +101,14 @@ private slots:
 #ifndef PELMORA_TEST_HOOKS
         QSKIP("the game replays a known shuffle only in builds with PELMORA_TEST_HOOKS");
 #endif
-        QVERIFY(home_.isValid() && programDir_.isValid());
-        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
-        QVERIFY(!program_.isEmpty());
+        own_.Prepare(QStringLiteral(PELMORA_BINARY));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void solvesAGameInALargerWindow()
     {
         const QImage mouse = BuiltinPicture(PictureId);
-        QProcessEnvironment env = XSession::FreshPlayer(home_.path());
-        env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
-        game_.Start(program_, env);
+        game_.Start(own_.Program(), WithSeed(XSession::FreshPlayer(own_.Home()), Seed));
         QVERIFY(!QTest::currentTestFailed());
         const QString window = game_.Window();
         BoardState board = SolvedBoard(Level);
@@ -135,8 +116,8 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first window: ") + mismatch));
 
         // Wider than twice the first window, and not in its proportions.
-        XDo({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
-        XDo({QStringLiteral("windowsize"), window, QStringLiteral("900"), QStringLiteral("760")});
+        XSession::XDo({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+        XSession::XDo({QStringLiteral("windowsize"), window, QStringLiteral("900"), QStringLiteral("760")});
         QRect client;
         QElapsedTimer clock;
         clock.start();
@@ -173,11 +154,10 @@ private slots:
         game_.Exit();
         QVERIFY(!QTest::currentTestFailed());
 
-        const ResultPlace best = ReadResultPlace(programDir_.filePath(QStringLiteral("pelmora.ini")),
-                                                 QByteArray::number(Level), 0);
+        const ResultPlace best = ReadResultPlace(own_.ResultsPath(), QByteArray::number(Level), 0);
         QCOMPARE(best.points, QByteArray::number(moves).rightJustified(PointsLength, '0'));
         // The size the player gave the window is remembered.
-        QFile store(home_.filePath(QStringLiteral("config/Tandrel/registry.reg")));
+        QFile store(own_.HomeFile(QStringLiteral("config/Tandrel/registry.reg")));
         QVERIFY(store.open(QIODevice::ReadOnly));
         const int percent = ScalePercent(ComputeGeometry(mouse.width(), mouse.height(), Level), client.size());
         QVERIFY(percent >= 200);

@@ -1,6 +1,6 @@
+#include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -13,11 +13,9 @@ private slots:
     void marginPressShiftsAColumn()
     {
         QTemporaryDir home;
-        QProcess game;
-        game.setProcessEnvironment(XSession::FreshPlayer(home.path()));
-        game.start(QStringLiteral(PELMORA_BINARY), {});
-        QVERIFY(game.waitForStarted());
-        QVERIFY(!XSession::WaitForWindow(QStringLiteral("Пельмора")).isEmpty());
+        GameDriver::GameProcess game;
+        game.Start(QStringLiteral(PELMORA_BINARY), XSession::FreshPlayer(home.path()));
+        QVERIFY(!QTest::currentTestFailed());
         QThread::msleep(1000);
 
         const QImage before = XSession::Grab();
@@ -36,8 +34,7 @@ private slots:
         QCOMPARE(after.copy(cell1), before.copy(cell4));
         QCOMPARE(after.copy(QRect(paint, QSize(20, 20))), before.copy(QRect(paint, QSize(20, 20))));
 
-        game.terminate();
-        QVERIFY(game.waitForFinished(10000));
+        game.Stop();
     }
 };
 

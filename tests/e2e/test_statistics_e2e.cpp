@@ -41,17 +41,9 @@ QString ReadWhenWritten(const QString& path)
 // Polls the screen until the window `id` shows `board`; returns the last difference seen.
 QString WaitForBoardIn(const QString& id, const QImage& picture, const BoardState& board)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QString mismatch;
-    do {
-        const QImage inside = XSession::Grab().copy(XSession::WindowGeometry(id));
-        mismatch = BoardMismatch(inside, picture, board);
-        if (mismatch.isEmpty())
-            break;
-        QThread::msleep(100);
-    } while (clock.elapsed() < WaitMs);
-    return mismatch;
+    return WaitForNoMismatch([&] {
+        return BoardMismatch(XSession::Grab().copy(XSession::WindowGeometry(id)), picture, board);
+    });
 }
 
 int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
@@ -72,12 +64,10 @@ class TestStatisticsE2e : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    QTemporaryDir programDir_;
-    QString program_;
+    PrivateGame own_;
     GameProcess game_;
 
-    QString ReportPath() const { return home_.filePath(QStringLiteral("stats-report.txt")); }
+    QString ReportPath() const { return own_.HomeFile(QStringLiteral("stats-report.txt")); }
 
 private slots:
     void initTestCase()
@@ -85,18 +75,16 @@ private slots:
 #ifndef PELMORA_TEST_HOOKS
         QSKIP("the game replays a known shuffle and reports its statistics window only in builds with PELMORA_TEST_HOOKS");
 #endif
-        QVERIFY(home_.isValid() && programDir_.isValid());
-        program_ = PrivateCopy(QStringLiteral(PELMORA_BINARY), programDir_.path());
-        QVERIFY(!program_.isEmpty());
+        own_.Prepare(QStringLiteral(PELMORA_BINARY));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void solvedGameShowsInTheStatistics()
     {
         const QImage mouse = BuiltinPicture(3);
-        QProcessEnvironment env = XSession::FreshPlayer(home_.path());
-        env.insert(QStringLiteral("PELMORA_TEST_SEED"), QString::fromLatin1(Seed));
+        QProcessEnvironment env = WithSeed(XSession::FreshPlayer(own_.Home()), Seed);
         env.insert(QStringLiteral("PELMORA_TEST_STATS_REPORT"), ReportPath());
-        game_.Start(program_, env);
+        game_.Start(own_.Program(), env);
         QVERIFY(!QTest::currentTestFailed());
         QString mismatch = WaitForBoard(mouse, SolvedBoard(3));
         QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("first start: ") + mismatch));
@@ -163,14 +151,14 @@ private slots:
             return;
         // The journal keeps the game with every move, and no statistics file is written.
         const QList<JournalGame> games =
-            Journal::Open(home_.filePath(QStringLiteral("data/Tandrel/journal.sqlite"))).journal->AllGames();
+            Journal::Open(own_.HomeFile(QStringLiteral("data/Tandrel/journal.sqlite"))).journal->AllGames();
         QCOMPARE(games.size(), 1);
         QCOMPARE(games[0].size, 3);
         QCOMPARE(games[0].outcome, GameOutcome::Solved);
         QCOMPARE(games[0].movesCounted, moves);
         QVERIFY(!games[0].hint);
         QCOMPARE(CheckRecordedGame(games[0]), std::nullopt);
-        QVERIFY(!QFile::exists(home_.filePath(QStringLiteral("data/Tandrel/stats.ini"))));
+        QVERIFY(!QFile::exists(own_.HomeFile(QStringLiteral("data/Tandrel/stats.ini"))));
     }
 };
 

@@ -3,10 +3,8 @@
 
 #include "board/game/BoardModel.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace GameDriver;
 
@@ -64,16 +62,7 @@ QString NumbersMismatch(const QImage& screen, const QImage& picture, const Board
 
 QString WaitForNumbers(const QImage& picture, const BoardState& board)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QString mismatch;
-    while (clock.elapsed() < WaitMs) {
-        mismatch = NumbersMismatch(XSession::Grab(), picture, board);
-        if (mismatch.isEmpty())
-            break;
-        QThread::msleep(100);
-    }
-    return mismatch;
+    return WaitForNoMismatch([&] { return NumbersMismatch(XSession::Grab(), picture, board); });
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "scores/journal/JournalTransfer.h"
 #include "tests/support/TestFiles.h"
 #include "scores/best/ResultsLocation.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/util/RefusedWrites.h"
 
 #include <QAction>
@@ -29,28 +31,10 @@
 
 namespace {
 
-// Replays a fixed list of numbers.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(QList<int> values) : values_(std::move(values)) {}
-    void Reseed() override {}
-    int Below(int bound) override { return values_[draws_++ % values_.size()] % bound; }
-
-private:
-    QList<int> values_;
-    int draws_ = 0;
-};
-
 struct HandClock {
     std::int64_t now = 1'000'000;
     explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
 };
-
-void Press(TForm1& form, int col, bool above)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    form.PaintBox1MouseDown(Qt::LeftButton, Margin + col * (g.TileWidth + 1) + 1, above ? 5 : g.Ey + 2);
-}
 
 // A game whose shuffle leaves the board solved, played in `pairs` pairs of
 // presses below and above column 1 over `seconds` on the clock: solved in
@@ -60,10 +44,10 @@ void PlaySolvedGame(TForm1& form, HandClock& clock, int pairs, int seconds)
     form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
     form.N2Click();
     for (int pair = 0; pair < pairs; ++pair)
-        Press(form, 1, false);
+        PressBelowColumn(form, 1);
     clock.now += seconds * 1000;
     for (int pair = 0; pair < pairs; ++pair)
-        Press(form, 1, true);
+        PressAboveColumn(form, 1);
 }
 
 QList<JournalGame> Kept(TForm1& form)
@@ -107,10 +91,10 @@ private slots:
         HandClock clock(form);
         form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
         form.N2Click();
-        Press(form, 1, false);
+        PressBelowColumn(form, 1);
         clock.now += 4000;
         switch (way) {
-        case 0: Press(form, 1, true); break;
+        case 0: PressAboveColumn(form, 1); break;
         case 1: form.N3->trigger(); break;
         case 2: form.N551->trigger(); break;
         case 3: form.N21->trigger(); break;
@@ -149,9 +133,9 @@ private slots:
         HandClock clock(form);
         ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 12345}));
         QVERIFY(form.State().InGame);
-        Press(form, 1, false);
+        PressBelowColumn(form, 1);
         clock.now += 4000;
-        Press(form, 0, false);
+        PressBelowColumn(form, 0);
         QVERIFY(form.State().InGame);
         switch (way) {
         case 0: form.N2Click(); break;
@@ -184,7 +168,7 @@ private slots:
         QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
         form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
         form.N2Click();
-        Press(form, 1, false);
+        PressBelowColumn(form, 1);
         QVERIFY(dialogs.messages.isEmpty());
         form.close();
         QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));

@@ -13,7 +13,9 @@
 #include "scores/journal/Journal.h"
 #include "scores/stats/StatsFile.h"
 #include "endgame/master.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/util/RefusedWrites.h"
 
 #include <QAction>
@@ -40,15 +42,6 @@ namespace {
 const QString Section = QStringLiteral("Pelmora");
 const QString LanguageValue = QStringLiteral("Язык");
 
-// Every shuffle step is ColumnUp on column 1: the board stays solved, and the
-// game's first counted move unsolves it.
-class SameShift final : public RandomSource {
-public:
-    void Reseed() override {}
-    int Below(int bound) override { return (draws++ % 3 == 1 ? 1 : 0) % bound; }
-    int draws = 0;
-};
-
 // Lets the language change that installing a translation posts reach the windows.
 void Settle()
 {
@@ -56,30 +49,19 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
-void PressAboveColumn(TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    form.PaintBox1MouseDown(Qt::LeftButton, Margin + col * (g.TileWidth + 1) + 1, 5);
-}
-
-void PressBelowColumn(TForm1& form, int col)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    form.PaintBox1MouseDown(Qt::LeftButton, Margin + col * (g.TileWidth + 1) + 1, g.Ey + 2);
-}
-
 LanguageMenu* LanguageMenuOf(TForm1& form)
 {
     return form.N10->findChild<LanguageMenu*>();
 }
 
-// Starts a game on a solved shuffle and makes its first move, which the first
-// move above column 1 undoes. The game's clock reads `now` (milliseconds), which
-// the test moves by hand; it starts at the first move.
+// Starts a game on a solved shuffle, every step of it ColumnUp on column 1, and
+// makes its first move, which the first move above column 1 undoes. The game's
+// clock reads `now` (milliseconds), which the test moves by hand; it starts at
+// the first move.
 void StartGameWithOneMove(TForm1& form, const std::int64_t& now)
 {
     form.Clock->SetTimeSource([&now] { return now; });
-    form.SetRandomSource(std::make_unique<SameShift>());
+    form.SetRandomSource(std::make_unique<ScriptedRandom>(QList<int>{0, 1, 0}));
     form.N2Click();
     PressBelowColumn(form, 1);
 }

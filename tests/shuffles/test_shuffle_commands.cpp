@@ -13,6 +13,7 @@
 #include "board/game/Move.h"
 #include "platform/store/DataFolders.h"
 #include "scores/best/ResultsLocation.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/util/RefusedWrites.h"
 
@@ -95,13 +96,6 @@ void SolveByUndoingTheShuffle(TForm1& form, const Shuffle& shuffle)
         form.MakeMove(Inverse(*move));
 }
 
-QPoint TileMiddle(const TForm1& form, int col, int row)
-{
-    const BoardGeometry& g = form.PaintBox->Geometry();
-    const int n = form.State().BoardSize;
-    return {CellLeft(g, n, row * n + col) + g.TileWidth / 2, CellTop(g, n, row * n + col) + g.TileHeight / 2};
-}
-
 // The lines of a message, less the fewest-moves line a 3 x 3 or 4 x 4 game adds
 // once the solver's worker has counted them (the hint tests check that line).
 QStringList Lines(const QString& text)
@@ -121,10 +115,8 @@ class TestShuffleCommands : public QObject {
 private slots:
     void init()
     {
-        QDir(SettingsFolder()).removeRecursively();
-        QDir(WindowsFolder()).removeRecursively();
+        FreshWindowSettings();
         QFile::remove(ResultsPath());
-        RegWriteString(Section, QStringLiteral("Анимация"), QStringLiteral("0"));
     }
 
     void cleanup()
@@ -387,8 +379,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOnScreen(form));
         form.DailyItem->trigger();
         QVERIFY(form.DailyLabel->isVisible());
         dialogs.messageAnswers = {MsgResult::Yes};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "board/game/BoardModel.h"
+#include "board/game/Move.h"
+
+#include <QList>
+#include <QPoint>
+
+class TForm1;
+
+// What the tests of the game window share: a fresh player's settings, the
+// window shown, and the places on its board where a player presses.
+
+// A player's first start: no settings and no window places stored, and the
+// slides off, so that every move is on the board at once.
+void FreshWindowSettings();
+
+// Shows the window; whether it came on the screen.
+bool ShowOnScreen(TForm1& form);
+
+// The middle of the tile in column `col` and row `row`, in paint-area pixels.
+QPoint TileMiddle(const TForm1& form, int col, int row);
+
+// Where a press in the top or bottom margin shifts column `col`, in paint-area pixels.
+QPoint AboveColumn(const TForm1& form, int col);
+QPoint BelowColumn(const TForm1& form, int col);
+
+// A press of the left button there, as the board hands it to the window.
+void PressAboveColumn(TForm1& form, int col);
+void PressBelowColumn(TForm1& form, int col);
+
+// The board as it is after `moves` from `start`, or from the solved board of size `n`.
+BoardState BoardAfter(const BoardState& start, const QList<Move>& moves);
+BoardState BoardAfter(int n, const QList<Move>& moves);
