@@ -69,7 +69,7 @@ void FillWithin(QPainter& painter, const QRect& rect, const QRect& area, const Q
 // The pixels of `rect` of `image`, shared with it rather than copied.
 QImage Region(const QImage& image, const QRect& rect)
 {
-    return QImage(image.constScanLine(rect.top()) + rect.left() * 4, rect.width(), rect.height(),
+    return QImage(image.constScanLine(rect.top()) + qsizetype(rect.left()) * 4, rect.width(), rect.height(),
                   image.bytesPerLine(), image.format());
 }
 
@@ -149,7 +149,7 @@ void BoardView::Rebuild(int boardSize)
 {
     CheckBoardSize(boardSize);
     boardSize_ = boardSize;
-    tileHomes_.resize(boardSize * boardSize);
+    tileHomes_.resize(qsizetype(boardSize) * boardSize);
     for (qsizetype c = 0; c < tileHomes_.size(); ++c)
         tileHomes_[c] = int(c);
     announcedHomes_ = tileHomes_;
@@ -183,7 +183,7 @@ void BoardView::Layout()
         move(g.Left, g.Top);
 
     cellCorners_.clear();
-    cellCorners_.reserve(n * n);
+    cellCorners_.reserve(qsizetype(n) * n);
     for (int c = 0; c < n * n; ++c)
         cellCorners_.append(QPoint(CellLeft(g, n, c), CellTop(g, n, c)));
     // Most steps of a resize only move the board or widen its bands: the tiles
