@@ -151,6 +151,7 @@ std::unique_ptr<SizeData> LoadOrBuild(int n, const std::atomic<bool>& cancel)
     if (std::optional<QByteArray> table = ReadCachedTable(CachePath(n), kind, entries))
         return std::make_unique<SizeData>(n, std::move(*table));
     std::vector<int> homes;
+    homes.reserve(BlockOffsets.size());
     for (const auto& [r, c] : BlockOffsets)
         homes.push_back(r * n + c);
     std::optional<QByteArray> table = BlockDistances(n, homes, cancel);
