@@ -236,10 +236,12 @@ QImage BoardView::CutTile(const BoardGeometry& design, int home) const
     // The tile's rectangle on the first window's picture, in the picture's own pixels.
     const double across = double(picture_.width()) / std::max(pictureSize_.width(), 1);
     const double down = double(picture_.height()) / std::max(pictureSize_.height(), 1);
-    const int left = int(std::lround(design.TileWidth * (home % n) * across));
-    const int top = int(std::lround(design.TileHeight * (home / n) * down));
-    const int right = int(std::lround(design.TileWidth * (home % n + 1) * across));
-    const int bottom = int(std::lround(design.TileHeight * (home / n + 1) * down));
+    const int col = home % n;
+    const int row = home / n;
+    const int left = int(std::lround(design.TileWidth * col * across));
+    const int top = int(std::lround(design.TileHeight * row * down));
+    const int right = int(std::lround(design.TileWidth * (col + 1) * across));
+    const int bottom = int(std::lround(design.TileHeight * (row + 1) * down));
     const QRect source = QRect(left, top, right - left, bottom - top).intersected(picture_.rect());
     const QSize shown(int(std::lround(geometry_.TileWidth * tileRatio_)),
                       int(std::lround(geometry_.TileHeight * tileRatio_)));
