@@ -411,6 +411,7 @@ std::vector<LastRowCycle> BuildCycles(int n)
         }
     }
     std::vector<LastRowCycle> cycles;
+    cycles.reserve(cheapest.size());
     for (const auto& entry : cheapest)
         cycles.push_back(entry.second);
     return cycles;
