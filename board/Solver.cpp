@@ -704,6 +704,7 @@ std::vector<Move> SolveSmall(const Cells& board)
     SmallBoard cells{};
     std::copy(board.begin(), board.begin() + SmallCells, cells.begin());
     std::vector<Move> moves;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): the table's bytes are distances, not characters.
     for (int d = distance[Rank(cells)]; d > 0; --d) {
         for (const SmallShift& shift : SmallShifts) {
             const SmallBoard after = Shifted(cells, shift);
