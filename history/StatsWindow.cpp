@@ -43,7 +43,7 @@ const QColor SeriesColours[] = {
     QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
 };
-constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+constexpr qint64 DayMs = qint64(24) * 60 * 60 * 1000;
 // A series with more games than this is drawn as a line alone.
 constexpr qsizetype MarkedPoints = 300;
 constexpr int ChartPointsAtMost = 1000;

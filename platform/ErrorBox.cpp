@@ -13,7 +13,7 @@ void ShowErrorBox(const QString& message)
                             MsgIcon::Error, MsgResult::Ok);
 }
 
-QString ErrorTextOf(std::exception_ptr error)
+QString ErrorTextOf(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -28,7 +28,7 @@ QString ErrorTextOf(std::exception_ptr error)
     }
 }
 
-void ShowErrorOf(std::exception_ptr error)
+void ShowErrorOf(const std::exception_ptr& error)
 {
     ShowErrorBox(ErrorTextOf(error));
 }

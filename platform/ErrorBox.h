@@ -12,10 +12,10 @@ void ShowErrorBox(const QString& message);
 
 // The text the error box shows for a caught error. Safe on any thread, so a
 // worker can hand its error back as text.
-QString ErrorTextOf(std::exception_ptr error);
+QString ErrorTextOf(const std::exception_ptr& error);
 
 // Shows a caught error in the error box.
-void ShowErrorOf(std::exception_ptr error);
+void ShowErrorOf(const std::exception_ptr& error);
 
 // Runs `step`; an error it raises is shown in the error box instead of passing
 // on. Returns whether the step completed. For code that runs outside any event

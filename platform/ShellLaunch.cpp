@@ -14,7 +14,7 @@ ShellLauncher& CurrentLauncher()
 
 QUrl ShellTargetUrl(const QString& target)
 {
-    const QUrl url(target, QUrl::StrictMode);
+    QUrl url(target, QUrl::StrictMode);
     // A one-letter "scheme" is a Windows drive ("c:/x.html"), not a scheme.
     if (url.isValid() && url.scheme().size() > 1)
         return url;

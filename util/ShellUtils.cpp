@@ -27,7 +27,7 @@ bool CopyFileContents(const QString& source, const QString& destination)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
 
-    constexpr qint64 chunkSize = 64 * 1024;
+    constexpr qint64 chunkSize = qint64(64) * 1024;
     QByteArray buffer(chunkSize, Qt::Uninitialized);
     qint64 left = in.size();
     while (left > 0) {

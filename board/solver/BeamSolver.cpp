@@ -17,6 +17,12 @@ namespace {
 
 constexpr int LargestSize = 9;
 constexpr int MaxCells = LargestSize * LargestSize;
+// Where the hash key of `tile` standing in `cell` is kept, multiplied in the
+// table's own index type.
+constexpr size_t KeyIndex(int cell, int tile)
+{
+    return size_t(cell) * MaxCells + size_t(tile);
+}
 // The search ends when its nearest-looking board has not improved for this many
 // shifts per line of the board.
 constexpr int StallShifts = 3;
@@ -77,7 +83,7 @@ struct SizeData {
     // Where in each of those copies the tile is: its digit's weight in the
     // copy's table index.
     std::vector<std::array<int, BlockTiles>> weightIn;
-    std::array<std::uint64_t, MaxCells * MaxCells> zobrist{};
+    std::array<std::uint64_t, size_t(MaxCells) * MaxCells> zobrist{};
 
     SizeData(int n, QByteArray table) : shifts(n), distance(std::move(table))
     {
@@ -141,10 +147,11 @@ std::unique_ptr<SizeData> LoadOrBuild(int n, const std::atomic<bool>& cancel)
     const TableKind kind{CacheVersion, std::uint32_t(n)};
     qint64 entries = 1;
     for (int i = 0; i < BlockTiles; ++i)
-        entries *= n * n;
+        entries *= qint64(n) * n;
     if (std::optional<QByteArray> table = ReadCachedTable(CachePath(n), kind, entries))
         return std::make_unique<SizeData>(n, std::move(*table));
     std::vector<int> homes;
+    homes.reserve(BlockOffsets.size());
     for (const auto& [r, c] : BlockOffsets)
         homes.push_back(r * n + c);
     std::optional<QByteArray> table = BlockDistances(n, homes, cancel);
@@ -228,7 +235,7 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
     for (int c = 0; c < cellCount; ++c) {
         start.cell[size_t(c)] = std::uint8_t(cells[c]);
         start.where[size_t(cells[c])] = std::uint8_t(c);
-        start.hash ^= data.zobrist[size_t(c * MaxCells + cells[c])];
+        start.hash ^= data.zobrist[KeyIndex(c, cells[c])];
     }
     for (int p = 0; p < data.Copies(); ++p) {
         start.index[size_t(p)] = data.CopyIndex(p, start.where.data());
@@ -246,7 +253,7 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
     size_t bestAt = 0;
     int bestScore = start.score;
     bool solved = start.score == 0;
-    const size_t stall = size_t(StallShifts * n);
+    const size_t stall = size_t(StallShifts) * size_t(n);
     while (!solved && int(layers.size()) <= maxShifts && layers.size() - bestLayer <= stall) {
         if (cancel.load(std::memory_order_relaxed))
             return std::nullopt;
@@ -274,7 +281,7 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
                     const int from = line[size_t(i)];
                     const int dest = to[size_t(from)];
                     const int tile = kept.cell[size_t(from)];
-                    hash ^= data.zobrist[size_t(from * MaxCells + tile)] ^ data.zobrist[size_t(dest * MaxCells + tile)];
+                    hash ^= data.zobrist[KeyIndex(from, tile)] ^ data.zobrist[KeyIndex(dest, tile)];
                     for (int j = 0; j < BlockTiles; ++j) {
                         const int p = data.copiesOf[size_t(tile)][size_t(j)];
                         const auto& back = data.back[size_t(p)];
@@ -292,7 +299,7 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
                     }
                 }
                 keys.push_back(CandidateKey(score, k, m, shifts.count));
-                hashes[size_t(k * shifts.count + m)] = hash;
+                hashes[size_t(k) * size_t(shifts.count) + size_t(m)] = hash;
             }
         }
         // Only the best few are looked at, unless many of them were seen before.
@@ -309,7 +316,7 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
             const int score = int(keys[at] >> 32);
             const int parentAt = int(std::uint32_t(keys[at]) / std::uint32_t(shifts.count));
             const int move = int(std::uint32_t(keys[at]) % std::uint32_t(shifts.count));
-            const std::uint64_t hash = hashes[size_t(parentAt * shifts.count + move)];
+            const std::uint64_t hash = hashes[size_t(parentAt) * size_t(shifts.count) + size_t(move)];
             if (!seen.insert(hash).second)
                 continue;
             const Kept& parent = layer[size_t(parentAt)];

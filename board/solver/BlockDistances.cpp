@@ -31,10 +31,10 @@ struct CellMoves {
     explicit CellMoves(int n)
     {
         for (auto& each : line)
-            each.resize(size_t(n * n));
+            each.resize(size_t(n) * size_t(n));
         for (auto& axis : to)
             for (auto& way : axis)
-                way.resize(size_t(n * n));
+                way.resize(size_t(n) * size_t(n));
         for (int cell = 0; cell < n * n; ++cell) {
             const int r = cell / n;
             const int c = cell % n;
@@ -73,7 +73,7 @@ std::vector<Symmetry> SymmetriesOf(int n, const std::vector<int>& homes)
     std::vector<Symmetry> found;
     for (int kind = 1; kind < 8; ++kind) {
         Symmetry symmetry;
-        symmetry.cellTo.resize(size_t(n * n));
+        symmetry.cellTo.resize(size_t(n) * size_t(n));
         for (int cell = 0; cell < n * n; ++cell) {
             int r = cell / n;
             int c = cell % n;
@@ -107,7 +107,7 @@ public:
         qint64 weight = 1;
         for (int i = 0; i < tiles_; ++i) {
             weight_[size_t(i)] = weight;
-            weight *= n * n;
+            weight *= qint64(n) * n;
         }
     }
 

@@ -57,6 +57,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -381,7 +382,7 @@ std::vector<LastRowCycle> BuildCycles(int n)
 {
     std::map<std::array<int, 3>, LastRowCycle> cheapest;
     Cells solved{};
-    std::iota(solved.begin(), solved.begin() + n * n, 0);
+    std::iota(solved.begin(), solved.begin() + std::ptrdiff_t(n) * n, 0);
     for (int column = 0; column < n; ++column) {
         for (int vertical : {1, -1}) {
             for (int first = 1; first < n; ++first) {
@@ -410,6 +411,7 @@ std::vector<LastRowCycle> BuildCycles(int n)
         }
     }
     std::vector<LastRowCycle> cycles;
+    cycles.reserve(cheapest.size());
     for (const auto& entry : cheapest)
         cycles.push_back(entry.second);
     return cycles;
@@ -599,7 +601,7 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
     }
     std::sort(firstRowCost.begin(), firstRowCost.end());
     if (n >= 13)
-        firstRowCost.resize(size_t(n + n / 2));
+        firstRowCost.resize(size_t(n) + size_t(n / 2));
     for (const auto& [cost, variant] : firstRowCost) {
         if (cancel.load(std::memory_order_relaxed)) {
             cancelled = true;
@@ -702,6 +704,7 @@ std::vector<Move> SolveSmall(const Cells& board)
     SmallBoard cells{};
     std::copy(board.begin(), board.begin() + SmallCells, cells.begin());
     std::vector<Move> moves;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): the table's bytes are distances, not characters.
     for (int d = distance[Rank(cells)]; d > 0; --d) {
         for (const SmallShift& shift : SmallShifts) {
             const SmallBoard after = Shifted(cells, shift);
@@ -799,7 +802,7 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     if (!IsSolvable(boardSize, board))
         return Solution{SolveStatus::Unsolvable, {}};
     Cells cells{};
-    std::copy(board.begin(), board.begin() + boardSize * boardSize, cells.begin());
+    std::copy(board.begin(), board.begin() + std::ptrdiff_t(boardSize) * boardSize, cells.begin());
     if (boardSize == 1)
         return Solution{SolveStatus::Solved, {}, true};
     if (boardSize == 2)
@@ -818,7 +821,7 @@ Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
     bool cancelled = false;
     const FinishFrom reduce = [&](const int* from) -> std::optional<std::vector<Move>> {
         Cells rest{};
-        std::copy(from, from + boardSize * boardSize, rest.begin());
+        std::copy(from, from + std::ptrdiff_t(boardSize) * boardSize, rest.begin());
         std::vector<Move> moves;
         for (const Turn& t : SolveGeneral(boardSize, rest, cancel, cancelled))
             moves.push_back(ToMove(t));

@@ -69,7 +69,7 @@ void FillWithin(QPainter& painter, const QRect& rect, const QRect& area, const Q
 // The pixels of `rect` of `image`, shared with it rather than copied.
 QImage Region(const QImage& image, const QRect& rect)
 {
-    return QImage(image.constScanLine(rect.top()) + rect.left() * 4, rect.width(), rect.height(),
+    return QImage(image.constScanLine(rect.top()) + qsizetype(rect.left()) * 4, rect.width(), rect.height(),
                   image.bytesPerLine(), image.format());
 }
 
@@ -168,7 +168,7 @@ void BoardView::Rebuild(int boardSize)
 {
     CheckBoardSize(boardSize);
     boardSize_ = boardSize;
-    tileHomes_.resize(boardSize * boardSize);
+    tileHomes_.resize(qsizetype(boardSize) * boardSize);
     for (qsizetype c = 0; c < tileHomes_.size(); ++c)
         tileHomes_[c] = int(c);
     announcedHomes_ = tileHomes_;
@@ -202,7 +202,7 @@ void BoardView::Layout()
         move(g.Left, g.Top);
 
     cellCorners_.clear();
-    cellCorners_.reserve(n * n);
+    cellCorners_.reserve(qsizetype(n) * n);
     for (int c = 0; c < n * n; ++c)
         cellCorners_.append(QPoint(CellLeft(g, n, c), CellTop(g, n, c)));
     // Most steps of a resize only move the board or widen its bands: the tiles
@@ -255,10 +255,12 @@ QImage BoardView::CutTile(const BoardGeometry& design, int home) const
     // The tile's rectangle on the first window's picture, in the picture's own pixels.
     const double across = double(picture_.width()) / std::max(pictureSize_.width(), 1);
     const double down = double(picture_.height()) / std::max(pictureSize_.height(), 1);
-    const int left = int(std::lround(design.TileWidth * (home % n) * across));
-    const int top = int(std::lround(design.TileHeight * (home / n) * down));
-    const int right = int(std::lround(design.TileWidth * (home % n + 1) * across));
-    const int bottom = int(std::lround(design.TileHeight * (home / n + 1) * down));
+    const int col = home % n;
+    const int row = home / n;
+    const int left = int(std::lround(design.TileWidth * col * across));
+    const int top = int(std::lround(design.TileHeight * row * down));
+    const int right = int(std::lround(design.TileWidth * (col + 1) * across));
+    const int bottom = int(std::lround(design.TileHeight * (row + 1) * down));
     const QRect source = QRect(left, top, right - left, bottom - top).intersected(picture_.rect());
     const QSize shown(int(std::lround(geometry_.TileWidth * tileRatio_)),
                       int(std::lround(geometry_.TileHeight * tileRatio_)));

@@ -27,7 +27,7 @@ QUrl PageUrl(const QString& resource)
 // A topic not yet written in English is shown in Russian rather than not at all.
 QString TopicResource(int context)
 {
-    const QString page = PageFolder(CurrentLanguage()) + TopicName(context);
+    QString page = PageFolder(CurrentLanguage()) + TopicName(context);
     if (QFile::exists(page))
         return page;
     return PageFolder(Language::Russian) + TopicName(context);

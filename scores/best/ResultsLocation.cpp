@@ -21,8 +21,8 @@ QString ChooseBestResultsPath(const QString& programFolder, const QString& dataF
                               const QString& fileName,
                               const std::function<bool(const QString& path)>& isWritable)
 {
-    const QString besideProgram = programFolder + fileName;
-    const QString inDataFolder = dataFolder + fileName;
+    QString besideProgram = programFolder + fileName;
+    QString inDataFolder = dataFolder + fileName;
     if (QFileInfo::exists(besideProgram))
         return besideProgram;
     if (QFileInfo::exists(inDataFolder))

@@ -120,7 +120,7 @@ std::optional<std::int64_t> WholeNumber(const QJsonValue& value, std::int64_t mo
     return std::int64_t(number);
 }
 
-constexpr std::int64_t DayMs = 24 * 3600 * 1000;
+constexpr std::int64_t DayMs = std::int64_t(24) * 3600 * 1000;
 
 // Only the strict form YYYY-MM-DD, as JournalToJson writes it.
 std::optional<QDate> StrictDate(const QJsonValue& value)
@@ -183,8 +183,8 @@ public:
         if (!board.isNull()) {
             if (!board.isArray())
                 return Wrong(QStringLiteral("startBoard"));
-            for (const QJsonValue& tile : board.toArray()) {
-                const std::optional<std::int64_t> value = WholeNumber(tile, MaxBoardSize * MaxBoardSize);
+            for (const QJsonValue tile : board.toArray()) {
+                const std::optional<std::int64_t> value = WholeNumber(tile, std::int64_t(MaxBoardSize) * MaxBoardSize);
                 if (!value)
                     return Wrong(QStringLiteral("startBoard"));
                 game.startBoard.append(int(*value));
@@ -203,7 +203,7 @@ public:
         if (!moves.isArray())
             return Wrong(QStringLiteral("moves"));
         std::int64_t previous = 0;
-        for (const QJsonValue& value : moves.toArray()) {
+        for (const QJsonValue value : moves.toArray()) {
             const QJsonObject move = value.toObject();
             const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostGameMs);
             const std::optional<int> kind = IndexOf(KindNames, move.value(QStringLiteral("kind")).toString());
