@@ -21,9 +21,11 @@ fi
 
 # Sources of the product folders only: not the tests, the benchmarks, nor what
 # the build generated. A source built into two targets is checked once.
-product='app|board|scores|controls|banner|util|platform|server'
+# The product folders are those the map of the tree (docs/architecture.md) names.
+product=$(awk '/^```arrows$/ {inside = 1; next} /^```$/ {inside = 0} inside && $1 !~ /\// {print $1}' \
+          docs/architecture.md | paste -sd'|')
 mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$commands" |
-                     grep -E "^$root/($product)/[^/]+\.cpp$" | sort -u)
+                     grep -E "^$root/($product)/(.+/)?[^/]+\.cpp$" | sort -u)
 if ((${#files[@]} == 0)); then
     echo "No product sources in $commands" >&2
     exit 2
