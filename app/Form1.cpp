@@ -1,38 +1,38 @@
 #include "app/Form1.h"
 
-#include "platform/AfterFirstPaint.h"
 #include "app/ClockLabel.h"
-#include "endgame/EndOfGame.h"
-#include "history/GameJournal.h"
 #include "app/HintRunner.h"
 #include "app/LanguageMenu.h"
 #include "app/MenuItems.h"
 #include "app/PictureChoice.h"
-#include "pictures/PictureFileChoices.h"
 #include "app/PlayInput.h"
-#include "settings/Settings.h"
-#include "shuffles/ShuffleCommands.h"
 #include "app/StoredLevel.h"
 #include "app/TileNumbersItem.h"
-#include "settings/WebLinks.h"
 #include "app/WindowScale.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
+#include "board/shuffle/SeededShuffle.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
-#include "board/shuffle/SeededShuffle.h"
-#include "platform/store/DataFolders.h"
+#include "endgame/EndOfGame.h"
+#include "history/GameJournal.h"
+#include "pictures/PictureFileChoices.h"
+#include "platform/AfterFirstPaint.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
-#include "platform/help/HelpSystem.h"
 #include "platform/ScreenFit.h"
+#include "platform/help/HelpSystem.h"
+#include "platform/store/DataFolders.h"
+#include "settings/Settings.h"
+#include "settings/WebLinks.h"
+#include "shuffles/ShuffleCommands.h"
 #include "util/ShellUtils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -58,8 +58,7 @@ std::int64_t SteadyMs()
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), session_(SteadyMs)
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), session_(SteadyMs)
 {
     auto* client = new QWidget(this);
     QPalette green = client->palette();
@@ -126,7 +125,10 @@ void TForm1::BuildMenu()
         QAction* item = AddItem(N1, level);
         item->setCheckable(true);
         *levels[level - 3] = item;
-        connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N331Click(item); }));
+        connect(item, &QAction::triggered, this, Guarded([this, item] {
+                    UndoToggle(item);
+                    N331Click(item);
+                }));
     }
     // Below the levels, so the classic items keep their places in the menu.
     N1->addSeparator();
@@ -173,7 +175,10 @@ void TForm1::BuildMenu()
     NumbersItem->setShortcut(QKeySequence(Qt::Key_N));
     for (QAction* item : PictureItems()) {
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, Guarded([this, item] { UndoToggle(item); N19Click(item); }));
+        connect(item, &QAction::triggered, this, Guarded([this, item] {
+                    UndoToggle(item);
+                    N19Click(item);
+                }));
     }
 
     N10 = menuBar()->addMenu(QString());
@@ -260,9 +265,8 @@ void TForm1::FormCreate()
     // load, level 3 when the stored level cannot be used.
     const int choice = picture_.ReadStored();
     CheckPictureItem(choice);
-    const bool loaded = RunShowingErrors([&] {
-        ShowPicture(choice, choice == PictureChoice::FileChoice ? PictureChoice::StoredFile() : QString());
-    });
+    const bool loaded = RunShowingErrors(
+        [&] { ShowPicture(choice, choice == PictureChoice::FileChoice ? PictureChoice::StoredFile() : QString()); });
     if (!loaded) {
         ShowPicture(PictureChoice::DefaultPicture, QString());
         CheckPictureItem(PictureChoice::DefaultPicture);
@@ -272,9 +276,9 @@ void TForm1::FormCreate()
     State().BoardSize = level;
     CheckLevelItem(level);
 
-    playerName_ = RegReadValueText(RegistryRoot::LocalMachine,
-                                   QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
-                                   QStringLiteral("RegisteredOwner"));
+    playerName_
+        = RegReadValueText(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
+                           QStringLiteral("RegisteredOwner"));
 
     Massiv();
     WindowSize->ShowStoredSize();
@@ -479,8 +483,8 @@ bool TForm1::ConfirmIfInGame(const QString& secondLine)
 {
     if (!State().InGame)
         return true;
-    return AppDialogs().MessageBox(tr("Игра не закончена,\r") + secondLine, GameCaption(),
-                                   MsgButtons::YesNo, MsgIcon::Question, MsgResult::No)
+    return AppDialogs().MessageBox(tr("Игра не закончена,\r") + secondLine, GameCaption(), MsgButtons::YesNo,
+                                   MsgIcon::Question, MsgResult::No)
         == MsgResult::Yes;
 }
 

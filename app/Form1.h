@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/PictureChoice.h"
-#include "shuffles/ShufflePlayer.h"
 #include "board/game/BoardModel.h"
 #include "board/game/GameSession.h"
 #include "board/game/Move.h"
 #include "board/shuffle/ShuffleCode.h"
 #include "scores/journal/JournalGame.h"
+#include "shuffles/ShufflePlayer.h"
 
 #include <QDate>
 #include <QImage>

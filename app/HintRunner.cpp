@@ -5,10 +5,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-HintRunner::HintRunner(QObject* parent)
-    : QObject(parent)
-{
-}
+HintRunner::HintRunner(QObject* parent) : QObject(parent) {}
 
 void HintRunner::GameStarting(int boardSize)
 {
@@ -86,12 +83,12 @@ void HintRunner::Request(int boardSize, const std::array<int, BoardCells>& board
     });
     auto* watcher = new QFutureWatcher<Outcome>(this);
     connect(watcher, &QFutureWatcher<Outcome>::finished, this, Guarded([this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation != generation_)
-            return;
-        searching_ = false;
-        Answer(watcher->result());
-    }));
+                watcher->deleteLater();
+                if (generation != generation_)
+                    return;
+                searching_ = false;
+                Answer(watcher->result());
+            }));
     watcher->setFuture(search_);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/game/BoardModel.h"
-#include "board/solver/HintPlan.h"
 #include "board/game/Move.h"
+#include "board/solver/HintPlan.h"
 #include "board/solver/Solver.h"
 
 #include <QFuture>

@@ -1,8 +1,8 @@
 #include "app/LanguageMenu.h"
 
-#include "settings/LanguageChoice.h"
 #include "platform/ErrorBox.h"
 #include "platform/Language.h"
+#include "settings/LanguageChoice.h"
 
 #include <QActionGroup>
 #include <QEvent>

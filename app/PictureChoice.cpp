@@ -1,12 +1,12 @@
 #include "app/PictureChoice.h"
 
-#include "pictures/PictureDialog.h"
-#include "settings/Settings.h"
 #include "app/WindowScale.h"
 #include "board/game/BoardModel.h"
 #include "board/view/PictureLoader.h"
+#include "pictures/PictureDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
+#include "settings/Settings.h"
 
 #include <QScreen>
 
@@ -22,9 +22,8 @@ int PictureChoice::ReadStored()
 {
     int choice = DefaultPicture;
     RunShowingErrors([&] { choice = RegReadInteger(Section, PictureValue, DefaultPicture); });
-    RunShowingErrors([&] {
-        initialDir_ = PictureDialogInitialDir(RegReadString(Section, FileValue, QStringLiteral("c:/1.bmp")));
-    });
+    RunShowingErrors(
+        [&] { initialDir_ = PictureDialogInitialDir(RegReadString(Section, FileValue, QStringLiteral("c:/1.bmp"))); });
     return choice;
 }
 

@@ -1,10 +1,10 @@
 #include "app/PlayInput.h"
 
-#include "settings/Settings.h"
+#include "board/game/PlayKeys.h"
 #include "board/view/BoardView.h"
 #include "board/view/LineSlide.h"
-#include "board/game/PlayKeys.h"
 #include "platform/ErrorBox.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,12 +16,12 @@ namespace {
 const QString Section = QStringLiteral("Pelmora");
 const QString AnimationValue = QStringLiteral("Анимация");
 
-}  // namespace
+} // namespace
 
 PlayInput::PlayInput(QWidget& window, BoardView& view, MoveMaker makeMove, QAction& animationItem,
                      QWidget* bannerWindow)
-    : QObject(&window), window_(window), view_(view), makeMove_(std::move(makeMove)),
-      animationItem_(animationItem), bannerWindow_(bannerWindow), slide_(new LineSlide(view, this))
+    : QObject(&window), window_(window), view_(view), makeMove_(std::move(makeMove)), animationItem_(animationItem),
+      bannerWindow_(bannerWindow), slide_(new LineSlide(view, this))
 {
     window_.installEventFilter(this);
     view_.installEventFilter(this);
@@ -39,8 +39,7 @@ PlayInput::PlayInput(QWidget& window, BoardView& view, MoveMaker makeMove, QActi
     RunShowingErrors([&] { on = RegReadString(Section, AnimationValue, QStringLiteral("1")) != u"0"; });
     animationItem_.setChecked(on);
     slide_->SetDuration(on ? LineSlide::DefaultDurationMs : 0);
-    connect(&animationItem_, &QAction::triggered, this,
-            Guarded([this](bool checked) { SetAnimation(checked); }));
+    connect(&animationItem_, &QAction::triggered, this, Guarded([this](bool checked) { SetAnimation(checked); }));
 }
 
 PlayInput::~PlayInput() = default;
@@ -160,8 +159,9 @@ bool PlayInput::BoardMouse(QEvent* event)
         return false;
     const auto& mouse = static_cast<const QMouseEvent&>(*event);
     const bool leftRelease = type == QEvent::MouseButtonRelease && mouse.button() == Qt::LeftButton;
-    if (drag_ && ((press && mouse.button() == Qt::LeftButton)
-                  || (!leftRelease && !mouse.buttons().testFlag(Qt::LeftButton)))) {
+    if (drag_
+        && ((press && mouse.button() == Qt::LeftButton)
+            || (!leftRelease && !mouse.buttons().testFlag(Qt::LeftButton)))) {
         // The left button came up where the board did not see it: the drag is
         // over, uncounted, and this event is the player's next one.
         CancelDrag();

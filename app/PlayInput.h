@@ -27,8 +27,7 @@ public:
     // Watches the board view and the game's windows; the item "Анимация" switches
     // the slides (stored in the settings store, on by default).
     using MoveMaker = std::function<void(const Move& move, MoveSource source)>;
-    PlayInput(QWidget& window, BoardView& view, MoveMaker makeMove, QAction& animationItem,
-              QWidget* bannerWindow);
+    PlayInput(QWidget& window, BoardView& view, MoveMaker makeMove, QAction& animationItem, QWidget* bannerWindow);
     ~PlayInput() override;
 
     const KeyboardCursor& Cursor() const { return cursor_; }

@@ -1,9 +1,9 @@
 #include "app/StoredLevel.h"
 
-#include "settings/Settings.h"
 #include "app/WindowScale.h"
 #include "board/game/BoardModel.h"
 #include "platform/ErrorBox.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/TileNumbersItem.h"
 
-#include "settings/Settings.h"
 #include "board/view/BoardView.h"
 #include "platform/ErrorBox.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 
@@ -11,7 +11,7 @@ namespace {
 const QString Section = QStringLiteral("Pelmora");
 const QString NumbersValue = QStringLiteral("Номера");
 
-}  // namespace
+} // namespace
 
 void ConnectTileNumbersItem(QAction& item, BoardView& view)
 {

@@ -1,10 +1,10 @@
 #include "app/WindowScale.h"
 
-#include "settings/Settings.h"
-#include "board/view/BoardView.h"
 #include "board/game/ScaledGeometry.h"
+#include "board/view/BoardView.h"
 #include "platform/ErrorBox.h"
 #include "platform/ScreenFit.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ bool InNormalState(const QWidget& window)
     return !(window.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
-}  // namespace
+} // namespace
 
 WindowScale::WindowScale(QMainWindow& window, BoardView& view, QMenu& menu, std::function<void()> recentre)
     : QObject(&window), window_(window), client_(*window.centralWidget()), view_(view), recentre_(std::move(recentre))

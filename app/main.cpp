@@ -1,10 +1,10 @@
 #include "app/Form1.h"
-#include "settings/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
-#include "shuffles/ShuffleCommands.h"
-#include "shuffles/StartRequest.h"
 #include "board/view/BoardView.h"
 #include "platform/ErrorBox.h"
+#include "settings/LanguageChoice.h"
+#include "shuffles/ShuffleCommands.h"
+#include "shuffles/StartRequest.h"
 
 #include <QIcon>
 #include <QTimer>

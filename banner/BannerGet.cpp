@@ -6,8 +6,8 @@
 #include "banner/ShortDate.h"
 #include "banner/ubannerfrm.h"
 #include "platform/AppError.h"
-#include "platform/store/DataFolders.h"
 #include "platform/ErrorBox.h"
+#include "platform/store/DataFolders.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
 #include "util/ShellUtils.h"
@@ -60,8 +60,8 @@ bool IsPlainFileName(const QString& name)
 // a download must never replace the description, the state file or the results.
 bool IsOwnFile(const QString& name, const QString& iniFile, const QString& temporaryFile)
 {
-    const QStringList own = {iniFile, QFileInfo(temporaryFile).fileName(), QStringLiteral("temp.ini"),
-                             QStringLiteral("pelmora.ini")};
+    const QStringList own
+        = {iniFile, QFileInfo(temporaryFile).fileName(), QStringLiteral("temp.ini"), QStringLiteral("pelmora.ini")};
     return own.contains(name, Qt::CaseInsensitive);
 }
 
@@ -106,8 +106,7 @@ void ApplyTestHttpPort()
 
 } // namespace
 
-TtdBanner::TtdBanner(QObject* owner)
-    : QObject(owner)
+TtdBanner::TtdBanner(QObject* owner) : QObject(owner)
 {
 #ifdef PELMORA_TEST_HOOKS
     ApplyTestHttpPort();
@@ -159,8 +158,7 @@ void TtdBanner::ShowNextBanner()
     const QLocale locale = QLocale::system();
     const QDate today = QDate::currentDate();
     const QString todayText = ShortDateText(today, locale);
-    const QString storedText =
-        FromCp1251(IniReadString(StateFile, StateSection, DateKey, ToCp1251(todayText)));
+    const QString storedText = FromCp1251(IniReadString(StateFile, StateSection, DateKey, ToCp1251(todayText)));
     // Rewritten before the comparison: it always records the latest call, so a
     // date that does not read fails only once.
     IniWriteString(StateFile, StateSection, DateKey, ToCp1251(todayText));

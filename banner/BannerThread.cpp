@@ -27,8 +27,8 @@ bool IsPlainHostName(const QString& host)
     if (host.isEmpty())
         return false;
     return std::all_of(host.begin(), host.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-            || c == u'.' || c == u'-' || c == u'_';
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.'
+            || c == u'-' || c == u'_';
     });
 }
 
@@ -88,8 +88,8 @@ void TtdBannerThread::Transfer::Run(const TUrlParts& parts)
 {
     if (!IsPlainHostName(parts.Host))
         return;
-    const QByteArray url = "http://" + parts.Host.toLatin1() + ':' + QByteArray::number(t_.port_)
-        + RequestPath(parts.Path);
+    const QByteArray url
+        = "http://" + parts.Host.toLatin1() + ':' + QByteArray::number(t_.port_) + RequestPath(parts.Path);
     // libcurl's receive buffer cannot go below 1024 bytes; 1025 is allowed, so
     // each read of the socket hands over at most one chunk of the usual size.
     Finish(t_.http_.Get(url, ReadChunkSize, *this));
@@ -212,10 +212,7 @@ void TtdBannerThread::Transfer::Finish(bool transferEnded)
 }
 
 TtdBannerThread::TtdBannerThread(const QString& URL, const QString& FileName, bool ToFile)
-    : url_(URL),
-      fileName_(FileName),
-      toFile_(ToFile),
-      port_(CurrentPort()),
+    : url_(URL), fileName_(FileName), toFile_(ToFile), port_(CurrentPort()),
       http_(LoadModule<HttpModule>(QString::fromLatin1(HttpModuleName)))
 {
 }
@@ -249,13 +246,15 @@ void TtdBannerThread::Start()
             Execute();
             // The worker's last touch of the object: it is deleted only after
             // its destructor has joined this thread.
-            QMetaObject::invokeMethod(this, [this] { HandOver(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { HandOver(); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the fetch fails like any other, and the object
         // still releases itself.
         succeeded_ = false;
-        QMetaObject::invokeMethod(this, [this] { HandOver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { HandOver(); }, Qt::QueuedConnection);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
+
 #include <atomic>
 #include <functional>
 #include <thread>

@@ -5,8 +5,7 @@ bool IsDragPoint(int clientX, bool draggerVisible)
     return draggerVisible && clientX <= DraggerWidth;
 }
 
-TWindowRect ClampToScreen(TWindowRect r, int windowWidth, int windowHeight, int screenWidth,
-                          int screenHeight)
+TWindowRect ClampToScreen(TWindowRect r, int windowWidth, int windowHeight, int screenWidth, int screenHeight)
 {
     if (r.Left < 0) {
         r.Left = 0;

@@ -21,8 +21,7 @@ bool IsDragPoint(int clientX, bool draggerVisible);
 // Adjusts a position proposed while dragging so that the window stays on the
 // screen: left edge, then top, then bottom, then right. A window larger than the
 // screen ends aligned with the screen's right or bottom edge.
-TWindowRect ClampToScreen(TWindowRect proposed, int windowWidth, int windowHeight,
-                          int screenWidth, int screenHeight);
+TWindowRect ClampToScreen(TWindowRect proposed, int windowWidth, int windowHeight, int screenWidth, int screenHeight);
 
 // The place of a window with no stored position: centred on the top edge.
 int DefaultBannerLeft(int screenWidth, int windowWidth);

@@ -1,8 +1,8 @@
 #include "banner/HttpModule.h"
 
 #include <QObject>
-#include <curl/curl.h>
 
+#include <curl/curl.h>
 #include <memory>
 
 namespace {

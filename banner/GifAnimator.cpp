@@ -38,8 +38,7 @@ bool FirstFrameDecodes(const QByteArray& gif)
 
 } // namespace
 
-TGifAnimator::TGifAnimator(QWidget* parent)
-    : QLabel(parent)
+TGifAnimator::TGifAnimator(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -130,8 +129,7 @@ void TGifAnimator::mousePressEvent(QMouseEvent* event)
 
 void TGifAnimator::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     QLabel::mouseReleaseEvent(event);
     if (click)

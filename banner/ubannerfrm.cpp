@@ -1,6 +1,5 @@
 #include "banner/ubannerfrm.h"
 
-
 #include "banner/BannerWindowPlacement.h"
 #include "platform/ErrorBox.h"
 #include "platform/ShellLaunch.h"
@@ -44,8 +43,7 @@ bool IsWebPage(const QString& address)
 } // namespace
 
 TAvBannerFrm::TAvBannerFrm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Banner(new TGifAnimator(this)),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Banner(new TGifAnimator(this)),
       Dragger(new QWidget(this))
 {
     setWindowTitle(QStringLiteral("AvBannerFrm"));
@@ -84,8 +82,7 @@ void TAvBannerFrm::BannerClick()
 void TAvBannerFrm::FormActivate()
 {
     const QRect screen = PrimaryScreen();
-    const int left = IniReadInteger(StateFile, PositionSection(), "Left",
-                                    DefaultBannerLeft(screen.width(), width()));
+    const int left = IniReadInteger(StateFile, PositionSection(), "Left", DefaultBannerLeft(screen.width(), width()));
     const int top = IniReadInteger(StateFile, PositionSection(), "Top", DefaultBannerTop);
     MoveOnScreen(QPoint(left, top));
 }
@@ -171,8 +168,7 @@ void TAvBannerFrm::MoveOnScreen(QPoint topLeft)
     const QRect screen = PrimaryScreen();
     const QPoint origin = screen.topLeft();
     const QPoint local = topLeft - origin;
-    const TWindowRect placed =
-        ClampToScreen({local.x(), local.y(), local.x() + width(), local.y() + height()}, width(),
-                      height(), screen.width(), screen.height());
+    const TWindowRect placed = ClampToScreen({local.x(), local.y(), local.x() + width(), local.y() + height()}, width(),
+                                             height(), screen.width(), screen.height());
     move(QPoint(placed.Left, placed.Top) + origin);
 }

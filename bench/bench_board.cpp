@@ -1,8 +1,8 @@
 #include "bench/BusyPicture.h"
 #include "board/game/BoardModel.h"
+#include "board/shuffle/SeededShuffle.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
-#include "board/shuffle/SeededShuffle.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -51,7 +51,8 @@ void BenchBoard::floorDrawTiles()
         corners.append(QPoint(CellLeft(view.Geometry(), 9, c), CellTop(view.Geometry(), 9, c)));
     }
     QImage target(view.size(), QImage::Format_RGB32);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QPainter painter(&target);
         for (int c = 0; c < 81; ++c)
             painter.drawImage(corners[c], tiles[c]);
@@ -67,7 +68,8 @@ void BenchBoard::shiftAndRedraw()
     view.Rebuild(9);
     QImage target(view.size(), QImage::Format_RGB32);
     int row = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         view.ShiftTiles(RowRight, 0, row);
         row = (row + 1) % 9;
         QPainter painter(&target);
@@ -83,7 +85,8 @@ void BenchBoard::shiftAndRenderWidget()
     view.Rebuild(9);
     QImage target(view.size(), QImage::Format_RGB32);
     int col = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         view.ShiftTiles(ColumnUp, col, 0);
         col = (col + 1) % 9;
         view.render(&target);
@@ -125,15 +128,15 @@ void BenchBoard::shiftAndRedrawAgainstFloorInterleaved()
         }
         moveBest = std::min(moveBest, timer.nsecsElapsed() / 1e6 / PerRound);
     }
-    qInfo("floor %.3f ms, shift with redraw %.3f ms: %.2f times the floor", floorBest, moveBest,
-          moveBest / floorBest);
+    qInfo("floor %.3f ms, shift with redraw %.3f ms: %.2f times the floor", floorBest, moveBest, moveBest / floorBest);
 }
 
 void BenchBoard::rebuild1000()
 {
     BoardView view;
     view.SetPicture(picture1000_);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         view.Rebuild(9);
     }
 }
@@ -142,7 +145,8 @@ void BenchBoard::loadAndScale4000x3000()
 {
     const QSize limit = MaxPictureSize(AvailableScreen, 9);
     QImage picture;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         picture = LoadPictureFile(largeFile_, limit);
     }
     QCOMPARE(picture.size(), QSize(1190, 893));
@@ -152,7 +156,8 @@ void BenchBoard::rebuildScaled4000x3000()
 {
     BoardView view;
     view.SetPicture(LoadPictureFile(largeFile_, MaxPictureSize(AvailableScreen, 9)));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         view.Rebuild(9);
     }
 }
@@ -167,7 +172,8 @@ void BenchBoard::shuffle9x9()
     state.Reset(9);
     ShuffleRandom random(FreshShuffleSeed());
     QImage target(view.size(), QImage::Format_RGB32);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         Putanica(9, random, [&](int kind, int col, int row) {
             state.Shift(kind, col, row);
             view.ShiftTiles(kind, col, row);

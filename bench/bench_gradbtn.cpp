@@ -4,8 +4,7 @@
 
 // One full paint of the gradient button into its buffer, for every style, at
 // the size of the best-results dialog's close button and at 300 x 300.
-class BenchGradBtn : public QObject
-{
+class BenchGradBtn : public QObject {
     Q_OBJECT
 
 private slots:
@@ -17,11 +16,11 @@ void BenchGradBtn::paint_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<QSize>("size");
-    const QList<QPair<const char *, TGradientStyle>> styles = {
-        {"horizontal", gsHorizontal}, {"vertical", gsVertical},     {"elliptic", gsElliptic},
-        {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
+    const QList<QPair<const char*, TGradientStyle>> styles
+        = {{"horizontal", gsHorizontal}, {"vertical", gsVertical},      {"elliptic", gsElliptic},
+           {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
     for (const QSize size : {QSize(405, 26), QSize(300, 300)})
-        for (const auto &[name, style] : styles)
+        for (const auto& [name, style] : styles)
             QTest::addRow("%s %dx%d", name, size.width(), size.height()) << int(style) << size;
 }
 
@@ -43,7 +42,8 @@ void BenchGradBtn::paint()
     font.setPixelSize(13);
     button.setFont(font);
     button.SetFontColor(clAqua);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         button.Paint();
     }
 }

@@ -4,10 +4,10 @@
 // (seeds 1..100), the time from "Подсказка" to the lit band, a fresh search every
 // time (the worst case: later presses along the same solution need none).
 #include "app/Form1.h"
-#include "settings/Settings.h"
 #include "bench/SeededShuffle.h"
 #include "board/solver/Solver.h"
 #include "board/view/BoardView.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,9 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 // writes, opening the journal and reading what the statistics window shows.
 // Prints the median of each in milliseconds.
 
-#include "history/GameRecorder.h"
 #include "board/game/GameSession.h"
+#include "history/GameRecorder.h"
 #include "scores/journal/Journal.h"
 #include "scores/journal/JournalWriter.h"
 
@@ -81,7 +81,8 @@ void MeasureMoves(const QString& path)
 {
     JournalWriter writer(path, QString());
     GameSession session([] { return std::int64_t(0); });
-    GameRecorder recorder(writer, session, [] { return std::int64_t(0); }, [] { return std::int64_t(0); });
+    GameRecorder recorder(
+        writer, session, [] { return std::int64_t(0); }, [] { return std::int64_t(0); });
     session.State().BoardSize = 9;
     session.NewBoard();
     // Moves of every kind and line: a 9 x 9 board they solve by chance never comes.
@@ -137,8 +138,7 @@ int main(int argc, char** argv)
             many.append(Game(1'000'000 + game, 20 + int(random() % 200), random));
         journal->AddGames(many);
     }
-    std::printf("journal of %d games: %.1f MiB\n", GamesInJournal + 200,
-                double(QFileInfo(path).size()) / (1 << 20));
+    std::printf("journal of %d games: %.1f MiB\n", GamesInJournal + 200, double(QFileInfo(path).size()) / (1 << 20));
 
     Report("opening it (median of 5)", MedianMs(5, [&](int) { Journal::Open(path); }));
     std::unique_ptr<Journal> journal = Journal::Open(path).journal;

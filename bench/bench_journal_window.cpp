@@ -127,8 +127,8 @@ int main(int argc, char** argv)
     {
         QElapsedTimer timer;
         timer.start();
-        const StatsRecords records =
-            Journal::Connect(full.filePath(QStringLiteral("data/Tandrel/journal.sqlite")))->Statistics();
+        const StatsRecords records
+            = Journal::Connect(full.filePath(QStringLiteral("data/Tandrel/journal.sqlite")))->Statistics();
         std::printf("%-60s %9.3f ms\n", "the statistics read from 100,000 games", double(timer.nsecsElapsed()) / 1e6);
         timer.start();
         for (const auto& [size, record] : records)

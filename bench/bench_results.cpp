@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 // One end of a game as the best-results table sees it: the ten places of one
 // board size are read, the new result is merged in, and the ten are written back,
 // in a results file that holds all seven board sizes. The file lies in the
@@ -25,15 +24,16 @@ private slots:
         path_ = folder_.filePath(QStringLiteral("pelmora.ini"));
         for (int size = 3; size <= 9; ++size) {
             for (int place = 0; place < ResultPlaceCount; ++place)
-                WriteResultPlace(path_, QByteArray::number(size),
-                                 place, ResultPlace{QByteArray::number(100 * (place + 1)), "Player", "05.03.2002"});
+                WriteResultPlace(path_, QByteArray::number(size), place,
+                                 ResultPlace{QByteArray::number(100 * (place + 1)), "Player", "05.03.2002"});
         }
     }
 
     // The reading half alone: what the table costs before the disk is flushed.
     void readOneSize()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             for (int place = 0; place < ResultPlaceCount; ++place)
                 QVERIFY(!ReadResultPlace(path_, "5", place).points.isEmpty());
         }
@@ -43,7 +43,8 @@ private slots:
     void readMergeWriteOneSize()
     {
         int moves = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             QList<ResultPlace> stored;
             for (int place = 0; place < ResultPlaceCount; ++place)
                 stored.append(ReadResultPlace(path_, "5", place));
@@ -57,7 +58,8 @@ private slots:
     void readMergeWritePlaceByPlace()
     {
         int moves = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             QList<ResultPlace> stored;
             for (int place = 0; place < ResultPlaceCount; ++place)
                 stored.append(ReadResultPlace(path_, "5", place));

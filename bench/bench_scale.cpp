@@ -2,11 +2,11 @@
 // 1920×1080 window against the floor of drawing the same scaled tiles from a
 // cache, and the steps of resizing the game window itself up to that size.
 #include "app/Form1.h"
-#include "settings/Settings.h"
 #include "bench/BusyPicture.h"
+#include "board/game/ScaledGeometry.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
-#include "board/game/ScaledGeometry.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,17 +113,17 @@ void ResizeSteps()
         all.push_back(ms);
         (form.PaintBox->Tile(0).size() != tileBefore ? cutting : placing).push_back(ms);
     }
-    std::printf("resize steps of the 9 x 9 window from %d x %d to %d x %d (%d steps, board at %d %%):\n",
-                from.width(), from.height(), to.width(), to.height(), Steps,
+    std::printf("resize steps of the 9 x 9 window from %d x %d to %d x %d (%d steps, board at %d %%):\n", from.width(),
+                from.height(), to.width(), to.height(), Steps,
                 ScalePercent(form.PaintBox->DesignGeometry(), form.centralWidget()->size()));
     std::printf("  median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n", Median(all), Percentile(all, 0.9),
                 Percentile(all, 1.0));
     if (!cutting.empty())
-        std::printf("  %zu steps cut the tiles anew: median %.2f ms; %zu kept them: median %.2f ms\n",
-                    cutting.size(), Median(cutting), placing.size(), placing.empty() ? 0.0 : Median(placing));
+        std::printf("  %zu steps cut the tiles anew: median %.2f ms; %zu kept them: median %.2f ms\n", cutting.size(),
+                    Median(cutting), placing.size(), placing.empty() ? 0.0 : Median(placing));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "bench/BusyPicture.h"
-#include "board/view/BoardView.h"
 #include "board/game/LineDrag.h"
+#include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
 
 #include <QElapsedTimer>
@@ -87,7 +87,7 @@ void Report(const char* what, std::pair<double, double> times)
           times.second / times.first);
 }
 
-}  // namespace
+} // namespace
 
 // A sliding line's frame and a drag's step, each against drawing the bare tiles
 // of that line.
@@ -145,11 +145,14 @@ private slots:
                 view.PrepareDragFrom(40);
                 QCoreApplication::processEvents();
             };
-            const auto times = BestOfInTurns(BareLineTiles(view, axis, 4, row.target), [&](int i) {
-                view.SetLineOffset(axis, 4, LineDrag::LockDistance + i % 7);
-                QPainter painter(&row.target);
-                view.Paint(painter, band);
-            }, press);
+            const auto times = BestOfInTurns(
+                BareLineTiles(view, axis, 4, row.target),
+                [&](int i) {
+                    view.SetLineOffset(axis, 4, LineDrag::LockDistance + i % 7);
+                    QPainter painter(&row.target);
+                    view.Paint(painter, band);
+                },
+                press);
             Report(axis == LineAxis::Row ? "first drag step, 9x9 row of 4000x3000 scaled"
                                          : "first drag step, 9x9 column of 4000x3000 scaled",
                    times);

@@ -9,10 +9,10 @@
 //
 //   bench_solver [boards per size] [first size] [last size]
 #include "bench/SeededShuffle.h"
-#include "board/solver/BeamSolver.h"
 #include "board/game/BoardModel.h"
-#include "board/solver/FourByFourTables.h"
 #include "board/game/Move.h"
+#include "board/solver/BeamSolver.h"
+#include "board/solver/FourByFourTables.h"
 #include "board/solver/Solver.h"
 
 #include <QTemporaryDir>
@@ -20,8 +20,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -45,7 +45,7 @@ std::pair<double, double> Timed(Work&& work)
             ThreadMilliseconds() - cpuStart};
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -66,12 +66,11 @@ int main(int argc, char** argv)
         std::printf("4x4 tables, read from the cache: %.1f ms (cpu %.1f ms)\n", readWall, readCpu);
         for (int n = 5; n <= 9; ++n) {
             const auto [wall, cpu] = Timed([&] { PrepareBeamTables(n, cancel); });
-            std::printf("%dx%d beam tables, built and written to the cache: %.1f ms (cpu %.1f ms)\n", n, n, wall,
-                        cpu);
+            std::printf("%dx%d beam tables, built and written to the cache: %.1f ms (cpu %.1f ms)\n", n, n, wall, cpu);
         }
     }
-    std::printf("%3s %9s %9s %9s %9s %9s %8s %8s %8s %8s %6s\n", "N", "med ms", "p95 ms", "max ms",
-                "cpu med", "cpu p95", "med len", "p95 len", "max len", "med/10N", "fails");
+    std::printf("%3s %9s %9s %9s %9s %9s %8s %8s %8s %8s %6s\n", "N", "med ms", "p95 ms", "max ms", "cpu med",
+                "cpu p95", "med len", "p95 len", "max len", "med/10N", "fails");
     const int firstSize = argc > 2 ? std::atoi(argv[2]) : MinBoardSize;
     const int lastSize = argc > 3 ? std::atoi(argv[3]) : MaxBoardSize;
     for (int n = firstSize; n <= lastSize; ++n) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
 #include <utility>
 
 namespace {
@@ -19,7 +20,7 @@ struct PresetValues {
     TColor BeginColor;
     TColor EndColor;
     int FontSize;
-    const char *FontName;
+    const char* FontName;
     TColor FontColor;
     bool Bold;
     TGradientStyle GradientStyle;
@@ -41,14 +42,14 @@ constexpr PresetValues PresetTable[] = {
      clBtnHighlight, clBtnShadow},
     {clGray, 0xCECECE, 0x5F5F5F, 10, "Times New Roman", clBlack, true, gsVertical, stHeavy, tsInset, clBtnHighlight,
      clBtnShadow, clWhite, clBlack},
-    {clGray, clYellow, clRed, 8, "MS Sans Serif", 0x000040, true, gsHorizontal, stHeavy, tsRaised, 0xCFE7E6,
-     0x0058B0, clBtnHighlight, clBtnShadow},
+    {clGray, clYellow, clRed, 8, "MS Sans Serif", 0x000040, true, gsHorizontal, stHeavy, tsRaised, 0xCFE7E6, 0x0058B0,
+     clBtnHighlight, clBtnShadow},
     {clOlive, 0xCEFFFF, 0x92C2C2, 9, "Verdana", clMaroon, false, gsElliptic, stLight, tsNormal, 0xEFFFFF, 0x92C2C2,
      0xEFFFFF, 0x92C2C2},
 };
 
 template <typename T>
-bool StoreChanged(T &field, const T &value)
+bool StoreChanged(T& field, const T& value)
 {
     if (field == value)
         return false;
@@ -69,7 +70,7 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 }
 
 // The character a key stroke types, with both Enter keys giving carriage return.
-QChar TypedChar(const QKeyEvent *event)
+QChar TypedChar(const QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return QChar(u'\r');
@@ -78,17 +79,10 @@ QChar TypedChar(const QKeyEvent *event)
 
 } // namespace
 
-TGradBtn::TGradBtn(QWidget *parent)
-    : QWidget(parent),
-      FDisabledColor(clGrayText),
-      FBtnHiliteClr(clBtnHighlight),
-      FBtnShadowClr(clBtnShadow),
-      FBtnFrameSize(1),
-      FTxtHiliteClr(clBtnHighlight),
-      FTxtShadowClr(clBtnShadow),
-      FBeginColor(clNavy),
-      FEndColor(clAqua),
-      FPaintBuffer(DefaultWidth, DefaultHeight, QImage::Format_RGB32)
+TGradBtn::TGradBtn(QWidget* parent)
+    : QWidget(parent), FDisabledColor(clGrayText), FBtnHiliteClr(clBtnHighlight), FBtnShadowClr(clBtnShadow),
+      FBtnFrameSize(1), FTxtHiliteClr(clBtnHighlight), FTxtShadowClr(clBtnShadow), FBeginColor(clNavy),
+      FEndColor(clAqua), FPaintBuffer(DefaultWidth, DefaultHeight, QImage::Format_RGB32)
 {
     resize(DefaultWidth, DefaultHeight);
     // Every pixel is painted from the buffer, so Qt need not clear anything first.
@@ -191,7 +185,7 @@ void TGradBtn::SetPresets(TPreset value)
 
 void TGradBtn::ApplyPreset(TPreset preset)
 {
-    const PresetValues &values = PresetTable[static_cast<int>(preset)];
+    const PresetValues& values = PresetTable[static_cast<int>(preset)];
     FDisabledColor = values.DisabledColor;
     FBeginColor = values.BeginColor;
     FEndColor = values.EndColor;
@@ -221,7 +215,7 @@ void TGradBtn::SetJustification(TJustification value)
         update();
 }
 
-void TGradBtn::SetCaption(const QString &value)
+void TGradBtn::SetCaption(const QString& value)
 {
     if (StoreChanged(FCaption, value))
         update();
@@ -243,8 +237,8 @@ void TGradBtn::Paint()
 {
     const int W = width(), H = height();
     // The buffer measures text as the screen does, so captions keep their size.
-    if (FPaintBuffer.size() != QSize(W, H) || FPaintBuffer.logicalDpiX() != logicalDpiX() ||
-        FPaintBuffer.logicalDpiY() != logicalDpiY()) {
+    if (FPaintBuffer.size() != QSize(W, H) || FPaintBuffer.logicalDpiX() != logicalDpiX()
+        || FPaintBuffer.logicalDpiY() != logicalDpiY()) {
         FPaintBuffer = QImage(W, H, QImage::Format_RGB32);
         FPaintBuffer.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
         FPaintBuffer.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
@@ -254,7 +248,7 @@ void TGradBtn::Paint()
 
     PaintGradient(FPaintBuffer, FGradientStyle, FBeginColor, FEndColor);
 
-    const QPalette &colors = palette();
+    const QPalette& colors = palette();
     const QColor hilite = ResolveColor(FBtnHiliteClr, colors);
     const QColor shadow = ResolveColor(FBtnShadowClr, colors);
     if (FButtonUp)
@@ -276,7 +270,7 @@ void TGradBtn::Paint()
         DrawFocusRect(FPaintBuffer, 2, 2, W - 2, H - 2);
 }
 
-void TGradBtn::paintEvent(QPaintEvent *)
+void TGradBtn::paintEvent(QPaintEvent*)
 {
     Paint();
     QPainter painter(this);
@@ -337,7 +331,7 @@ void TGradBtn::Click()
         OnClick(this);
 }
 
-void TGradBtn::KeyPress(QChar &key)
+void TGradBtn::KeyPress(QChar& key)
 {
     if (OnKeyPress)
         OnKeyPress(this, key);
@@ -371,19 +365,19 @@ void TGradBtn::PointerLeaves()
         OnMouseLeave(this);
 }
 
-void TGradBtn::mousePressEvent(QMouseEvent *event)
+void TGradBtn::mousePressEvent(QMouseEvent* event)
 {
     Press(event, false);
 }
 
 // Qt reports the second press of a double click as a double click alone: it
 // presses the button like any press but does not end in a click.
-void TGradBtn::mouseDoubleClickEvent(QMouseEvent *event)
+void TGradBtn::mouseDoubleClickEvent(QMouseEvent* event)
 {
     Press(event, true);
 }
 
-void TGradBtn::Press(QMouseEvent *event, bool secondPress)
+void TGradBtn::Press(QMouseEvent* event, bool secondPress)
 {
     // A press can arrive before Qt has reported the pointer over the button.
     if (!FPointerInside)
@@ -399,7 +393,7 @@ void TGradBtn::Press(QMouseEvent *event, bool secondPress)
     event->accept();
 }
 
-void TGradBtn::mouseReleaseEvent(QMouseEvent *event)
+void TGradBtn::mouseReleaseEvent(QMouseEvent* event)
 {
     const Qt::MouseButton button = event->button();
     const QPoint at = event->position().toPoint();
@@ -420,7 +414,7 @@ void TGradBtn::mouseReleaseEvent(QMouseEvent *event)
 
 // Qt holds the mouse for the button from a press to the release and reports
 // no leaving or entering meanwhile, so the pointer's moves tell instead.
-void TGradBtn::mouseMoveEvent(QMouseEvent *event)
+void TGradBtn::mouseMoveEvent(QMouseEvent* event)
 {
     const bool inside = rect().contains(event->position().toPoint());
     if (inside && !FPointerInside)
@@ -430,19 +424,19 @@ void TGradBtn::mouseMoveEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TGradBtn::enterEvent(QEnterEvent *)
+void TGradBtn::enterEvent(QEnterEvent*)
 {
     if (!FPointerInside)
         PointerEnters();
 }
 
-void TGradBtn::leaveEvent(QEvent *)
+void TGradBtn::leaveEvent(QEvent*)
 {
     if (FPointerInside)
         PointerLeaves();
 }
 
-void TGradBtn::keyPressEvent(QKeyEvent *event)
+void TGradBtn::keyPressEvent(QKeyEvent* event)
 {
     const QChar typed = TypedChar(event);
     if (typed.isNull()) {
@@ -467,26 +461,26 @@ void TGradBtn::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
-void TGradBtn::focusInEvent(QFocusEvent *)
+void TGradBtn::focusInEvent(QFocusEvent*)
 {
     if (!FDesigning)
         update();
 }
 
-void TGradBtn::focusOutEvent(QFocusEvent *)
+void TGradBtn::focusOutEvent(QFocusEvent*)
 {
     if (!FDesigning)
         update();
 }
 
-void TGradBtn::changeEvent(QEvent *event)
+void TGradBtn::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         update();
 }
 
-bool TGradBtn::event(QEvent *event)
+bool TGradBtn::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         WatchWindow();
@@ -495,10 +489,10 @@ bool TGradBtn::event(QEvent *event)
 
 // Characters typed anywhere in the window and taken by no other widget reach
 // the window itself; that is where the accelerator is looked for.
-bool TGradBtn::eventFilter(QObject *watched, QEvent *event)
+bool TGradBtn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FAccelWindow && watched != this && event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (!keyEvent->text().isEmpty() && DialogChar(keyEvent->text().front())) {
             keyEvent->accept();
             return true;
@@ -509,7 +503,7 @@ bool TGradBtn::eventFilter(QObject *watched, QEvent *event)
 
 void TGradBtn::WatchWindow()
 {
-    QWidget *current = window();
+    QWidget* current = window();
     if (current == FAccelWindow)
         return;
     if (FAccelWindow && FAccelWindow != this)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 
 // The game's own push button, painted from edge to edge: a colour gradient in
@@ -52,18 +53,16 @@ enum TShiftFlag {
 Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
-class TGradBtn : public QWidget
-{
+class TGradBtn : public QWidget {
     Q_OBJECT
 
 public:
-    using TNotifyEvent = std::function<void(TGradBtn *sender)>;
-    using TMouseEvent =
-        std::function<void(TGradBtn *sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
+    using TNotifyEvent = std::function<void(TGradBtn* sender)>;
+    using TMouseEvent = std::function<void(TGradBtn* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
     // The handler may change the character; setting it to a null QChar swallows it.
-    using TKeyPressEvent = std::function<void(TGradBtn *sender, QChar &key)>;
+    using TKeyPressEvent = std::function<void(TGradBtn* sender, QChar& key)>;
 
-    explicit TGradBtn(QWidget *parent = nullptr);
+    explicit TGradBtn(QWidget* parent = nullptr);
 
     TColor DisabledColor() const { return FDisabledColor; }
     void SetDisabledColor(TColor value);
@@ -102,7 +101,7 @@ public:
     void SetJustification(TJustification value);
 
     QString Caption() const { return FCaption; }
-    void SetCaption(const QString &value);
+    void SetCaption(const QString& value);
     // The colour of the caption face; the rest of the font is the widget's font().
     TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor value);
@@ -117,7 +116,7 @@ public:
     // Draws the whole button into its off-screen buffer; every repaint runs it
     // and then copies the buffer to the screen in one step.
     void Paint();
-    const QImage &PaintBuffer() const { return FPaintBuffer; }
+    const QImage& PaintBuffer() const { return FPaintBuffer; }
     QString PlainCaption() const { return FPlainCaption; }
     bool ButtonUp() const { return FButtonUp; }
 
@@ -132,25 +131,25 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Press(QMouseEvent *event, bool secondPress);
+    void Press(QMouseEvent* event, bool secondPress);
     void MouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
     void MouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
-    void KeyPress(QChar &key);
+    void KeyPress(QChar& key);
     bool DialogChar(QChar key);
     void PointerEnters();
     void PointerLeaves();

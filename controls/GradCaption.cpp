@@ -14,7 +14,7 @@ QChar FoldLatin(QChar c)
 
 } // namespace
 
-QString BuildPlainCaption(const QString &caption)
+QString BuildPlainCaption(const QString& caption)
 {
     QString plain;
     plain.reserve(caption.size());
@@ -26,7 +26,7 @@ QString BuildPlainCaption(const QString &caption)
     return plain;
 }
 
-QChar HotKeyOf(const QString &caption)
+QChar HotKeyOf(const QString& caption)
 {
     QChar hotKey;
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -39,7 +39,7 @@ QChar HotKeyOf(const QString &caption)
     return hotKey;
 }
 
-bool IsAccel(QChar typed, const QString &caption)
+bool IsAccel(QChar typed, const QString& caption)
 {
     const QChar hotKey = HotKeyOf(caption);
     return !hotKey.isNull() && FoldLatin(hotKey) == FoldLatin(typed);
@@ -66,8 +66,8 @@ CaptionPlacement PlaceCaption(TJustification justification, int W, int H, int TW
     return placement;
 }
 
-std::vector<CaptionLayer> CaptionLayers(TTextStyle style, TShadeType shade, bool enabled,
-                                        const CaptionColors &colors, int X, int Y)
+std::vector<CaptionLayer> CaptionLayers(TTextStyle style, TShadeType shade, bool enabled, const CaptionColors& colors,
+                                        int X, int Y)
 {
     const bool heavy = shade == stHeavy;
     if (!enabled)
@@ -93,8 +93,8 @@ std::vector<CaptionLayer> CaptionLayers(TTextStyle style, TShadeType shade, bool
     return layers;
 }
 
-void DrawCaption(QImage &image, const QFont &font, const QString &caption, const QString &plainCaption,
-                 const CaptionLook &look, const QPalette &palette)
+void DrawCaption(QImage& image, const QFont& font, const QString& caption, const QString& plainCaption,
+                 const CaptionLook& look, const QPalette& palette)
 {
     if (caption.isEmpty())
         return;
@@ -103,14 +103,14 @@ void DrawCaption(QImage &image, const QFont &font, const QString &caption, const
     const QFontMetrics metrics = painter.fontMetrics();
     const int TW = metrics.horizontalAdvance(plainCaption);
     const int TH = metrics.height();
-    const CaptionPlacement placement = PlaceCaption(look.Justification, image.width(), image.height(), TW, TH,
-                                                    look.Shift);
+    const CaptionPlacement placement
+        = PlaceCaption(look.Justification, image.width(), image.height(), TW, TH, look.Shift);
     // The box is measured on the plain caption taken literally: measuring it
     // with ampersand handling would lose the width of a doubled ampersand and
     // clip the end of the caption.
     const QSize box(TW, metrics.size(0, plainCaption).height());
     const int flags = static_cast<int>(placement.Align) | Qt::AlignTop | Qt::TextShowMnemonic;
-    for (const CaptionLayer &layer :
+    for (const CaptionLayer& layer :
          CaptionLayers(look.Style, look.Shade, look.Enabled, look.Colors, placement.X, placement.Y)) {
         painter.setPen(ResolveColor(layer.Color, palette));
         painter.drawText(QRect(QPoint(layer.X, layer.Y), box), flags, caption);

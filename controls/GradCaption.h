@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
+
 #include <vector>
 
 // The gradient button's caption: ampersand handling, the accelerator, where
@@ -15,15 +16,15 @@
 
 // The caption as it reads on screen: an ampersand before another character is
 // dropped, a doubled one becomes single, a trailing one stays.
-QString BuildPlainCaption(const QString &caption);
+QString BuildPlainCaption(const QString& caption);
 
 // The character after the last single ampersand, or a null QChar when the
 // caption has none.
-QChar HotKeyOf(const QString &caption);
+QChar HotKeyOf(const QString& caption);
 
 // Whether typing `typed` presses a button with this caption. Latin letters
 // match in either case; every other character must match exactly.
-bool IsAccel(QChar typed, const QString &caption);
+bool IsAccel(QChar typed, const QString& caption);
 
 struct CaptionPlacement {
     int X = 0;
@@ -47,13 +48,13 @@ struct CaptionLayer {
     int X = 0;
     int Y = 0;
 
-    friend bool operator==(const CaptionLayer &, const CaptionLayer &) = default;
+    friend bool operator==(const CaptionLayer&, const CaptionLayer&) = default;
 };
 
 // The layers in drawing order for a face at (X, Y). A disabled button is
 // always drawn inset, with its face in the disabled colour.
-std::vector<CaptionLayer> CaptionLayers(TTextStyle style, TShadeType shade, bool enabled,
-                                        const CaptionColors &colors, int X, int Y);
+std::vector<CaptionLayer> CaptionLayers(TTextStyle style, TShadeType shade, bool enabled, const CaptionColors& colors,
+                                        int X, int Y);
 
 struct CaptionLook {
     TJustification Justification = jCenter;
@@ -67,5 +68,5 @@ struct CaptionLook {
 // Draws the caption into the image in the given font. Each layer is one line
 // of text: the caption with its ampersands shown as underlines, clipped to the
 // box that just holds the plain caption. An empty caption draws nothing.
-void DrawCaption(QImage &image, const QFont &font, const QString &caption, const QString &plainCaption,
-                 const CaptionLook &look, const QPalette &palette);
+void DrawCaption(QImage& image, const QFont& font, const QString& caption, const QString& plainCaption,
+                 const CaptionLook& look, const QPalette& palette);

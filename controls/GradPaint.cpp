@@ -1,8 +1,8 @@
 #include "controls/GradPaint.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -10,13 +10,13 @@ namespace {
 constexpr int LinearSteps = 255;
 constexpr int EllipseSteps = 50;
 
-void AddRectangle(std::vector<GradientBand> &bands, int left, int top, int right, int bottom, TColor color)
+void AddRectangle(std::vector<GradientBand>& bands, int left, int top, int right, int bottom, TColor color)
 {
     if (left < right && top < bottom)
         bands.push_back({BandShape::Rectangle, left, top, right, bottom, color});
 }
 
-void AddLinearBands(std::vector<GradientBand> &bands, bool alongWidth, int W, int H, const GradientRamp &ramp)
+void AddLinearBands(std::vector<GradientBand>& bands, bool alongWidth, int W, int H, const GradientRamp& ramp)
 {
     const int length = alongWidth ? W : H;
     for (int i = 0; i <= LinearSteps; ++i) {
@@ -30,7 +30,7 @@ void AddLinearBands(std::vector<GradientBand> &bands, bool alongWidth, int W, in
     }
 }
 
-void AddEllipseBands(std::vector<GradientBand> &bands, int W, int H, const GradientRamp &ramp)
+void AddEllipseBands(std::vector<GradientBand>& bands, int W, int H, const GradientRamp& ramp)
 {
     const int x0 = -(W / 3), x1 = W + W / 3;
     const int y0 = -(H / 3), y1 = H + H / 3;
@@ -43,7 +43,7 @@ void AddEllipseBands(std::vector<GradientBand> &bands, int W, int H, const Gradi
     }
 }
 
-void AddNestedRectangles(std::vector<GradientBand> &bands, int W, int H, const GradientRamp &ramp)
+void AddNestedRectangles(std::vector<GradientBand>& bands, int W, int H, const GradientRamp& ramp)
 {
     double left = 0, top = 0, right = W + 2, bottom = H + 2;
     const double stepX = W / 2.0 / LinearSteps, stepY = H / 2.0 / LinearSteps;
@@ -58,7 +58,7 @@ void AddNestedRectangles(std::vector<GradientBand> &bands, int W, int H, const G
 }
 
 // Both halves meet in the middle; a line painted twice keeps the later step.
-void AddCentreBands(std::vector<GradientBand> &bands, bool alongWidth, int W, int H, const GradientRamp &ramp)
+void AddCentreBands(std::vector<GradientBand>& bands, bool alongWidth, int W, int H, const GradientRamp& ramp)
 {
     const int length = alongWidth ? W : H;
     const int half = length / 2;
@@ -73,7 +73,7 @@ void AddCentreBands(std::vector<GradientBand> &bands, bool alongWidth, int W, in
     }
 }
 
-void FillRect(QImage &image, int left, int top, int right, int bottom, QRgb rgb)
+void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb rgb)
 {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -82,15 +82,15 @@ void FillRect(QImage &image, int left, int top, int right, int bottom, QRgb rgb)
     if (left >= right || top >= bottom)
         return;
     // bits() once: scanLine() would check for a shared copy on every row.
-    uchar *row = image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine();
+    uchar* row = image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine();
     for (int y = top; y < bottom; ++y, row += image.bytesPerLine()) {
-        auto *line = reinterpret_cast<QRgb *>(row);
+        auto* line = reinterpret_cast<QRgb*>(row);
         std::fill(line + left, line + right, rgb);
     }
 }
 
 // Fills the part of the band that the next band does not cover.
-void FillRectOutside(QImage &image, const GradientBand &band, const GradientBand *next)
+void FillRectOutside(QImage& image, const GradientBand& band, const GradientBand* next)
 {
     const QRgb rgb = RawRgb(band.Color);
     if (!next) {
@@ -107,7 +107,7 @@ void FillRectOutside(QImage &image, const GradientBand &band, const GradientBand
 
 // The pixels of row y whose centres lie in the ellipse inscribed in the
 // band's box, as the half-open run [from, to); empty when from >= to.
-std::pair<int, int> EllipseRun(const GradientBand &band, int y)
+std::pair<int, int> EllipseRun(const GradientBand& band, int y)
 {
     const double radiusX = (band.Right - band.Left) / 2.0, radiusY = (band.Bottom - band.Top) / 2.0;
     const double centreX = band.Left + radiusX, centreY = band.Top + radiusY;
@@ -118,17 +118,17 @@ std::pair<int, int> EllipseRun(const GradientBand &band, int y)
     return {static_cast<int>(std::ceil(centreX - half - 0.5)), static_cast<int>(std::floor(centreX + half - 0.5)) + 1};
 }
 
-void FillRun(QImage &image, int y, int from, int to, QRgb rgb)
+void FillRun(QImage& image, int y, int from, int to, QRgb rgb)
 {
     from = std::max(from, 0);
     to = std::min(to, image.width());
     if (from < to) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::fill(line + from, line + to, rgb);
     }
 }
 
-void FillEllipseOutside(QImage &image, const GradientBand &band, const GradientBand *next)
+void FillEllipseOutside(QImage& image, const GradientBand& band, const GradientBand* next)
 {
     const QRgb rgb = RawRgb(band.Color);
     const int top = std::max(band.Top, 0), bottom = std::min(band.Bottom, image.height());
@@ -165,7 +165,7 @@ GradientRamp MakeRamp(TColor beginColor, TColor endColor)
     return ramp;
 }
 
-TColor StepColor(const GradientRamp &ramp, int i, int n)
+TColor StepColor(const GradientRamp& ramp, int i, int n)
 {
     return RgbColor(ramp.R0 + ScaleInt(i, ramp.DR, n), ramp.G0 + ScaleInt(i, ramp.DG, n),
                     ramp.B0 + ScaleInt(i, ramp.DB, n));
@@ -207,7 +207,7 @@ std::vector<GradientBand> GradientBands(TGradientStyle style, int W, int H, TCol
     return bands;
 }
 
-void PaintGradient(QImage &image, TGradientStyle style, TColor beginColor, TColor endColor)
+void PaintGradient(QImage& image, TGradientStyle style, TColor beginColor, TColor endColor)
 {
     Q_ASSERT(image.depth() == 32);
     const int H = image.height();
@@ -216,11 +216,11 @@ void PaintGradient(QImage &image, TGradientStyle style, TColor beginColor, TColo
         return;
     // Columns the full height: one row is painted and then repeated, which
     // spares writing narrow runs down every row.
-    const bool columnsOnly = std::all_of(bands.begin(), bands.end(), [H](const GradientBand &band) {
+    const bool columnsOnly = std::all_of(bands.begin(), bands.end(), [H](const GradientBand& band) {
         return band.Shape == BandShape::Rectangle && band.Top <= 0 && band.Bottom >= H;
     });
     if (columnsOnly) {
-        for (const GradientBand &band : bands)
+        for (const GradientBand& band : bands)
             FillRect(image, band.Left, 0, band.Right, 1, RawRgb(band.Color));
         for (int y = 1; y < H; ++y)
             std::copy_n(image.constScanLine(0), image.bytesPerLine(), image.scanLine(y));
@@ -229,9 +229,8 @@ void PaintGradient(QImage &image, TGradientStyle style, TColor beginColor, TColo
     // Each band is painted only where the band after it does not paint over
     // it again, so a pixel is written about once however many bands nest.
     for (std::size_t j = 0; j < bands.size(); ++j) {
-        const GradientBand &band = bands[j];
-        const GradientBand *next =
-            (j + 1 < bands.size() && bands[j + 1].Shape == band.Shape) ? &bands[j + 1] : nullptr;
+        const GradientBand& band = bands[j];
+        const GradientBand* next = (j + 1 < bands.size() && bands[j + 1].Shape == band.Shape) ? &bands[j + 1] : nullptr;
         if (band.Shape == BandShape::Rectangle)
             FillRectOutside(image, band, next);
         else
@@ -254,22 +253,22 @@ std::vector<FrameEdge> Frame3DEdges(int W, int H, int n)
     return edges;
 }
 
-void PaintFrame3D(QImage &image, const QColor &first, const QColor &second, int n)
+void PaintFrame3D(QImage& image, const QColor& first, const QColor& second, int n)
 {
     Q_ASSERT(image.depth() == 32);
     const QRgb firstRgb = first.rgb(), secondRgb = second.rgb();
-    for (const FrameEdge &edge : Frame3DEdges(image.width(), image.height(), n))
+    for (const FrameEdge& edge : Frame3DEdges(image.width(), image.height(), n))
         FillRect(image, edge.Left, edge.Top, edge.Right, edge.Bottom, edge.SecondColor ? secondRgb : firstRgb);
 }
 
-void DrawFocusRect(QImage &image, int left, int top, int right, int bottom)
+void DrawFocusRect(QImage& image, int left, int top, int right, int bottom)
 {
     Q_ASSERT(image.depth() == 32);
     if (left >= right || top >= bottom)
         return;
     const auto invert = [&image](int x, int y) {
         if ((x + y) % 2 == 0 && image.rect().contains(x, y)) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             line[x] ^= 0x00FFFFFF;
         }
     };

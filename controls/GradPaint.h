@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+
 #include <vector>
 
 // The gradient button's picture apart from its caption: the gradient bands of
@@ -24,7 +25,7 @@ struct GradientRamp {
 GradientRamp MakeRamp(TColor beginColor, TColor endColor);
 
 // Step i of n (0 <= i <= n, n > 0): step 0 is the begin colour, step n the end.
-TColor StepColor(const GradientRamp &ramp, int i, int n);
+TColor StepColor(const GradientRamp& ramp, int i, int n);
 
 enum class BandShape { Rectangle, Ellipse };
 
@@ -40,12 +41,11 @@ struct GradientBand {
 // buttons 510 pixels or more across) never keep a previous picture. A centre
 // style with no room for two halves (under 2 pixels high for gsVertCenter,
 // under 2 wide for gsHorizCenter) is one fill in the begin colour.
-std::vector<GradientBand> GradientBands(TGradientStyle style, int W, int H, TColor beginColor,
-                                        TColor endColor);
+std::vector<GradientBand> GradientBands(TGradientStyle style, int W, int H, TColor beginColor, TColor endColor);
 
 // Fills the whole 32-bit image with the gradient of the given style. An
 // ellipse covers the pixels whose centres lie inside it.
-void PaintGradient(QImage &image, TGradientStyle style, TColor beginColor, TColor endColor);
+void PaintGradient(QImage& image, TGradientStyle style, TColor beginColor, TColor endColor);
 
 struct FrameEdge {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -58,8 +58,8 @@ struct FrameEdge {
 // second. A width of 0 or less gives no edges.
 std::vector<FrameEdge> Frame3DEdges(int W, int H, int n);
 
-void PaintFrame3D(QImage &image, const QColor &first, const QColor &second, int n);
+void PaintFrame3D(QImage& image, const QColor& first, const QColor& second, int n);
 
 // The dotted focus rectangle: every other pixel of the outline of
 // (left, top, right, bottom) is inverted, so drawing it twice removes it.
-void DrawFocusRect(QImage &image, int left, int top, int right, int bottom);
+void DrawFocusRect(QImage& image, int left, int top, int right, int bottom);

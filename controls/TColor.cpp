@@ -47,7 +47,7 @@ constexpr std::array<SystemColorRole, 31> SystemColorRoles = {{
 
 } // namespace
 
-QColor ResolveColor(TColor c, const QPalette &palette)
+QColor ResolveColor(TColor c, const QPalette& palette)
 {
     if (!IsSystemColor(c))
         return QColor(RawRgb(c));
@@ -55,7 +55,7 @@ QColor ResolveColor(TColor c, const QPalette &palette)
     // Windows answers an unknown system colour with black.
     if ((c & 0x7FFFFF00) != 0 || index >= SystemColorRoles.size())
         return QColor(Qt::black);
-    const SystemColorRole &entry = SystemColorRoles[index];
+    const SystemColorRole& entry = SystemColorRoles[index];
     QColor resolved = palette.color(entry.Group, entry.Role);
     resolved.setAlpha(255);
     return resolved;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+
 #include <cstdint>
 
 // A colour as the game's forms store it: $BBGGRR, byte 0 red, byte 1 green,
@@ -28,19 +29,34 @@ inline constexpr TColor clGrayText = clSystemColor + 17;
 inline constexpr TColor clBtnText = clSystemColor + 18;
 inline constexpr TColor clBtnHighlight = clSystemColor + 20;
 
-constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(TColor c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(TColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 constexpr TColor RgbColor(int red, int green, int blue)
 {
     return static_cast<TColor>(red) | static_cast<TColor>(green) << 8 | static_cast<TColor>(blue) << 16;
 }
 
-constexpr bool IsSystemColor(TColor c) { return (c & clSystemColor) != 0; }
+constexpr bool IsSystemColor(TColor c)
+{
+    return (c & clSystemColor) != 0;
+}
 
 // The plain RGB bytes, high byte ignored: a system colour is not looked up.
-constexpr QRgb RawRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+constexpr QRgb RawRgb(TColor c)
+{
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 // The colour to draw with: system colours come from the palette (the desktop's
 // button and text colours), everything else is taken as RGB.
-QColor ResolveColor(TColor c, const QPalette &palette);
+QColor ResolveColor(TColor c, const QPalette& palette);

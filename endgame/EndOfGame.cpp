@@ -1,10 +1,10 @@
 #include "endgame/EndOfGame.h"
 
 #include "board/game/GameClock.h"
-#include "endgame/ResultName.h"
 #include "board/shuffle/DailyPuzzle.h"
-#include "platform/Dialogs.h"
+#include "endgame/ResultName.h"
 #include "endgame/master.h"
+#include "platform/Dialogs.h"
 #include "util/TextUtils.h"
 
 namespace {
@@ -35,8 +35,8 @@ bool EndOfGame::Counts() const
 
 QString EndOfGame::Lines() const
 {
-    QString lines = SolvedInLine(game_.moves)
-        + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(game_.timeMs / 1000));
+    QString lines
+        = SolvedInLine(game_.moves) + QLatin1Char('\r') + tr("Время: %1").arg(FormatClockTime(game_.timeMs / 1000));
     // A shuffle that left the board solved has nothing to measure the player by.
     if (game_.fewest && *game_.fewest > 0)
         lines += QLatin1Char('\r') + FewestMovesLine(*game_.fewest);

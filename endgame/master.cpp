@@ -1,11 +1,11 @@
 #include "endgame/master.h"
 
 #include "controls/GradBtn.h"
+#include "endgame/TdStr.h"
 #include "platform/Dialogs.h"
 #include "scores/best/BestResults.h"
 #include "scores/best/ResultsFile.h"
 #include "scores/best/ResultsLocation.h"
-#include "endgame/TdStr.h"
 #include "util/Cp1251.h"
 
 #include <QDate>
@@ -36,8 +36,7 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 } // namespace
 
-TBestUser::TBestUser(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TBestUser::TBestUser(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("BestUser"));
     setWindowTitle(QStringLiteral("BestUser"));
@@ -115,8 +114,7 @@ void TBestUser::GradBtn23Click()
     close();
 }
 
-void AddResultRow(const QString& points, const QString& name, const QString& date, void* data,
-                  QTreeWidget* list)
+void AddResultRow(const QString& points, const QString& name, const QString& date, void* data, QTreeWidget* list)
 {
     auto* row = new QTreeWidgetItem(list, {points, name, date});
     row->setData(0, Qt::UserRole, QVariant::fromValue(data));
@@ -140,8 +138,8 @@ void ShowBestResults(const QStringList& values)
         stored.append(ReadResultPlace(path, section, place));
     const QList<ResultPlace> places = MergeResults(stored, present ? &newResult : nullptr);
     for (const ResultPlace& place : places)
-        AddResultRow(FromCp1251(place.points), FromCp1251(place.name), FromCp1251(place.date),
-                     nullptr, dialog.ListView1);
+        AddResultRow(FromCp1251(place.points), FromCp1251(place.name), FromCp1251(place.date), nullptr,
+                     dialog.ListView1);
 
     // All ten places go to the file in one replacement, so a refused write or a
     // crash leaves the whole old table, never half of each.

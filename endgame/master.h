@@ -33,8 +33,7 @@ protected:
 };
 
 // Appends one row to the table: the points, then the name and the date.
-void AddResultRow(const QString& points, const QString& name, const QString& date, void* data,
-                  QTreeWidget* list);
+void AddResultRow(const QString& points, const QString& name, const QString& date, void* data, QTreeWidget* list);
 
 // Merges a result into the ten best of its board size, writes them back and
 // then shows the table modally. `values`: the results file name (relative to the

@@ -1,18 +1,18 @@
 #include "history/GameJournal.h"
 
-#include "platform/AfterFirstPaint.h"
 #include "board/game/GameClock.h"
+#include "board/game/GameSession.h"
+#include "board/shuffle/DailyPuzzle.h"
 #include "history/GameRecorder.h"
 #include "history/ReplayOpening.h"
 #include "history/StatisticsModule.h"
-#include "board/shuffle/DailyPuzzle.h"
-#include "board/game/GameSession.h"
+#include "platform/AfterFirstPaint.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
-#include "platform/help/HelpSystem.h"
 #include "platform/Modules.h"
 #include "platform/ScreenFit.h"
+#include "platform/help/HelpSystem.h"
 #include "scores/journal/JournalTransfer.h"
 #include "scores/journal/JournalWriter.h"
 #include "scores/stats/StatsFile.h"
@@ -76,8 +76,8 @@ ImportReading ReadWithProgress(const QString& path)
         try {
             promise.addResult(ReadJournalFile(path, nowMs, going));
         } catch (const std::exception&) {
-            promise.addResult(ImportReading{{}, GameJournal::tr("Не удалось прочитать файл %1").arg(
-                                                     QDir::toNativeSeparators(path)), false});
+            promise.addResult(ImportReading{
+                {}, GameJournal::tr("Не удалось прочитать файл %1").arg(QDir::toNativeSeparators(path)), false});
         }
     });
     QFutureWatcher<ImportReading> watcher;
@@ -227,7 +227,8 @@ void GameJournal::ExportGames(Journal& journal)
                                          JsonFilter() + QStringLiteral(";;") + CsvFilter(), &filter);
     if (path.isEmpty())
         return;
-    const bool csv = filter == CsvFilter() || (filter.isEmpty() && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+    const bool csv
+        = filter == CsvFilter() || (filter.isEmpty() && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
     const QString suffix = csv ? QStringLiteral(".csv") : QStringLiteral(".json");
     if (QFileInfo(path).suffix().isEmpty())
         path += suffix;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scores/stats/GameStats.h"
 #include "scores/journal/Journal.h"
 #include "scores/journal/JournalGame.h"
+#include "scores/stats/GameStats.h"
 
 #include <QDate>
 #include <QObject>

@@ -28,7 +28,8 @@ public:
     // board shuffled from `shuffleSeed` (none for a scripted shuffle), the
     // puzzle of `puzzleDay` if it is one.
     void Started(std::optional<int> pictureNumber, const QString& picturePath,
-                 std::optional<std::uint64_t> shuffleSeed = std::nullopt, std::optional<QDate> puzzleDay = std::nullopt);
+                 std::optional<std::uint64_t> shuffleSeed = std::nullopt,
+                 std::optional<QDate> puzzleDay = std::nullopt);
     // The game ends: nothing when no game is being recorded.
     void Ended(GameOutcome outcome);
     bool Recording() const { return recording_; }

@@ -1,9 +1,9 @@
 #include "history/ReplayOpening.h"
 
-#include "history/ReplayPicture.h"
-#include "history/ReplayWindow.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
+#include "history/ReplayPicture.h"
+#include "history/ReplayWindow.h"
 #include "platform/Dialogs.h"
 #include "scores/journal/GameReplay.h"
 

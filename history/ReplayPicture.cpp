@@ -25,18 +25,20 @@ ReplayPicture PictureOfGame(const JournalGame& game, const QSize& maxPictureSize
             return {LoadBuiltinPicture(*game.pictureNumber), QString()};
         const QString shown = QDir::toNativeSeparators(game.picturePath);
         if (!QFileInfo(game.picturePath).isFile())
-            return Numbered(game, QCoreApplication::translate("ReplayPicture",
-                                                              "Файла рисунка %1 больше нет: плитки пронумерованы.")
-                                      .arg(shown));
+            return Numbered(
+                game,
+                QCoreApplication::translate("ReplayPicture", "Файла рисунка %1 больше нет: плитки пронумерованы.")
+                    .arg(shown));
         if (PictureFileSha256(game.picturePath) != game.pictureSha256)
-            return Numbered(game, QCoreApplication::translate("ReplayPicture",
-                                                              "Файл рисунка %1 изменился после игры: плитки "
-                                                              "пронумерованы.")
-                                      .arg(shown));
+            return Numbered(game,
+                            QCoreApplication::translate("ReplayPicture",
+                                                        "Файл рисунка %1 изменился после игры: плитки "
+                                                        "пронумерованы.")
+                                .arg(shown));
         return {LoadPictureFile(game.picturePath, maxPictureSize), QString()};
     } catch (const AppError& error) {
-        return Numbered(game, QCoreApplication::translate("ReplayPicture", "%1: плитки пронумерованы.")
-                                  .arg(error.message()));
+        return Numbered(game,
+                        QCoreApplication::translate("ReplayPicture", "%1: плитки пронумерованы.").arg(error.message()));
     }
 }
 

@@ -21,8 +21,9 @@ public:
     // topic of the game's help, which lives in the program; `journal` is what
     // the window asks of the game's journal.
     virtual std::unique_ptr<QDialog> CreateWindow(const StatsRecords& records, int selectedSize,
-                                                  std::function<void(int topic)> showHelp,
-                                                  StatsJournalAccess journal, QWidget* parent) = 0;
+                                                  std::function<void(int topic)> showHelp, StatsJournalAccess journal,
+                                                  QWidget* parent)
+        = 0;
 };
 
 inline constexpr char StatisticsModuleName[] = "pelmora_statistics";

@@ -159,8 +159,8 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        const QStringList headings{StatsWindow::tr("Начата"), StatsWindow::tr("Ходов"), StatsWindow::tr("Время"),
-                                   StatsWindow::tr("Подсказка"), StatsWindow::tr("Итог"), StatsWindow::tr("Код")};
+        const QStringList headings{StatsWindow::tr("Начата"),    StatsWindow::tr("Ходов"), StatsWindow::tr("Время"),
+                                   StatsWindow::tr("Подсказка"), StatsWindow::tr("Итог"),  StatsWindow::tr("Код")};
         return headings.value(section);
     }
 
@@ -168,8 +168,7 @@ private:
     QList<JournalGame> games_;
 };
 
-StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent,
-                         StatsJournalAccess journal)
+StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget* parent, StatsJournalAccess journal)
     : QDialog(parent), records_(records), sizes_(ListedSizes(records)), selected_(selectedSize),
       journal_(std::move(journal))
 {
@@ -210,7 +209,8 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
 
     auto* note = new QLabel(tr("Игры, собранные с подсказкой, считаются сыгранными и собранными, "
                                "но в лучшие и средние результаты и в графики не входят. Средние из 5 "
-                               "и из 12: последних игр / лучшее, без лучшей и худшей игры."), this);
+                               "и из 12: последних игр / лучшее, без лучшей и худшей игры."),
+                            this);
     note->setWordWrap(true);
     StreakLabel = new QLabel(this);
     StreakLabel->setObjectName(QStringLiteral("streak"));
@@ -231,7 +231,8 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     connect(ImportButton, &QPushButton::clicked, this, Guarded([this] { Import(); }));
     connect(ReplayButton, &QPushButton::clicked, this,
             Guarded([this] { ReplayRow(Games->currentIndex().isValid() ? Games->currentIndex().row() : -1); }));
-    connect(Games, &QTableView::doubleClicked, this, Guarded([this](const QModelIndex& index) { ReplayRow(index.row()); }));
+    connect(Games, &QTableView::doubleClicked, this,
+            Guarded([this](const QModelIndex& index) { ReplayRow(index.row()); }));
     connect(Tabs, &QTabWidget::currentChanged, this, Guarded([this] { ShowGames(); }));
 
     auto* layout = new QVBoxLayout(this);
@@ -255,10 +256,17 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
 void StatsWindow::FillTable()
 {
     // Two lines each, so that the columns stay narrow enough for the window.
-    const QStringList headings{tr("Доска"),          tr("Начато"),          tr("Собрано"),
-                               tr("С\nподсказкой"),  tr("Меньше всего\nходов"), tr("Ходов\nв среднем"),
-                               tr("Лучшее\nвремя"), tr("Время\nв среднем"), tr("Ходов, из 5\nсейчас / лучшее"),
-                               tr("Ходов, из 12\nсейчас / лучшее"), tr("Время, из 5\nсейчас / лучшее"),
+    const QStringList headings{tr("Доска"),
+                               tr("Начато"),
+                               tr("Собрано"),
+                               tr("С\nподсказкой"),
+                               tr("Меньше всего\nходов"),
+                               tr("Ходов\nв среднем"),
+                               tr("Лучшее\nвремя"),
+                               tr("Время\nв среднем"),
+                               tr("Ходов, из 5\nсейчас / лучшее"),
+                               tr("Ходов, из 12\nсейчас / лучшее"),
+                               tr("Время, из 5\nсейчас / лучшее"),
                                tr("Время, из 12\nсейчас / лучшее")};
     Table->setColumnCount(int(headings.size()));
     Table->setHorizontalHeaderLabels(headings);

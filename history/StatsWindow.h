@@ -1,8 +1,8 @@
 #pragma once
 
 #include "history/StatsJournalAccess.h"
-#include "scores/stats/GameStats.h"
 #include "scores/journal/JournalGame.h"
+#include "scores/stats/GameStats.h"
 
 #include <QDialog>
 
@@ -17,7 +17,6 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
-
 
 // "Статистика": a table of every board size's games (started, solved, best and
 // average moves and time) above two charts over time, moves on one tab and time

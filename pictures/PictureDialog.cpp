@@ -6,8 +6,8 @@
 
 QString PictureDialogInitialDir(const QString& storedFile)
 {
-    const qsizetype last = std::max(storedFile.lastIndexOf(QLatin1Char('\\')),
-                                    storedFile.lastIndexOf(QLatin1Char(':')));
+    const qsizetype last
+        = std::max(storedFile.lastIndexOf(QLatin1Char('\\')), storedFile.lastIndexOf(QLatin1Char(':')));
     return storedFile.left(last + 1);
 }
 
@@ -33,7 +33,7 @@ QString DroppedPictureFile(const QList<QUrl>& urls)
     if (urls.size() != 1 || !urls[0].isLocalFile())
         return {};
     const QString file = urls[0].toLocalFile();
-    static const QStringList suffixes = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("jpg"),
-                                         QStringLiteral("jpeg")};
+    static const QStringList suffixes
+        = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
     return suffixes.contains(QFileInfo(file).suffix(), Qt::CaseInsensitive) ? file : QString();
 }

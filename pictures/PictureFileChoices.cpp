@@ -2,8 +2,8 @@
 
 #include "pictures/PictureDialog.h"
 #include "pictures/RecentPictureList.h"
-#include "settings/Settings.h"
 #include "platform/ErrorBox.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QDropEvent>

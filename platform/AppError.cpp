@@ -1,9 +1,6 @@
 #include "platform/AppError.h"
 
-AppError::AppError(QString message)
-    : message_(std::move(message)), utf8_(message_.toStdString())
-{
-}
+AppError::AppError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
 
 QString ErrorBoxText(const QString& message)
 {

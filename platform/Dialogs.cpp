@@ -14,11 +14,16 @@ Dialogs* installed = nullptr;
 QMessageBox::Icon ToQtIcon(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -26,9 +31,12 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
 QMessageBox::StandardButton ToQtButton(MsgResult result)
 {
     switch (result) {
-    case MsgResult::Yes: return QMessageBox::Yes;
-    case MsgResult::No: return QMessageBox::No;
-    case MsgResult::Ok: break;
+    case MsgResult::Yes:
+        return QMessageBox::Yes;
+    case MsgResult::No:
+        return QMessageBox::No;
+    case MsgResult::Ok:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -61,23 +69,24 @@ QString ToDisplayLineBreaks(const QString& text)
     return shown;
 }
 
-MsgResult QtDialogs::MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
-                                MsgIcon icon, MsgResult defaultButton)
+MsgResult QtDialogs::MessageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
+                                MsgResult defaultButton)
 {
     QMessageBox box(ToQtIcon(icon), caption, ToDisplayLineBreaks(text),
-                    buttons == MsgButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
-                                                 : QMessageBox::Ok,
+                    buttons == MsgButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setDefaultButton(ToQtButton(defaultButton));
     switch (box.exec()) {
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    default: return MsgResult::Ok;
+    case QMessageBox::Yes:
+        return MsgResult::Yes;
+    case QMessageBox::No:
+        return MsgResult::No;
+    default:
+        return MsgResult::Ok;
     }
 }
 
-QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
-                            const QString& defaultText, int maxLength)
+QString QtDialogs::InputBox(const QString& caption, const QString& prompt, const QString& defaultText, int maxLength)
 {
     QInputDialog box(QApplication::activeWindow());
     box.setWindowTitle(caption);
@@ -89,8 +98,7 @@ QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
     return box.exec() == QDialog::Accepted ? box.textValue() : defaultText;
 }
 
-QString QtDialogs::OpenPicture(const QString& title, const QString& initialDir,
-                               const QString& filter)
+QString QtDialogs::OpenPicture(const QString& title, const QString& initialDir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialDir, filter);
 }

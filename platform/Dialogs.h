@@ -16,18 +16,17 @@ public:
     virtual ~Dialogs() = default;
 
     // A message box; `defaultButton` is the button that Enter presses.
-    virtual MsgResult MessageBox(const QString& text, const QString& caption,
-                                 MsgButtons buttons, MsgIcon icon,
-                                 MsgResult defaultButton) = 0;
+    virtual MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
+                                 MsgResult defaultButton)
+        = 0;
 
     // An input box: OK returns the text as edited, Cancel returns `defaultText`.
-    virtual QString InputBox(const QString& caption, const QString& prompt,
-                             const QString& defaultText, int maxLength) = 0;
+    virtual QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, int maxLength)
+        = 0;
 
     // The open-picture dialog. `filter` is in Qt's form ("Bitmaps (*.bmp);;...").
     // Returns the chosen full file name, or an empty string when cancelled.
-    virtual QString OpenPicture(const QString& title, const QString& initialDir,
-                                const QString& filter) = 0;
+    virtual QString OpenPicture(const QString& title, const QString& initialDir, const QString& filter) = 0;
 
     // Runs a modal dialog of the game (the best-results table) until it closes.
     virtual void ShowModal(QDialog& dialog) = 0;
@@ -36,7 +35,8 @@ public:
     // save dialog tells the filter chosen in `chosenFilter`. Each returns the
     // chosen full file name, or an empty string when cancelled.
     virtual QString SaveFile(const QString& title, const QString& initialPath, const QString& filter,
-                             QString* chosenFilter) = 0;
+                             QString* chosenFilter)
+        = 0;
     virtual QString OpenFile(const QString& title, const QString& initialDir, const QString& filter) = 0;
 };
 
@@ -50,12 +50,10 @@ Dialogs* SetAppDialogs(Dialogs* dialogs);
 // The Qt implementation: real modal boxes parented to the active window.
 class QtDialogs final : public Dialogs {
 public:
-    MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon, MsgResult defaultButton) override;
-    QString InputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText, int maxLength) override;
-    QString OpenPicture(const QString& title, const QString& initialDir,
-                        const QString& filter) override;
+    MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
+                         MsgResult defaultButton) override;
+    QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, int maxLength) override;
+    QString OpenPicture(const QString& title, const QString& initialDir, const QString& filter) override;
     void ShowModal(QDialog& dialog) override;
     QString SaveFile(const QString& title, const QString& initialPath, const QString& filter,
                      QString* chosenFilter) override;

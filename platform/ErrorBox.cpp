@@ -9,8 +9,7 @@
 
 void ShowErrorBox(const QString& message)
 {
-    AppDialogs().MessageBox(ErrorBoxText(message), GameCaption(), MsgButtons::Ok,
-                            MsgIcon::Error, MsgResult::Ok);
+    AppDialogs().MessageBox(ErrorBoxText(message), GameCaption(), MsgButtons::Ok, MsgIcon::Error, MsgResult::Ok);
 }
 
 QString ErrorTextOf(const std::exception_ptr& error)

@@ -8,8 +8,7 @@ Language current = Language::Russian;
 
 bool IsPlainCLocale(const QString& name)
 {
-    return name == QLatin1String("C") || name == QLatin1String("POSIX")
-        || name.startsWith(QLatin1String("C."));
+    return name == QLatin1String("C") || name == QLatin1String("POSIX") || name.startsWith(QLatin1String("C."));
 }
 
 // "ru" alone or followed by a territory, code set or modifier.

@@ -19,7 +19,7 @@ QString OwnerName()
     // Directory services can return entries longer than the suggested size.
     constexpr size_t LargestBuffer = 1 << 20;
     for (;;) {
-        passwd entry {};
+        passwd entry{};
         passwd* found = nullptr;
         const int error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
         if (error == ERANGE && buffer.size() < LargestBuffer) {

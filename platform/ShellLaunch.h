@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+
 #include <functional>
 
 // Hands a target to the desktop's default handler (browser, mail program, file

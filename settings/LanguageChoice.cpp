@@ -1,7 +1,7 @@
 #include "settings/LanguageChoice.h"
 
-#include "settings/Settings.h"
 #include "platform/AppError.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

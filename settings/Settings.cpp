@@ -1,9 +1,9 @@
 #include "settings/Settings.h"
 
 #include "platform/AppError.h"
+#include "platform/OwnerName.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/DataFolders.h"
-#include "platform/OwnerName.h"
 #include "platform/store/RegistryStore.h"
 
 #include <QCoreApplication>
@@ -165,14 +165,12 @@ QString ReadCurrentUser(const QString& keyPath, const QString& valueName)
 
 } // namespace
 
-void RegWriteString(const QString& section, const QString& name, const QString& value,
-                    const QString& keyPath)
+void RegWriteString(const QString& section, const QString& name, const QString& value, const QString& keyPath)
 {
     RegWriteStrings(section, {{name, value}}, keyPath);
 }
 
-void RegWriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values,
-                     const QString& keyPath)
+void RegWriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values, const QString& keyPath)
 {
     if (values.isEmpty())
         return;
@@ -183,8 +181,7 @@ void RegWriteStrings(const QString& section, const QList<std::pair<QString, QStr
 
     // The registry creates the settings key, then the section, then sets the
     // value; a refused write is reported as the first of those steps it stops.
-    QString failure =
-        QCoreApplication::translate("Settings", "Failed to set data for '%1'").arg(values.first().first);
+    QString failure = QCoreApplication::translate("Settings", "Failed to set data for '%1'").arg(values.first().first);
     if (!store.hasKey(key))
         failure = CreateKeyError(keyPath);
     else if (!store.hasKey(sectionPath))
@@ -201,8 +198,7 @@ void RegWriteStrings(const QString& section, const QList<std::pair<QString, QStr
         throw AppError(failure);
 }
 
-QString RegReadString(const QString& section, const QString& name, const QString& defaultValue,
-                      const QString& keyPath)
+QString RegReadString(const QString& section, const QString& name, const QString& defaultValue, const QString& keyPath)
 {
     return ReadSetting(section, name, keyPath).value_or(defaultValue);
 }
@@ -212,8 +208,7 @@ void RegWriteInteger(const QString& section, const QString& name, int value, con
     RegWriteString(section, name, QString::number(value), keyPath);
 }
 
-int RegReadInteger(const QString& section, const QString& name, int defaultValue,
-                   const QString& keyPath)
+int RegReadInteger(const QString& section, const QString& name, int defaultValue, const QString& keyPath)
 {
     const std::optional<QString> text = ReadSetting(section, name, keyPath);
     return text ? TextToInt(*text, defaultValue) : defaultValue;

@@ -19,8 +19,7 @@ void RegWriteStrings(const QString& section, const QList<std::pair<QString, QStr
                      const QString& keyPath = SettingsKeyPath);
 QString RegReadString(const QString& section, const QString& name, const QString& defaultValue,
                       const QString& keyPath = SettingsKeyPath);
-void RegWriteInteger(const QString& section, const QString& name, int value,
-                     const QString& keyPath = SettingsKeyPath);
+void RegWriteInteger(const QString& section, const QString& name, int value, const QString& keyPath = SettingsKeyPath);
 int RegReadInteger(const QString& section, const QString& name, int defaultValue,
                    const QString& keyPath = SettingsKeyPath);
 

@@ -19,13 +19,13 @@ QString Setting(const QString& name, const char* builtIn, bool (*isPlain)(const 
 QString HomePageAddress()
 {
     return QStringLiteral("http://") + Setting(HomeHostValue, PELMORA_HOME_HOST, IsPlainHostName)
-           + QStringLiteral("/pelmora.html");
+        + QStringLiteral("/pelmora.html");
 }
 
 QString AuthorMailLink()
 {
     return QStringLiteral("mailto:") + Setting(AuthorMailValue, PELMORA_AUTHOR_MAIL, IsPlainMailAddress)
-           + QStringLiteral("?subject=Пельмора");
+        + QStringLiteral("?subject=Пельмора");
 }
 
 QString BannerSiteRoot()

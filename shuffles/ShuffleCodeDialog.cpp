@@ -21,8 +21,7 @@ constexpr int HelpContext = 160;
 
 } // namespace
 
-ShuffleCodeDialog::ShuffleCodeDialog(const QString& code, const QString& puzzleDay, QWidget* parent)
-    : QDialog(parent)
+ShuffleCodeDialog::ShuffleCodeDialog(const QString& code, const QString& puzzleDay, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Код перемешивания"));
 

@@ -1,15 +1,15 @@
 #include "shuffles/ShuffleCommands.h"
 
+#include "board/shuffle/DailyPuzzle.h"
+#include "platform/Dialogs.h"
 #include "shuffles/ShuffleCodeDialog.h"
 #include "shuffles/ShufflePlayer.h"
 #include "shuffles/StartRequest.h"
-#include "board/shuffle/DailyPuzzle.h"
-#include "platform/Dialogs.h"
 
 void ShuffleCommands::PlayByCode(ShufflePlayer& player)
 {
-    const QString code = AppDialogs().InputBox(tr("Играть по коду"), tr("Код перемешивания, например 5-4HMA-SW9S:"),
-                                               QString(), 40);
+    const QString code
+        = AppDialogs().InputBox(tr("Играть по коду"), tr("Код перемешивания, например 5-4HMA-SW9S:"), QString(), 40);
     if (!code.trimmed().isEmpty())
         PlayCode(player, code);
 }

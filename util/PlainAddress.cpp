@@ -27,7 +27,7 @@ bool IsForbiddenInMail(QChar c)
 {
     static const QString forbidden = QStringLiteral("?&%#,;<>\\/:\"'`");
     return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-           || forbidden.contains(c);
+        || forbidden.contains(c);
 }
 
 } // namespace
@@ -54,8 +54,8 @@ bool IsPlainMailAddress(const QString& text)
 
 bool IsPlainWebAddress(const QString& text)
 {
-    static const QRegularExpression address(
-        QStringLiteral("^https?://([^/]*)(/[A-Za-z0-9._~/-]*)?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(QStringLiteral("^https?://([^/]*)(/[A-Za-z0-9._~/-]*)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = address.match(text);
     return match.hasMatch() && IsPlainHostName(match.captured(1));
 }

@@ -1,8 +1,8 @@
 #include "util/ShellUtils.h"
 
 #include "platform/Dialogs.h"
-#include "platform/help/HelpSystem.h"
 #include "platform/ShellLaunch.h"
+#include "platform/help/HelpSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,8 +20,7 @@ bool CopyFileContents(const QString& source, const QString& destination)
         return false;
     // Creating the destination would empty the source itself before a byte is read.
     const QFileInfo destinationInfo(destination);
-    if (destinationInfo.exists()
-        && destinationInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+    if (destinationInfo.exists() && destinationInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
         return false;
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -82,13 +82,11 @@ bool BoardState::IsSolved() const
     return true;
 }
 
-void Putanica(int boardSize, RandomSource& random,
-              const std::function<void(int kind, int col, int row)>& apply)
+void Putanica(int boardSize, RandomSource& random, const std::function<void(int kind, int col, int row)>& apply)
 {
     // Kind weights 20 %, 10 %, 30 %, 40 % for ColumnUp, ColumnDown, RowLeft, RowRight.
-    static constexpr std::array<int, 10> kindOf{
-        ColumnUp, ColumnUp, RowLeft, RowLeft, RowLeft,
-        RowRight, RowRight, RowRight, RowRight, ColumnDown};
+    static constexpr std::array<int, 10> kindOf{ColumnUp, ColumnUp, RowLeft,  RowLeft,  RowLeft,
+                                                RowRight, RowRight, RowRight, RowRight, ColumnDown};
     random.Reseed();
     for (int step = 0; step < 10 * boardSize; ++step) {
         const int r = random.Below(10);

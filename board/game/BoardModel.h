@@ -26,8 +26,8 @@ struct BoardGeometry {
     int TileHeight = 0;
     int PaintWidth = 0;
     int PaintHeight = 0;
-    int Ex = 0;   // end of the columns' band: first pixel column right of the last gap
-    int Ey = 0;   // end of the rows' band
+    int Ex = 0; // end of the columns' band: first pixel column right of the last gap
+    int Ey = 0; // end of the rows' band
     int WindowWidth = 0;
     int WindowHeight = 0;
     // The client area that window leaves inside its border, caption, menu and
@@ -148,5 +148,4 @@ struct BoardState {
 
 // Scrambles a board of boardSize: reseeds, then 10×N times draws r in 0..9 (the
 // kind), the column and the row, in that order, and applies that shift.
-void Putanica(int boardSize, RandomSource& random,
-              const std::function<void(int kind, int col, int row)>& apply);
+void Putanica(int boardSize, RandomSource& random, const std::function<void(int kind, int col, int row)>& apply);

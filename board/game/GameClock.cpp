@@ -9,7 +9,8 @@ QString FormatClockTime(std::int64_t seconds)
     const std::int64_t hours = seconds / 3600;
     const int minutes = int(seconds / 60 % 60);
     const int secs = int(seconds % 60);
-    const QString mmss = QStringLiteral("%1:%2").arg(minutes, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg(minutes, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
                              .arg(secs, 2, 10, QLatin1Char('0'));
     return hours > 0 ? QString::number(hours) + QLatin1Char(':') + mmss : mmss;
 }

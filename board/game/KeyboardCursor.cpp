@@ -10,7 +10,7 @@ int Wrapped(int value, int boardSize)
     return rest < 0 ? rest + boardSize : rest;
 }
 
-}  // namespace
+} // namespace
 
 void KeyboardCursor::Step(int dx, int dy, int boardSize)
 {

@@ -23,8 +23,7 @@ std::optional<Move> MoveOfCells(LineAxis axis, int line, int cells)
     if (cells == 0)
         return std::nullopt;
     const bool forward = cells > 0;
-    const ShiftKind kind = axis == LineAxis::Row ? (forward ? RowRight : RowLeft)
-                                                 : (forward ? ColumnDown : ColumnUp);
+    const ShiftKind kind = axis == LineAxis::Row ? (forward ? RowRight : RowLeft) : (forward ? ColumnDown : ColumnUp);
     return Move{kind, line, std::abs(cells)};
 }
 
@@ -46,10 +45,7 @@ std::optional<TileHit> TileAt(const BoardGeometry& g, int boardSize, int x, int 
     return TileHit{col, row};
 }
 
-LineDrag::LineDrag(TileHit pressed, int pressX, int pressY)
-    : pressed_(pressed), pressX_(pressX), pressY_(pressY)
-{
-}
+LineDrag::LineDrag(TileHit pressed, int pressX, int pressY) : pressed_(pressed), pressX_(pressX), pressY_(pressY) {}
 
 void LineDrag::PointerAt(int x, int y)
 {

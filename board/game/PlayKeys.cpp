@@ -11,26 +11,36 @@ struct Direction {
 std::optional<Direction> ArrowDirection(int key)
 {
     switch (key) {
-    case Qt::Key_Left: return Direction{-1, 0, RowLeft};
-    case Qt::Key_Right: return Direction{1, 0, RowRight};
-    case Qt::Key_Up: return Direction{0, -1, ColumnUp};
-    case Qt::Key_Down: return Direction{0, 1, ColumnDown};
-    default: return std::nullopt;
+    case Qt::Key_Left:
+        return Direction{-1, 0, RowLeft};
+    case Qt::Key_Right:
+        return Direction{1, 0, RowRight};
+    case Qt::Key_Up:
+        return Direction{0, -1, ColumnUp};
+    case Qt::Key_Down:
+        return Direction{0, 1, ColumnDown};
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<ShiftKind> LetterPush(int key)
 {
     switch (key) {
-    case Qt::Key_W: return ColumnUp;
-    case Qt::Key_A: return RowLeft;
-    case Qt::Key_S: return ColumnDown;
-    case Qt::Key_D: return RowRight;
-    default: return std::nullopt;
+    case Qt::Key_W:
+        return ColumnUp;
+    case Qt::Key_A:
+        return RowLeft;
+    case Qt::Key_S:
+        return ColumnDown;
+    case Qt::Key_D:
+        return RowRight;
+    default:
+        return std::nullopt;
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<KeyAction> ActionForKey(int key, Qt::KeyboardModifiers modifiers)
 {

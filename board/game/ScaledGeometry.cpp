@@ -38,10 +38,11 @@ BoardGeometry Shrunk(const BoardGeometry& design, int pictureWidth, int pictureH
 {
     const int leftOverWidth = pictureWidth - n * design.TileWidth;
     const int leftOverHeight = pictureHeight - n * design.TileHeight;
-    const double across = design.TileWidth > 0
-        ? double(client.width() - 2 * Margin - n - leftOverWidth) / (n * design.TileWidth) : 1;
+    const double across
+        = design.TileWidth > 0 ? double(client.width() - 2 * Margin - n - leftOverWidth) / (n * design.TileWidth) : 1;
     const double down = design.TileHeight > 0
-        ? double(client.height() - 2 * Margin - n - leftOverHeight) / (n * design.TileHeight) : 1;
+        ? double(client.height() - 2 * Margin - n - leftOverHeight) / (n * design.TileHeight)
+        : 1;
     const double scale = std::clamp(std::min(across, down), 0.0, 1.0);
     BoardGeometry g = design;
     g.TileWidth = std::max(std::min(design.TileWidth, 1), Scaled(design.TileWidth, scale));
@@ -55,7 +56,7 @@ BoardGeometry Shrunk(const BoardGeometry& design, int pictureWidth, int pictureH
     return g;
 }
 
-}  // namespace
+} // namespace
 
 BoardGeometry FitGeometry(int pictureWidth, int pictureHeight, int boardSize, const QSize& client)
 {

@@ -12,10 +12,7 @@ constexpr std::uint64_t ShuffleStream = 0x50656C6D6F7261ULL;
 
 } // namespace
 
-ShuffleRandom::ShuffleRandom(ShuffleSeed seed)
-    : seed_(seed & ShuffleSeedMask), generator_(seed_, ShuffleStream)
-{
-}
+ShuffleRandom::ShuffleRandom(ShuffleSeed seed) : seed_(seed & ShuffleSeedMask), generator_(seed_, ShuffleStream) {}
 
 void ShuffleRandom::Reseed()
 {

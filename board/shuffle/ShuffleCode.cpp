@@ -83,8 +83,9 @@ ShuffleCodeReading ReadShuffleCode(const QString& text)
         const int value = ValueOf(c);
         if (value < 0) {
             return Wrong(ShuffleCodeError::Character,
-                         QCoreApplication::translate("ShuffleCode", "«%1» не бывает в кодах перемешивания: в них "
-                                                                    "только цифры и латинские буквы, кроме U.")
+                         QCoreApplication::translate("ShuffleCode",
+                                                     "«%1» не бывает в кодах перемешивания: в них "
+                                                     "только цифры и латинские буквы, кроме U.")
                              .arg(c));
         }
         if (values.isEmpty())
@@ -93,20 +94,22 @@ ShuffleCodeReading ReadShuffleCode(const QString& text)
     }
     if (values.size() != CodeCharacters) {
         return Wrong(ShuffleCodeError::Length,
-                     QCoreApplication::translate("ShuffleCode", "В коде должно быть 9 знаков, не считая дефисов: "
-                                                                "размер поля и ещё восемь. Здесь их %1.")
+                     QCoreApplication::translate("ShuffleCode",
+                                                 "В коде должно быть 9 знаков, не считая дефисов: "
+                                                 "размер поля и ещё восемь. Здесь их %1.")
                          .arg(values.size()));
     }
     if (!HasShuffleCode(values[0])) {
-        return Wrong(ShuffleCodeError::Size,
-                     QCoreApplication::translate("ShuffleCode",
-                                                 "Код начинается с размера поля, цифры от 3 до 9, а не с «%1».")
-                         .arg(sizeCharacter));
+        return Wrong(
+            ShuffleCodeError::Size,
+            QCoreApplication::translate("ShuffleCode", "Код начинается с размера поля, цифры от 3 до 9, а не с «%1».")
+                .arg(sizeCharacter));
     }
     if (CheckSum(values, CodeCharacters) != 0) {
         return Wrong(ShuffleCodeError::Check,
-                     QCoreApplication::translate("ShuffleCode", "Код не сходится: в нём опечатка — неверный знак "
-                                                                "или два соседних знака переставлены."));
+                     QCoreApplication::translate("ShuffleCode",
+                                                 "Код не сходится: в нём опечатка — неверный знак "
+                                                 "или два соседних знака переставлены."));
     }
     Shuffle shuffle{values[0], 0};
     for (int i = 0; i < SeedCharacters; ++i)

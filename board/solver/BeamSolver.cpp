@@ -180,13 +180,13 @@ using CopySet = std::array<std::uint64_t, (MaxCells + 63) / 64>;
 struct Kept {
     std::array<std::uint8_t, MaxCells> cell;
     std::array<std::uint8_t, MaxCells> where;
-    std::array<std::uint8_t, MaxCells> copy;  // each copy's distance
-    std::array<int, MaxCells> index;  // and its place in the table
+    std::array<std::uint8_t, MaxCells> copy; // each copy's distance
+    std::array<int, MaxCells> index;         // and its place in the table
     int score = 0;
     std::uint64_t hash = 0;
-    int parent = -1;  // in the layer before
+    int parent = -1; // in the layer before
     int move = -1;
-    int run = 0;  // shifts of this line this way in a row
+    int run = 0; // shifts of this line this way in a row
 };
 
 // Whether `move` may follow the kept board's last shift: shifts of parallel
@@ -211,7 +211,7 @@ int ShiftCountOf(const std::vector<Move>& moves)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -224,8 +224,7 @@ std::uint64_t CandidateKey(int score, int parent, int move, int moves)
 }
 
 std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, int width, int maxShifts,
-                                        const FinishFrom& finish, const std::atomic<bool>& cancel,
-                                        SearchBudget& budget)
+                                        const FinishFrom& finish, const std::atomic<bool>& cancel, SearchBudget& budget)
 {
     const Shifts& shifts = data.shifts;
     const int n = shifts.n;
@@ -286,8 +285,8 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
                         const int p = data.copiesOf[size_t(tile)][size_t(j)];
                         const auto& back = data.back[size_t(p)];
                         changed[size_t(p >> 6)] |= std::uint64_t(1) << (p & 63);
-                        indexMove[size_t(p)] +=
-                            (back[size_t(dest)] - back[size_t(from)]) * data.weightIn[size_t(tile)][size_t(j)];
+                        indexMove[size_t(p)]
+                            += (back[size_t(dest)] - back[size_t(from)]) * data.weightIn[size_t(tile)][size_t(j)];
                     }
                 }
                 int score = kept.score;
@@ -374,7 +373,7 @@ std::optional<std::vector<Move>> Search(const SizeData& data, const int* cells, 
     return moves;
 }
 
-}  // namespace
+} // namespace
 
 bool PrepareBeamTables(int boardSize, const std::atomic<bool>& cancel)
 {
@@ -402,7 +401,10 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         long long boards;
     };
     static constexpr std::array<Setting, LargestSize + 1> settings{{
-        {0, {}, 0}, {0, {}, 0}, {0, {}, 0}, {0, {}, 0},
+        {0, {}, 0},
+        {0, {}, 0},
+        {0, {}, 0},
+        {0, {}, 0},
         {1000, std::chrono::milliseconds(500), 650000},
         {300, std::chrono::milliseconds(900), 900000},
         {200, std::chrono::milliseconds(200), 144000},
@@ -417,8 +419,8 @@ std::optional<std::vector<Move>> SolveShortByBeam(int boardSize, const int* cell
         return std::nullopt;
     // The larger tables take seconds to build the first time: until then a hint
     // does without them rather than wait.
-    const SizeData* data = boardSize >= FirstSizeNotWaitedFor ? TablesOf(boardSize).Ready()
-                                                              : WaitForData(boardSize, cancel);
+    const SizeData* data
+        = boardSize >= FirstSizeNotWaitedFor ? TablesOf(boardSize).Ready() : WaitForData(boardSize, cancel);
     if (!data)
         return std::nullopt;
     const Setting setting = settings[size_t(boardSize)];

@@ -192,10 +192,9 @@ private:
     std::array<qint64, MaxTiles> weight_{};
 };
 
-}  // namespace
+} // namespace
 
-std::optional<QByteArray> BlockDistances(int boardSize, const std::vector<int>& homes,
-                                         const std::atomic<bool>& cancel)
+std::optional<QByteArray> BlockDistances(int boardSize, const std::vector<int>& homes, const std::atomic<bool>& cancel)
 {
     const int cells = boardSize * boardSize;
     qint64 entries = 1;

@@ -11,5 +11,4 @@
 // lie in, whatever the other tiles: one byte an arrangement, indexed by the
 // tiles' cells as base-N² digits, the first tile's the lowest. Nothing when
 // `cancel` is seen set first.
-std::optional<QByteArray> BlockDistances(int boardSize, const std::vector<int>& homes,
-                                         const std::atomic<bool>& cancel);
+std::optional<QByteArray> BlockDistances(int boardSize, const std::vector<int>& homes, const std::atomic<bool>& cancel);

@@ -149,7 +149,7 @@ private:
     OptimalOutcome why_ = OptimalOutcome::Found;
 };
 
-}  // namespace
+} // namespace
 
 OptimalResult SolveFourByFourOptimally(const int* cells, const FourByFourTables& tables,
                                        const std::atomic<bool>& cancel, SearchBudget& budget,
@@ -166,8 +166,7 @@ OptimalResult SolveFourByFour(const int* cells, const std::atomic<bool>& cancel,
     if (tables->NearDistance(PackFour(cells)) >= 0)
         return SolveFourByFourOptimally(cells, *tables, cancel, budget);
     const auto nothingToFinish = [](const int*) -> std::optional<std::vector<Move>> { return std::nullopt; };
-    const std::optional<std::vector<Move>> beam =
-        SolveByBeam(4, cells, BeamWidth, 99, nothingToFinish, cancel, budget);
+    const std::optional<std::vector<Move>> beam = SolveByBeam(4, cells, BeamWidth, 99, nothingToFinish, cancel, budget);
     if (cancel.load(std::memory_order_relaxed))
         return {OptimalOutcome::Cancelled, {}};
     return SolveFourByFourOptimally(cells, *tables, cancel, budget, beam ? &*beam : nullptr);

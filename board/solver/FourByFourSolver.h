@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/solver/FourByFourTables.h"
 #include "board/game/Move.h"
+#include "board/solver/FourByFourTables.h"
 #include "board/solver/SearchBudget.h"
 
 #include <atomic>

@@ -4,7 +4,6 @@
 #include "board/solver/TableCache.h"
 #include "platform/store/DataFolders.h"
 
-
 #include <algorithm>
 #include <memory>
 
@@ -141,7 +140,7 @@ std::uint64_t NearHash(PackedFour key, std::uint64_t mask)
 // The block table's cache file.
 constexpr TableKind CacheKind{1, Side};
 
-}  // namespace
+} // namespace
 
 PackedFour PackFour(const int* cells)
 {
@@ -203,8 +202,7 @@ void FourByFourTables::BuildNear()
             const auto& earlier = levels[size_t(depth - back)];
             std::vector<PackedFour> kept;
             kept.reserve(next.size());
-            std::set_difference(next.begin(), next.end(), earlier.begin(), earlier.end(),
-                                std::back_inserter(kept));
+            std::set_difference(next.begin(), next.end(), earlier.begin(), earlier.end(), std::back_inserter(kept));
             next = std::move(kept);
         }
         levels.push_back(std::move(next));
@@ -300,8 +298,8 @@ const FourByFourTables* WaitForFourByFourTables(const std::atomic<bool>& cancel)
 {
     static BuiltOnce<FourByFourTables> tables;
     return tables.Get(cancel, [](const std::atomic<bool>& stop) -> std::unique_ptr<FourByFourTables> {
-        std::optional<FourByFourTables> built =
-            LoadOrBuildFourByFourTables(CacheFolder() + QStringLiteral("solver-4x4.bin"), stop);
+        std::optional<FourByFourTables> built
+            = LoadOrBuildFourByFourTables(CacheFolder() + QStringLiteral("solver-4x4.bin"), stop);
         return built ? std::make_unique<FourByFourTables>(std::move(*built)) : nullptr;
     });
 }

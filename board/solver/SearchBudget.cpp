@@ -6,7 +6,7 @@ namespace {
 
 std::atomic<bool> boundByWork{false};
 
-}  // namespace
+} // namespace
 
 SearchBudget SearchBudget::Until(std::chrono::steady_clock::time_point deadline)
 {

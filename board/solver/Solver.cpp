@@ -48,9 +48,8 @@
 #include "board/solver/Solver.h"
 
 #include "board/solver/BeamSolver.h"
-#include "board/solver/FourByFourTables.h"
 #include "board/solver/FourByFourSolver.h"
-
+#include "board/solver/FourByFourTables.h"
 #include "platform/AppError.h"
 
 #include <QCoreApplication>
@@ -310,9 +309,10 @@ std::vector<RowChoice> RowChoices(const Work& w, const std::array<bool, LargestS
                 if (choices.size() == keep)
                     choices.pop_back();
                 const RowChoice choice{task, offset, trial.length};
-                choices.insert(std::upper_bound(choices.begin(), choices.end(), choice,
-                                                [](const RowChoice& x, const RowChoice& y) { return x.length < y.length; }),
-                               choice);
+                choices.insert(
+                    std::upper_bound(choices.begin(), choices.end(), choice,
+                                     [](const RowChoice& x, const RowChoice& y) { return x.length < y.length; }),
+                    choice);
             }
         }
     }
@@ -396,9 +396,9 @@ std::vector<LastRowCycle> BuildCycles(int n)
                     std::array<int, LargestSize> from{};
                     for (int k = 0; k < n; ++k)
                         from[k] = w.cell[(n - 1) * n + k] - (n - 1) * n;
-                    const int a = int(std::find_if(from.begin(), from.begin() + n,
-                                                   [k = 0](int f) mutable { return f != k++; })
-                                      - from.begin());
+                    const int a
+                        = int(std::find_if(from.begin(), from.begin() + n, [k = 0](int f) mutable { return f != k++; })
+                              - from.begin());
                     cycle.at = {a, from[a], from[from[a]]};
                     const int lowest = *std::min_element(cycle.at.begin(), cycle.at.end());
                     while (cycle.at[0] != lowest)
@@ -585,8 +585,7 @@ size_t LookAheadFor(int n)
     return n == 10 ? 2 : 1;
 }
 
-std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool>& cancel,
-                               bool& cancelled)
+std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool>& cancel, bool& cancelled)
 {
     std::vector<Turn> best;
     int bestLength = -1;
@@ -611,9 +610,9 @@ std::vector<Turn> SolveGeneral(int n, const Cells& board, const std::atomic<bool
         Work w(n, frame.Into(board));
         // Merging parallel turns rarely saves a fiftieth, so a variant that long
         // past the best is dropped.
-        const int left = SolveRows(w, variant % n,
-                                   bestLength < 0 ? std::numeric_limits<int>::max() : bestLength + bestLength / 50,
-                                   LookAheadFor(n), cancel);
+        const int left
+            = SolveRows(w, variant % n, bestLength < 0 ? std::numeric_limits<int>::max() : bestLength + bestLength / 50,
+                        LookAheadFor(n), cancel);
         if (left < 0)
             continue;
         // The last row's cycles work on the bottom row: a frame of its own.
@@ -661,9 +660,18 @@ struct SmallShift {
     int line;
 };
 
-constexpr std::array<SmallShift, 12> SmallShifts{{
-    {ColumnUp, 0}, {ColumnUp, 1}, {ColumnUp, 2}, {ColumnDown, 0}, {ColumnDown, 1}, {ColumnDown, 2},
-    {RowLeft, 0}, {RowLeft, 1}, {RowLeft, 2}, {RowRight, 0}, {RowRight, 1}, {RowRight, 2}}};
+constexpr std::array<SmallShift, 12> SmallShifts{{{ColumnUp, 0},
+                                                  {ColumnUp, 1},
+                                                  {ColumnUp, 2},
+                                                  {ColumnDown, 0},
+                                                  {ColumnDown, 1},
+                                                  {ColumnDown, 2},
+                                                  {RowLeft, 0},
+                                                  {RowLeft, 1},
+                                                  {RowLeft, 2},
+                                                  {RowRight, 0},
+                                                  {RowRight, 1},
+                                                  {RowRight, 2}}};
 
 SmallBoard Shifted(SmallBoard cells, const SmallShift& shift)
 {
@@ -723,8 +731,7 @@ std::vector<Move> SolveSmall(const Cells& board)
 std::vector<Move> SolveTiny(const Cells& board)
 {
     using TinyBoard = std::array<int, 4>;
-    constexpr std::array<Move, 4> shifts{
-        {{ColumnDown, 0, 1}, {ColumnDown, 1, 1}, {RowRight, 0, 1}, {RowRight, 1, 1}}};
+    constexpr std::array<Move, 4> shifts{{{ColumnDown, 0, 1}, {ColumnDown, 1, 1}, {RowRight, 0, 1}, {RowRight, 1, 1}}};
     TinyBoard start{};
     std::copy(board.begin(), board.begin() + 4, start.begin());
     const TinyBoard solved{0, 1, 2, 3};
@@ -758,7 +765,7 @@ Move ToMove(const Turn& t)
     return Move{t.delta > 0 ? ColumnDown : ColumnUp, t.line, std::abs(t.delta)};
 }
 
-}  // namespace
+} // namespace
 
 int ShiftCount(const std::vector<Move>& moves)
 {
@@ -792,8 +799,7 @@ void PrepareSolverTables(int boardSize, const std::atomic<bool>& cancel)
         PrepareBeamTables(boardSize, cancel);
 }
 
-Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
-               const std::atomic<bool>& cancel)
+Solution Solve(int boardSize, const std::array<int, BoardCells>& board, const std::atomic<bool>& cancel)
 {
     if (boardSize < MinBoardSize || boardSize > MaxBoardSize)
         throw AppError(QCoreApplication::translate("Solver", "Недопустимый размер поля: %1").arg(boardSize));

@@ -30,8 +30,7 @@ bool IsSolvable(int boardSize, const std::array<int, BoardCells>& board);
 // and at 4×4 unless its search runs out of time (then about as short). Returns
 // Unsolvable for a board no shifts can solve and Cancelled as soon as it
 // sees `cancel` set. Safe to call from several threads at once.
-Solution Solve(int boardSize, const std::array<int, BoardCells>& board,
-               const std::atomic<bool>& cancel);
+Solution Solve(int boardSize, const std::array<int, BoardCells>& board, const std::atomic<bool>& cancel);
 
 // Makes the tables Solve needs for N×N boards ready (built, or read from the
 // cache folder), so that the hints of a game of that size need not wait for

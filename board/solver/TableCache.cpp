@@ -44,7 +44,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> LengthAndChecksum(const T
     return std::pair(qFromLittleEndian<std::uint64_t>(at + 16), qFromLittleEndian<std::uint64_t>(at + 24));
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QByteArray> ReadCachedTable(const QString& path, const TableKind& kind, qint64 expectedLength)
 {

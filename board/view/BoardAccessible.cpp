@@ -1,8 +1,8 @@
 #include "board/view/BoardAccessible.h"
 
-#include "board/view/BoardAccessSource.h"
 #include "board/game/LineDrag.h"
 #include "board/game/Move.h"
+#include "board/view/BoardAccessSource.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -153,16 +153,20 @@ private:
     int cell_;
 };
 
-}  // namespace
+} // namespace
 
 QString SpokenMove(const Move& move)
 {
     const int line = move.line + 1;
     switch (move.kind) {
-    case RowLeft: return BoardAccessible::tr("Сдвинуть ряд %1 влево").arg(line);
-    case RowRight: return BoardAccessible::tr("Сдвинуть ряд %1 вправо").arg(line);
-    case ColumnUp: return BoardAccessible::tr("Сдвинуть столбец %1 вверх").arg(line);
-    default: return BoardAccessible::tr("Сдвинуть столбец %1 вниз").arg(line);
+    case RowLeft:
+        return BoardAccessible::tr("Сдвинуть ряд %1 влево").arg(line);
+    case RowRight:
+        return BoardAccessible::tr("Сдвинуть ряд %1 вправо").arg(line);
+    case ColumnUp:
+        return BoardAccessible::tr("Сдвинуть столбец %1 вверх").arg(line);
+    default:
+        return BoardAccessible::tr("Сдвинуть столбец %1 вниз").arg(line);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "board/view/BoardView.h"
 
+#include "board/game/ScaledGeometry.h"
 #include "board/view/BoardAccessible.h"
 #include "board/view/LinePaint.h"
-#include "board/game/ScaledGeometry.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,9 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
-
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -117,10 +116,9 @@ void InstallBoardAccessibility()
     Q_UNUSED(installed);
 }
 
-}  // namespace
+} // namespace
 
-BoardView::BoardView(QWidget* parent)
-    : QWidget(parent)
+BoardView::BoardView(QWidget* parent) : QWidget(parent)
 {
     // The view paints every one of its pixels itself; Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -182,8 +180,7 @@ void BoardView::Rebuild(int boardSize)
 void BoardView::FitInto(const QSize& client)
 {
     client_ = client;
-    if (boardSize_ > 0
-        && FitGeometry(pictureSize_.width(), pictureSize_.height(), boardSize_, client) != geometry_)
+    if (boardSize_ > 0 && FitGeometry(pictureSize_.width(), pictureSize_.height(), boardSize_, client) != geometry_)
         Layout();
 }
 
@@ -452,8 +449,8 @@ void BoardView::Paint(QPainter& painter, const QRect& area) const
     if (cursorCell_ && !InMovedLine(*cursorCell_))
         PaintCursorFrame(painter, CellRect(*cursorCell_), area);
 
-    const QRect band = hint_ && hint_->line >= 0 && hint_->line < boardSize_
-        ? HintRect(geometry_, boardSize_, *hint_) : QRect();
+    const QRect band
+        = hint_ && hint_->line >= 0 && hint_->line < boardSize_ ? HintRect(geometry_, boardSize_, *hint_) : QRect();
     if (band.intersects(area)) {
         painter.save();
         painter.fillRect(band, HintBand);
@@ -514,7 +511,8 @@ void BoardView::PaintNumbersOnRing(QPainter& painter, LineAxis axis, int line) c
     for (int j = 0; j < n; ++j) {
         const int cell = row ? line * n + j : j * n + line;
         const QPoint corner = row ? QPoint(j * pitch, 0) : QPoint(0, j * pitch);
-        numberPaint_.Paint(painter, QRect(corner, QSize(geometry_.TileWidth, geometry_.TileHeight)), tileHomes_[cell] + 1);
+        numberPaint_.Paint(painter, QRect(corner, QSize(geometry_.TileWidth, geometry_.TileHeight)),
+                           tileHomes_[cell] + 1);
     }
 }
 

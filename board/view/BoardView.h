@@ -1,9 +1,9 @@
 #pragma once
 
-#include "board/view/BoardAccessSource.h"
 #include "board/game/BoardModel.h"
 #include "board/game/LineDrag.h"
 #include "board/game/Move.h"
+#include "board/view/BoardAccessSource.h"
 #include "board/view/SpokenNotice.h"
 #include "board/view/TileNumberPaint.h"
 

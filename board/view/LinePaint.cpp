@@ -46,7 +46,7 @@ void FillRing(QPainter& painter, const QRect& rect, int inset, int width, const 
     FillWithin(painter, QRect(outer.right() - width + 1, outer.top(), width, outer.height()), clip, colour);
 }
 
-}  // namespace
+} // namespace
 
 void PaintCursorFrame(QPainter& painter, const QRect& tile, const QRect& clip)
 {

@@ -4,8 +4,7 @@
 
 #include <QEasingCurve>
 
-LineSlide::LineSlide(BoardView& view, QObject* parent)
-    : QObject(parent), view_(view)
+LineSlide::LineSlide(BoardView& view, QObject* parent) : QObject(parent), view_(view)
 {
     animation_.setEasingCurve(QEasingCurve::OutCubic);
     connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

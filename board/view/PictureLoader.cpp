@@ -76,8 +76,8 @@ bool JpegIsComplete(const QByteArray& data)
 bool JpegFileIsComplete(QFile& file, const QString& path)
 {
     if (uchar* mapped = file.map(0, file.size())) {
-        const bool complete = JpegIsComplete(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
+        const bool complete
+            = JpegIsComplete(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
         file.unmap(mapped);
         return complete;
     }
@@ -123,7 +123,9 @@ QImage DecodePictureFile(const QString& path, const QSize& maxPixels, QSize& own
         Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
     if (qint64(claimed.width()) * claimed.height() > MaxPicturePixels)
         throw AppError(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 слишком велик: %2 × %3 точек")
-                           .arg(Quoted(path)).arg(claimed.width()).arg(claimed.height()));
+                           .arg(Quoted(path))
+                           .arg(claimed.width())
+                           .arg(claimed.height()));
 
     if (format == "bmp" && !BitmapIsComplete(head, file.size()))
         Fail(QCoreApplication::translate("PictureLoader", "Рисунок в файле %1 поврежден"), path);
@@ -141,7 +143,7 @@ QImage DecodePictureFile(const QString& path, const QSize& maxPixels, QSize& own
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 QImage LoadBuiltinPicture(int id)
 {
@@ -149,7 +151,8 @@ QImage LoadBuiltinPicture(int id)
     if (id >= 1 && id <= 4)
         picture.load(QStringLiteral(":/pictures/%1.bmp").arg(id));
     if (picture.isNull())
-        throw AppError(QCoreApplication::translate("PictureLoader", "Рисунок %1 не найден среди ресурсов программы").arg(id));
+        throw AppError(
+            QCoreApplication::translate("PictureLoader", "Рисунок %1 не найден среди ресурсов программы").arg(id));
     return picture;
 }
 

@@ -7,10 +7,7 @@ namespace {
 
 class SpokenNoticeAccessible : public QAccessibleWidget {
 public:
-    explicit SpokenNoticeAccessible(SpokenNotice* notice)
-        : QAccessibleWidget(notice, QAccessible::Notification)
-    {
-    }
+    explicit SpokenNoticeAccessible(SpokenNotice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -29,10 +26,9 @@ QAccessibleInterface* SpokenNoticeFactory(const QString& key, QObject* object)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-SpokenNotice::SpokenNotice(QWidget* parent)
-    : QWidget(parent)
+SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent)
 {
     static const bool installed = [] {
         QAccessible::installFactory(SpokenNoticeFactory);

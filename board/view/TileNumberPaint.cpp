@@ -34,7 +34,7 @@ QFont NumberFont(QSize tile)
     return font;
 }
 
-}  // namespace
+} // namespace
 
 void TileNumberPaint::Paint(QPainter& painter, const QRect& tile, int number) const
 {
@@ -70,7 +70,8 @@ const QImage& TileNumberPaint::Stamp(int number, QSize tile, qreal ratio) const
     const QString text = QString::number(number);
     const QFontMetricsF metrics(font);
     const qreal outline = std::max(1.5, font.pixelSize() / 7.0);
-    const QSizeF size(metrics.horizontalAdvance(text) + 2 * outline, metrics.ascent() + metrics.descent() * 0.3 + 2 * outline);
+    const QSizeF size(metrics.horizontalAdvance(text) + 2 * outline,
+                      metrics.ascent() + metrics.descent() * 0.3 + 2 * outline);
     QImage stamp(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
                  QImage::Format_ARGB32_Premultiplied);
     stamp.setDevicePixelRatio(ratio);

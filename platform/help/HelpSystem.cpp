@@ -21,8 +21,8 @@ HelpWindow& ShownHelpWindow()
     if (!window) {
         window = new HelpWindow;
         // The window has no owner; without this it would outlive the event loop.
-        static const bool releasedAtQuit = QObject::connect(
-            qApp, &QCoreApplication::aboutToQuit, qApp, [] { QuitHelp(); });
+        static const bool releasedAtQuit
+            = QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { QuitHelp(); });
         Q_UNUSED(releasedAtQuit);
     }
     window->bringToFront();

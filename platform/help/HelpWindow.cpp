@@ -1,7 +1,7 @@
 #include "platform/help/HelpWindow.h"
 
-#include "platform/help/HelpPages.h"
 #include "platform/ScreenFit.h"
+#include "platform/help/HelpPages.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -56,8 +56,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(buttons);
     layout->addWidget(Browser, 1);
 
-    connect(ContentsButton, &QToolButton::clicked, this,
-            [this] { showPage(HelpContentsUrl()); });
+    connect(ContentsButton, &QToolButton::clicked, this, [this] { showPage(HelpContentsUrl()); });
     connect(BackButton, &QToolButton::clicked, Browser, &QTextBrowser::backward);
     connect(ForwardButton, &QToolButton::clicked, Browser, &QTextBrowser::forward);
     connect(Browser, &QTextBrowser::backwardAvailable, BackButton, &QToolButton::setEnabled);

@@ -46,8 +46,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents)
     if (!QDir().mkpath(folder))
         return false;
 
-    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName()
-                                           + QStringLiteral(".XXXXXX"));
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;

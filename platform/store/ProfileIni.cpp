@@ -22,9 +22,8 @@ constexpr std::array<unsigned char, 256> MakeLowerCase()
     for (int c = 0xC0; c <= 0xDF; ++c)
         lower[c] = static_cast<unsigned char>(c + 0x20);
     constexpr unsigned char pairs[][2] = {
-        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
-        {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
-        {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2},
+        {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
     };
     for (const auto& pair : pairs)
         lower[pair[0]] = pair[1];
@@ -142,8 +141,8 @@ QByteArray RenderProfile(const QList<QByteArray>& lines)
     return contents;
 }
 
-std::optional<QByteArray> FindProfileValue(const QList<QByteArray>& lines,
-                                           const QByteArray& section, const QByteArray& key)
+std::optional<QByteArray> FindProfileValue(const QList<QByteArray>& lines, const QByteArray& section,
+                                           const QByteArray& key)
 {
     // The names in the file are read without the blanks round them; so are the
     // caller's, as the Windows profile functions do.
@@ -160,8 +159,8 @@ std::optional<QByteArray> FindProfileValue(const QList<QByteArray>& lines,
     return std::nullopt;
 }
 
-void SetProfileValue(QList<QByteArray>& lines, const QByteArray& section,
-                     const QByteArray& key, const QByteArray& value)
+void SetProfileValue(QList<QByteArray>& lines, const QByteArray& section, const QByteArray& key,
+                     const QByteArray& value)
 {
     const QByteArray sectionName = CutAtLineBreak(section);
     const QByteArray keyName = CutAtLineBreak(key);
@@ -205,8 +204,8 @@ QString ProfileFilePath(const QString& fileName)
     return WindowsFolder() + fileName;
 }
 
-QByteArray ReadProfileString(const QString& fileName, const QByteArray& section,
-                             const QByteArray& key, const QByteArray& defaultValue)
+QByteArray ReadProfileString(const QString& fileName, const QByteArray& section, const QByteArray& key,
+                             const QByteArray& defaultValue)
 {
     QByteArray value = defaultValue;
     if (!fileName.isEmpty()) {
@@ -223,14 +222,13 @@ QByteArray ReadProfileString(const QString& fileName, const QByteArray& section,
     return value;
 }
 
-bool WriteProfileString(const QString& fileName, const QByteArray& section,
-                        const QByteArray& key, const QByteArray& value)
+bool WriteProfileString(const QString& fileName, const QByteArray& section, const QByteArray& key,
+                        const QByteArray& value)
 {
     return WriteProfileStrings(fileName, section, {{key, value}});
 }
 
-bool WriteProfileStrings(const QString& fileName, const QByteArray& section,
-                         const ProfileEntries& entries)
+bool WriteProfileStrings(const QString& fileName, const QByteArray& section, const ProfileEntries& entries)
 {
     if (fileName.isEmpty())
         return false;

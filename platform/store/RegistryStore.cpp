@@ -35,11 +35,20 @@ QString Quoted(const QString& text)
     out += u'"';
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     out += u'"';
@@ -91,12 +100,21 @@ public:
                 break;
             const QChar escaped = line_[pos_++];
             switch (escaped.unicode()) {
-            case u'\\': text += u'\\'; break;
-            case u'"': text += u'"'; break;
-            case u'n': text += u'\n'; break;
-            case u'r': text += u'\r'; break;
+            case u'\\':
+                text += u'\\';
+                break;
+            case u'"':
+                text += u'"';
+                break;
+            case u'n':
+                text += u'\n';
+                break;
+            case u'r':
+                text += u'\r';
+                break;
             default:
-                error = QCoreApplication::translate("RegistryStore", "an unknown escape \\%1 in a quoted text").arg(escaped);
+                error = QCoreApplication::translate("RegistryStore", "an unknown escape \\%1 in a quoted text")
+                            .arg(escaped);
                 return {};
             }
         }
@@ -184,10 +202,7 @@ void RegistryKey::setValue(const RegistryValue& value)
     stored.number = value.number;
 }
 
-RegistryStore::RegistryStore()
-    : nodes_{Node{}}
-{
-}
+RegistryStore::RegistryStore() : nodes_{Node{}} {}
 
 QString RegistryStore::NormalizePath(const QString& path)
 {
@@ -262,12 +277,14 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(raw);
         if (decoder.hasError())
-            Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "bytes that are not UTF-8 text"));
+            Damaged(sourceName, lineNumber,
+                    QCoreApplication::translate("RegistryStore", "bytes that are not UTF-8 text"));
         const QString line = decoded.trimmed();
 
         if (index == 0) {
             if (line != FirstLine)
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "the first line is not REGEDIT4"));
+                Damaged(sourceName, lineNumber,
+                        QCoreApplication::translate("RegistryStore", "the first line is not REGEDIT4"));
             continue;
         }
         if (line.isEmpty() || line.startsWith(u';'))
@@ -275,25 +292,32 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
 
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a key header without its closing bracket"));
+                Damaged(sourceName, lineNumber,
+                        QCoreApplication::translate("RegistryStore", "a key header without its closing bracket"));
             const QString path = line.mid(1, line.size() - 2);
             if (path.startsWith(u'-'))
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a key deletion, which a stored file does not hold"));
+                Damaged(
+                    sourceName, lineNumber,
+                    QCoreApplication::translate("RegistryStore", "a key deletion, which a stored file does not hold"));
             QStringList parts = path.split(u'\\');
             if (parts.first().compare(RootName, Qt::CaseInsensitive) != 0)
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a key outside HKEY_CURRENT_USER"));
+                Damaged(sourceName, lineNumber,
+                        QCoreApplication::translate("RegistryStore", "a key outside HKEY_CURRENT_USER"));
             parts.removeFirst();
             if (parts.contains(QString()))
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "an empty key name in the path"));
+                Damaged(sourceName, lineNumber,
+                        QCoreApplication::translate("RegistryStore", "an empty key name in the path"));
             current = store.createKey(parts.join(u'\\'));
             if (!current)
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a line break in a key name"));
+                Damaged(sourceName, lineNumber,
+                        QCoreApplication::translate("RegistryStore", "a line break in a key name"));
             continue;
         }
 
         if (line.startsWith(u'"') || line.startsWith(u'@')) {
             if (!current)
-                Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a value before any key header"));
+                Damaged(sourceName, lineNumber,
+                        QCoreApplication::translate("RegistryStore", "a value before any key header"));
             QString error;
             const RegistryValue value = ParseValue(line, error);
             if (!error.isEmpty())
@@ -302,7 +326,8 @@ RegistryStore ParseRegistryStore(const QByteArray& bytes, const QString& sourceN
             continue;
         }
 
-        Damaged(sourceName, lineNumber, QCoreApplication::translate("RegistryStore", "a line that is neither a key header nor a value"));
+        Damaged(sourceName, lineNumber,
+                QCoreApplication::translate("RegistryStore", "a line that is neither a key header nor a value"));
     }
     return store;
 }

@@ -17,9 +17,8 @@ QList<ResultPlace> MergeResults(const QList<ResultPlace>& stored, const ResultPl
         places.append(*newResult);
     for (ResultPlace& place : places)
         place.points = ResultPoints(place.points);
-    std::stable_sort(places.begin(), places.end(), [](ResultPlace a, ResultPlace b) {
-        return ListView1Compare(b, a) == 1;
-    });
+    std::stable_sort(places.begin(), places.end(),
+                     [](ResultPlace a, ResultPlace b) { return ListView1Compare(b, a) == 1; });
     if (newResult && places.size() > ResultPlaceCount)
         places.remove(ResultPlaceCount, places.size() - ResultPlaceCount);
     return places;

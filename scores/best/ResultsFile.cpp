@@ -79,8 +79,7 @@ QByteArray ResultPoints(const QByteArray& points)
 
 QByteArray EncodeResultRecord(const ResultPlace& place)
 {
-    return ResultPoints(place.points) + ' '
-        + PadRight(StorableField(place.name, NameLength), NameLength, ' ') + ' '
+    return ResultPoints(place.points) + ' ' + PadRight(StorableField(place.name, NameLength), NameLength, ' ') + ' '
         + StorableDate(place.date);
 }
 
@@ -99,15 +98,12 @@ ResultPlace ReadResultPlace(const QString& path, const QByteArray& section, int 
     return DecodeResultRecord(XorText(value, ResultsKeyByte));
 }
 
-void WriteResultPlace(const QString& path, const QByteArray& section, int place,
-                      const ResultPlace& result)
+void WriteResultPlace(const QString& path, const QByteArray& section, int place, const ResultPlace& result)
 {
-    IniWriteString(path, section, QByteArray::number(place),
-                   XorText(EncodeResultRecord(result), ResultsKeyByte));
+    IniWriteString(path, section, QByteArray::number(place), XorText(EncodeResultRecord(result), ResultsKeyByte));
 }
 
-void WriteResultPlaces(const QString& path, const QByteArray& section,
-                       const QList<ResultPlace>& places)
+void WriteResultPlaces(const QString& path, const QByteArray& section, const QList<ResultPlace>& places)
 {
     ProfileEntries entries;
     for (int place = 0; place < places.size(); ++place)

@@ -67,14 +67,12 @@ ResultPlace ReadResultPlace(const QString& path, const QByteArray& section, int 
 // at `path`, creating the file and the section as needed. Throws AppError
 // "Unable to write to <path>" when the system refuses; the places written before
 // stay written.
-void WriteResultPlace(const QString& path, const QByteArray& section, int place,
-                      const ResultPlace& result);
+void WriteResultPlace(const QString& path, const QByteArray& section, int place, const ResultPlace& result);
 
 // Writes places 0 to places.size() - 1 of board size `section` in one
 // replacement of the file: a refused write (AppError "Unable to write to
 // <path>") leaves every place as it was.
-void WriteResultPlaces(const QString& path, const QByteArray& section,
-                       const QList<ResultPlace>& places);
+void WriteResultPlaces(const QString& path, const QByteArray& section, const QList<ResultPlace>& places);
 
 // The row of a new result: `points` filled on the left with "0" to six digits,
 // the name as typed in code page 1251 (a character it lacks becomes "?"), not

@@ -17,8 +17,7 @@ bool WritableBySystem(const QString& path)
 
 } // namespace
 
-QString ChooseBestResultsPath(const QString& programFolder, const QString& dataFolder,
-                              const QString& fileName,
+QString ChooseBestResultsPath(const QString& programFolder, const QString& dataFolder, const QString& fileName,
                               const std::function<bool(const QString& path)>& isWritable)
 {
     QString besideProgram = programFolder + fileName;

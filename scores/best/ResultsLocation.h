@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 // Where the best-results file of this name lives: beside the program, as it
@@ -17,6 +18,5 @@ QString BestResultsPath(const QString& fileName);
 // A file that exists but is read-only is still the one chosen: its write is then
 // refused with an error rather than going elsewhere unseen. Both folders end
 // with a separator.
-QString ChooseBestResultsPath(const QString& programFolder, const QString& dataFolder,
-                              const QString& fileName,
+QString ChooseBestResultsPath(const QString& programFolder, const QString& dataFolder, const QString& fileName,
                               const std::function<bool(const QString& path)>& isWritable);

@@ -1,7 +1,7 @@
 #include "scores/journal/GameReplay.h"
 
-#include "board/shuffle/DailyPuzzle.h"
 #include "board/game/Move.h"
+#include "board/shuffle/DailyPuzzle.h"
 #include "board/shuffle/SeededShuffle.h"
 
 #include <QCoreApplication>
@@ -94,8 +94,8 @@ std::optional<QString> CheckRecordedGame(const JournalGame& game)
         if (!game.moves.isEmpty())
             return QCoreApplication::translate("GameReplay", "есть ходы, но нет доски после перемешивания");
         if (game.shuffleSeed || game.puzzleDay)
-            return QCoreApplication::translate(
-                "GameReplay", "есть код перемешивания, но нет доски после перемешивания");
+            return QCoreApplication::translate("GameReplay",
+                                               "есть код перемешивания, но нет доски после перемешивания");
         return std::nullopt;
     }
     const PlayProof proof = ProvePlay(game.size, game.startBoard, game.moves);
@@ -107,8 +107,8 @@ std::optional<QString> CheckRecordedGame(const JournalGame& game)
             .arg(game.movesCounted)
             .arg(play.movesCounted);
     if (game.outcome == GameOutcome::Solved && !play.solved)
-        return QCoreApplication::translate(
-            "GameReplay", "игра записана как собранная, но ее ходы не собирают картинку");
+        return QCoreApplication::translate("GameReplay",
+                                           "игра записана как собранная, но ее ходы не собирают картинку");
     if (game.outcome != GameOutcome::Solved && game.outcome != GameOutcome::Open && !game.moves.isEmpty()
         && play.solved)
         return QCoreApplication::translate("GameReplay", "ходы собирают картинку, но игра не записана как собранная");

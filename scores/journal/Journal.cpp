@@ -2,8 +2,8 @@
 
 #include "board/game/BoardModel.h"
 #include "platform/AppError.h"
-#include "platform/store/DataFolders.h"
 #include "platform/UnusedName.h"
+#include "platform/store/DataFolders.h"
 #include "scores/journal/MoveColumn.h"
 
 #include <QCoreApplication>
@@ -85,9 +85,9 @@ constexpr int CurrentVersion = int(UpgradeSteps.size());
 
 const QString MovedInFact = QStringLiteral("stats.ini moved in");
 
-const QString GameColumns = QStringLiteral(
-    "id, start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board, outcome,"
-    " moves_counted, time_ms, hint, moves, shuffle_seed, puzzle_day");
+const QString GameColumns
+    = QStringLiteral("id, start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board, outcome,"
+                     " moves_counted, time_ms, hint, moves, shuffle_seed, puzzle_day");
 const QString ListColumns = QStringLiteral(
     "id, start_ms, end_ms, size, NULL, NULL, NULL, NULL, outcome, moves_counted, time_ms, hint, NULL, shuffle_seed,"
     " puzzle_day");
@@ -233,17 +233,17 @@ void BindGame(QSqlQuery& query, const JournalGame& game)
     query.bindValue(QStringLiteral(":time_ms"), qint64(game.timeMs));
     query.bindValue(QStringLiteral(":hint"), game.hint ? 1 : 0);
     query.bindValue(QStringLiteral(":moves"), MovesValue(game.moves));
-    query.bindValue(QStringLiteral(":shuffle_seed"), game.shuffleSeed ? QVariant(qint64(*game.shuffleSeed))
-                                                                      : QVariant(QMetaType::fromType<qint64>()));
+    query.bindValue(QStringLiteral(":shuffle_seed"),
+                    game.shuffleSeed ? QVariant(qint64(*game.shuffleSeed)) : QVariant(QMetaType::fromType<qint64>()));
     query.bindValue(QStringLiteral(":puzzle_day"),
                     TextOrNull(game.puzzleDay ? game.puzzleDay->toString(Qt::ISODate) : QString()));
 }
 
-const char* const InsertGameSql =
-    "INSERT INTO games (start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board,"
-    " outcome, moves_counted, time_ms, hint, moves, shuffle_seed, puzzle_day) VALUES (:start_ms, :end_ms, :size,"
-    " :picture_number, :picture_path, :picture_sha256, :start_board, :outcome, :moves_counted, :time_ms, :hint,"
-    " :moves, :shuffle_seed, :puzzle_day)";
+const char* const InsertGameSql
+    = "INSERT INTO games (start_ms, end_ms, size, picture_number, picture_path, picture_sha256, start_board,"
+      " outcome, moves_counted, time_ms, hint, moves, shuffle_seed, puzzle_day) VALUES (:start_ms, :end_ms, :size,"
+      " :picture_number, :picture_path, :picture_sha256, :start_board, :outcome, :moves_counted, :time_ms, :hint,"
+      " :moves, :shuffle_seed, :puzzle_day)";
 
 } // namespace
 
@@ -328,8 +328,8 @@ std::unique_ptr<Journal> Journal::OpenConnection(const QString& path)
 std::unique_ptr<Journal> Journal::Connect(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 не найден")
-                           .arg(QDir::toNativeSeparators(path)));
+        throw AppError(
+            QCoreApplication::translate("Journal", "Журнал игр %1 не найден").arg(QDir::toNativeSeparators(path)));
     std::unique_ptr<Journal> journal = OpenConnection(path);
     if (journal->Version() != CurrentVersion)
         throw AppError(QCoreApplication::translate("Journal", "Журнал игр %1 записан другой версией игры")
@@ -462,8 +462,7 @@ void Journal::Refused(const QString& reason, bool passes)
                         .arg(QDir::toNativeSeparators(path_), reason));
 }
 
-bool Journal::UpdateGame(std::unique_ptr<QSqlQuery>& slot, const char* sql, std::int64_t id,
-                         const QVariantList& values)
+bool Journal::UpdateGame(std::unique_ptr<QSqlQuery>& slot, const char* sql, std::int64_t id, const QVariantList& values)
 {
     return Write([&] {
         QSqlQuery& update = Prepared(slot, sql);
@@ -638,8 +637,7 @@ std::optional<JournalGame> Journal::LastEndedGame() const
 
 bool Journal::HasShuffle(int size, std::uint64_t seed) const
 {
-    return Read(QStringLiteral("SELECT 1 FROM games WHERE shuffle_seed = ? AND size = ? LIMIT 1"),
-                {qint64(seed), size})
+    return Read(QStringLiteral("SELECT 1 FROM games WHERE shuffle_seed = ? AND size = ? LIMIT 1"), {qint64(seed), size})
         .next();
 }
 

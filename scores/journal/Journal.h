@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scores/stats/GameStats.h"
 #include "scores/journal/JournalGame.h"
+#include "scores/stats/GameStats.h"
 
 #include <QDate>
 #include <QList>

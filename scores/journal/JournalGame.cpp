@@ -9,7 +9,7 @@
 namespace {
 
 const std::array<QString, GameOutcomeCount> OutcomeNames = {
-    QStringLiteral("open"),          QStringLiteral("solved"),         QStringLiteral("stopped"),
+    QStringLiteral("open"),          QStringLiteral("solved"),          QStringLiteral("stopped"),
     QStringLiteral("level-changed"), QStringLiteral("picture-changed"), QStringLiteral("window-closed"),
 };
 

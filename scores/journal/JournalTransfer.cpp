@@ -25,11 +25,11 @@ const QString FormatName = QStringLiteral("pelmora-journal");
 constexpr int FormatVersion = 2;
 constexpr int OldestFormatVersion = 1;
 
-const std::array<QString, 4> KindNames = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"),
-                                          QStringLiteral("right")};
-const std::array<QString, MoveSourceCount> SourceNames = {QStringLiteral("press"), QStringLiteral("key"),
-                                                          QStringLiteral("drag"), QStringLiteral("undo"),
-                                                          QStringLiteral("redo")};
+const std::array<QString, 4> KindNames
+    = {QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("left"), QStringLiteral("right")};
+const std::array<QString, MoveSourceCount> SourceNames
+    = {QStringLiteral("press"), QStringLiteral("key"), QStringLiteral("drag"), QStringLiteral("undo"),
+       QStringLiteral("redo")};
 
 template <size_t Count>
 std::optional<int> IndexOf(const std::array<QString, Count>& names, const QString& name)
@@ -77,8 +77,8 @@ QJsonObject GameToJson(const JournalGame& game)
     }
     object[QStringLiteral("moves")] = moves;
     object[QStringLiteral("shuffleSeed")] = game.shuffleSeed ? Number(std::int64_t(*game.shuffleSeed)) : QJsonValue();
-    object[QStringLiteral("puzzleDay")] =
-        game.puzzleDay ? QJsonValue(game.puzzleDay->toString(Qt::ISODate)) : QJsonValue();
+    object[QStringLiteral("puzzleDay")]
+        = game.puzzleDay ? QJsonValue(game.puzzleDay->toString(Qt::ISODate)) : QJsonValue();
     return object;
 }
 
@@ -190,8 +190,7 @@ public:
                 game.startBoard.append(int(*value));
             }
         }
-        const std::optional<GameOutcome> outcome =
-            OutcomeFromName(object_.value(QStringLiteral("outcome")).toString());
+        const std::optional<GameOutcome> outcome = OutcomeFromName(object_.value(QStringLiteral("outcome")).toString());
         if (!outcome)
             return Wrong(QStringLiteral("outcome"));
         game.outcome = *outcome;
@@ -261,9 +260,9 @@ ImportReading Refuse(const QString& error)
 
 ImportReading RefuseTooLarge()
 {
-    return Refuse(QCoreApplication::translate("JournalTransfer",
-                                              "Файл журнала больше %1 МБ: такой файл игра не импортирует.")
-                      .arg(MostImportBytes >> 20));
+    return Refuse(
+        QCoreApplication::translate("JournalTransfer", "Файл журнала больше %1 МБ: такой файл игра не импортирует.")
+            .arg(MostImportBytes >> 20));
 }
 
 // When a game of the file began, in UTC as the file keeps it, or "?".
@@ -319,8 +318,7 @@ QByteArray JournalToCsv(const QList<JournalGame>& games)
             game.hint ? QStringLiteral("1") : QStringLiteral("0"),
             moves.join(QStringLiteral("; ")),
             game.shuffleSeed ? QString::number(*game.shuffleSeed) : QString(),
-            game.shuffleSeed && HasShuffleCode(game.size) ? ShuffleCodeText({game.size, *game.shuffleSeed})
-                                                           : QString(),
+            game.shuffleSeed && HasShuffleCode(game.size) ? ShuffleCodeText({game.size, *game.shuffleSeed}) : QString(),
             game.puzzleDay ? game.puzzleDay->toString(Qt::ISODate) : QString(),
         };
         QStringList cells;
@@ -349,9 +347,9 @@ ImportReading ReadJournalJson(const QByteArray& contents, std::int64_t nowMs, co
     const QJsonValue version = root.value(QStringLiteral("version"));
     if (version.toDouble() < OldestFormatVersion || version.toDouble() > FormatVersion
         || version.toDouble() != double(version.toInt()))
-        return Refuse(QCoreApplication::translate("JournalTransfer",
-                                                  "Версия журнала %1 не поддерживается этой версией игры.")
-                          .arg(version.toVariant().toString()));
+        return Refuse(
+            QCoreApplication::translate("JournalTransfer", "Версия журнала %1 не поддерживается этой версией игры.")
+                .arg(version.toVariant().toString()));
     const QJsonValue games = root.value(QStringLiteral("games"));
     if (!games.isArray())
         return Refuse(QCoreApplication::translate("JournalTransfer", "Это не журнал игр, выгруженный игрой."));

@@ -102,8 +102,8 @@ public:
         for (const Recorded& recorded : std::as_const(games_)) {
             if (recorded.written)
                 continue;
-            const QString start = QLocale().toString(QDateTime::fromMSecsSinceEpoch(recorded.game.startMs),
-                                                     QLocale::ShortFormat);
+            const QString start
+                = QLocale().toString(QDateTime::fromMSecsSinceEpoch(recorded.game.startMs), QLocale::ShortFormat);
             lost.append(recorded.row == 0
                             ? QCoreApplication::translate("JournalWriter", "игра, начатая %1, не записана").arg(start)
                             : QCoreApplication::translate("JournalWriter", "игра, начатая %1, записана не до конца")
@@ -200,10 +200,13 @@ void JournalWriter::Close()
         return;
     closed_ = true;
     // Queued behind every write still waiting, so none is dropped.
-    QMetaObject::invokeMethod(worker_, [worker = worker_, loop = loop_] {
-        worker->Close();
-        loop->quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_,
+        [worker = worker_, loop = loop_] {
+            worker->Close();
+            loop->quit();
+        },
+        Qt::QueuedConnection);
     thread_.join();
     DeliverNews();
 }
@@ -212,8 +215,8 @@ void JournalWriter::Post(std::function<void(Worker&)> job)
 {
     if (closed_)
         return;
-    QMetaObject::invokeMethod(worker_, [worker = worker_, job = std::move(job)] { job(*worker); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_, job = std::move(job)] { job(*worker); }, Qt::QueuedConnection);
 }
 
 void JournalWriter::GameStarted(const JournalGame& game)
@@ -234,7 +237,8 @@ void JournalWriter::GameEnded(const JournalGame& game)
 void JournalWriter::WaitUntilWritten()
 {
     if (!closed_)
-        QMetaObject::invokeMethod(worker_, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [] {}, Qt::BlockingQueuedConnection);
     DeliverNews();
 }
 
@@ -244,7 +248,8 @@ void JournalWriter::Announce(std::function<void()> news)
         const QMutexLocker lock(&newsLock_);
         news_.append(std::move(news));
     }
-    QMetaObject::invokeMethod(this, [this] { DeliverNews(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { DeliverNews(); }, Qt::QueuedConnection);
 }
 
 void JournalWriter::DeliverNews()

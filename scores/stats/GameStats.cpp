@@ -57,8 +57,8 @@ SizeSummary Summarize(int size, const SizeRecord& record)
     summary.started = record.started;
     summary.solved = int(record.games.size());
     const QList<SolvedGame> counted = CountedGames(record);
-    summary.solvedWithHint =
-        int(std::count_if(record.games.begin(), record.games.end(), [](const SolvedGame& game) { return game.hint; }));
+    summary.solvedWithHint = int(
+        std::count_if(record.games.begin(), record.games.end(), [](const SolvedGame& game) { return game.hint; }));
     if (counted.isEmpty())
         return summary;
 

@@ -1,10 +1,10 @@
 #include "scores/stats/StatsFile.h"
 
 #include "board/game/BoardModel.h"
-#include "platform/store/DataFolders.h"
-#include "platform/store/ProfileIni.h"
 #include "platform/AppError.h"
 #include "platform/UnusedName.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/ProfileIni.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "tests/app/WindowFixture.h"
 
 #include "app/Form1.h"
-#include "settings/Settings.h"
 #include "board/view/BoardView.h"
 #include "platform/store/DataFolders.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QTest>

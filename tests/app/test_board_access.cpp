@@ -1,12 +1,12 @@
 #include "app/Form1.h"
-#include "settings/LanguageChoice.h"
 #include "app/PlayInput.h"
-#include "settings/Settings.h"
-#include "board/view/BoardView.h"
 #include "board/view/BoardAccessible.h"
+#include "board/view/BoardView.h"
 #include "board/view/LineSlide.h"
 #include "board/view/SpokenNotice.h"
 #include "platform/store/DataFolders.h"
+#include "settings/LanguageChoice.h"
+#include "settings/Settings.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedRandom.h"
@@ -57,7 +57,7 @@ void Listen(QAccessibleEvent* event)
     QString text;
     if (QAccessibleInterface* iface = event->accessibleInterface())
         text = iface->text(event->type() == QAccessible::DescriptionChanged ? QAccessible::Description
-                                                                             : QAccessible::Name);
+                                                                            : QAccessible::Name);
     QObject* lineOf = nullptr;
     if (event->type() == QAccessible::ObjectShow && qobject_cast<SpokenNotice*>(event->object())
         && event->accessibleInterface()->role() == QAccessible::Notification)
@@ -75,7 +75,7 @@ public:
     void notifyAccessibilityUpdate(QAccessibleEvent* event) override { Listen(event); }
 };
 
-}  // namespace
+} // namespace
 
 class ListeningBridgePlugin : public QAccessibleBridgePlugin {
     Q_OBJECT
@@ -137,10 +137,14 @@ QAccessibleInterface* Cell(TForm1& form, int row, int column)
 QString ActionName(ShiftKind kind)
 {
     switch (kind) {
-    case RowLeft: return QStringLiteral("ShiftRowLeft");
-    case RowRight: return QStringLiteral("ShiftRowRight");
-    case ColumnUp: return QStringLiteral("ShiftColumnUp");
-    default: return QStringLiteral("ShiftColumnDown");
+    case RowLeft:
+        return QStringLiteral("ShiftRowLeft");
+    case RowRight:
+        return QStringLiteral("ShiftRowRight");
+    case ColumnUp:
+        return QStringLiteral("ShiftColumnUp");
+    default:
+        return QStringLiteral("ShiftColumnDown");
     }
 }
 
@@ -153,7 +157,7 @@ void Act(TForm1& form, const Move& move)
     cell->actionInterface()->doAction(ActionName(move.kind));
 }
 
-}  // namespace
+} // namespace
 
 // The board as a screen reader has it: a table of cells named by their tiles,
 // the changes it is told of, and the margin presses as actions; and the tile

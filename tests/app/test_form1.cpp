@@ -1,28 +1,28 @@
 #include "app/ClockLabel.h"
 #include "app/Form1.h"
-#include "history/GameJournal.h"
 #include "app/PelmoraApplication.h"
+#include "board/view/BoardView.h"
+#include "endgame/master.h"
+#include "history/GameJournal.h"
 #include "pictures/PictureDialog.h"
 #include "pictures/PictureFileChoices.h"
-#include "settings/Settings.h"
-#include "settings/WebLinks.h"
+#include "platform/AppError.h"
+#include "platform/Modules.h"
+#include "platform/ShellLaunch.h"
 #include "platform/help/HelpPages.h"
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
-#include "platform/Modules.h"
-#include "platform/ShellLaunch.h"
-#include "board/view/BoardView.h"
 #include "platform/store/DataFolders.h"
 #include "scores/best/ResultsFile.h"
 #include "scores/best/ResultsLocation.h"
-#include "endgame/master.h"
+#include "settings/Settings.h"
+#include "settings/WebLinks.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 #include "util/TextUtils.h"
-#include "platform/AppError.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -31,13 +31,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QLabel>
 
 #include <algorithm>
 #include <optional>
@@ -177,7 +177,10 @@ void StartSolvedShuffle(TForm1& form)
 // The game's clock on a time source the test moves by hand.
 struct HandClock {
     std::int64_t now = 1'000'000;
-    explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
+    explicit HandClock(TForm1& form)
+    {
+        form.Clock->SetTimeSource([this] { return now; });
+    }
     void Advance(TForm1& form, std::int64_t ms)
     {
         now += ms;
@@ -266,9 +269,10 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("levelMarked");
         QTest::newRow("picture 7") << QByteArray("\"Рисунок\"=\"7\"\r\n") << 3 << "picture" << true;
-        QTest::newRow("missing file") << QByteArray("\"Рисунок\"=\"99\"\r\n\"Файл\"=\"/nowhere/x.bmp\"\r\n") << 3 << "file" << true;
-        QTest::newRow("number-typed level") << QByteArray("\"Уровень\"=dword:00000005\r\n") << 3
-                                            << "Invalid data type for 'Уровень'" << true;
+        QTest::newRow("missing file") << QByteArray("\"Рисунок\"=\"99\"\r\n\"Файл\"=\"/nowhere/x.bmp\"\r\n") << 3
+                                      << "file" << true;
+        QTest::newRow("number-typed level")
+            << QByteArray("\"Уровень\"=dword:00000005\r\n") << 3 << "Invalid data type for 'Уровень'" << true;
         QTest::newRow("level 0") << QByteArray("\"Уровень\"=\"0\"\r\n") << 3 << "" << true;
         QTest::newRow("level 15") << QByteArray("\"Уровень\"=\"15\"\r\n") << 3 << "" << true;
         QTest::newRow("level 12") << QByteArray("\"Уровень\"=\"12\"\r\n") << 12 << "" << false;
@@ -348,7 +352,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("cancelled") << std::optional<QString>() << QStringLiteral("Bob");
         QTest::newRow("confirmed empty") << std::optional<QString>(QString()) << QString();
-        QTest::newRow("confirmed with a name") << std::optional<QString>(QStringLiteral("Аня")) << QStringLiteral("Аня");
+        QTest::newRow("confirmed with a name")
+            << std::optional<QString>(QStringLiteral("Аня")) << QStringLiteral("Аня");
     }
 
     void solvingEndsTheGame()
@@ -490,8 +495,7 @@ private slots:
         QVERIFY(!form.State().InGame);
         QVERIFY(!form.Clock->IsRunning());
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text,
-                 QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 1:01:05"));
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Картинка собрана за 2 перемещений!\rВремя: 1:01:05"));
         // The solved game's time stays shown until the next game.
         clock.Advance(form, 10'000);
         QCOMPARE(form.Clock->text(), QStringLiteral("Время: 1:01:05"));
@@ -544,10 +548,18 @@ private slots:
 
         dialogs.messageAnswers = {MsgResult::Yes};
         switch (command) {
-        case 0: form.N3->trigger(); break;
-        case 1: form.N441->trigger(); break;
-        case 2: form.N21->trigger(); break;
-        case 3: RecentItem(form, gone)->trigger(); break;
+        case 0:
+            form.N3->trigger();
+            break;
+        case 1:
+            form.N441->trigger();
+            break;
+        case 2:
+            form.N21->trigger();
+            break;
+        case 3:
+            RecentItem(form, gone)->trigger();
+            break;
         default:
             QVERIFY(DropOn(form, {QUrl::fromLocalFile(damaged)}));
             QTRY_COMPARE(dialogs.messages.size(), 2);
@@ -653,7 +665,8 @@ private slots:
 #endif
         QCOMPARE(dialogs.modalCount, 0);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Не найдена часть игры, файл %1. Переустановите игру.").arg(file));
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Не найдена часть игры, файл %1. Переустановите игру.").arg(file));
         QCOMPARE(dialogs.messages[0].icon, MsgIcon::Error);
         QVERIFY(form.State().InGame);
         QCOMPARE(form.SimpleText(), QStringLiteral("Ход: 1"));
@@ -681,10 +694,18 @@ private slots:
 
         auto run = [&] {
             switch (command) {
-            case 0: form.N2->trigger(); break;
-            case 1: form.N3->trigger(); break;
-            case 2: form.N551->trigger(); break;
-            default: form.N21->trigger(); break;
+            case 0:
+                form.N2->trigger();
+                break;
+            case 1:
+                form.N3->trigger();
+                break;
+            case 2:
+                form.N551->trigger();
+                break;
+            default:
+                form.N21->trigger();
+                break;
             }
         };
         dialogs.messageAnswers = {MsgResult::No};
@@ -785,8 +806,8 @@ private slots:
         QTest::addColumn<QString>("movedTo");
         QTest::newRow("first damage") << QStringList() << "registry.reg.bad";
         QTest::newRow("an earlier copy") << QStringList{"registry.reg.bad"} << "registry.reg.bad.1";
-        QTest::newRow("two earlier copies") << QStringList{"registry.reg.bad", "registry.reg.bad.1"}
-                                            << "registry.reg.bad.2";
+        QTest::newRow("two earlier copies")
+            << QStringList{"registry.reg.bad", "registry.reg.bad.1"} << "registry.reg.bad.2";
     }
 
     void damagedSettingsAreSetAside()
@@ -1064,26 +1085,25 @@ private slots:
         QTest::addColumn<QStringList>("atStart");
         QTest::addColumn<QStringList>("afterRemember");
         QTest::addColumn<QStringList>("afterForget");
-        QTest::newRow("first place empty")
-            << QStringList{"", "a"} << "n" << "a" << QStringList{"a"} << QStringList{"n", "a"} << QStringList{"n"};
+        QTest::newRow("first place empty") << QStringList{"", "a"} << "n"
+                                           << "a" << QStringList{"a"} << QStringList{"n", "a"} << QStringList{"n"};
         QTest::newRow("gaps, the first file again")
-            << QStringList{"a", "", "b", "", "c"} << "a" << "c"
-            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << QStringList{"a", "b"};
+            << QStringList{"a", "", "b", "", "c"} << "a"
+            << "c" << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << QStringList{"a", "b"};
         QTest::newRow("gap, forgetting the file after it")
-            << QStringList{"a", "", "b"} << "a" << "b"
-            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"a"};
-        QTest::newRow("repeats")
-            << QStringList{"a", "a", "b", "b", "c"} << "b" << "a"
-            << QStringList{"a", "b", "c"} << QStringList{"b", "a", "c"} << QStringList{"b", "c"};
+            << QStringList{"a", "", "b"} << "a"
+            << "b" << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"a"};
+        QTest::newRow("repeats") << QStringList{"a", "a", "b", "b", "c"} << "b"
+                                 << "a" << QStringList{"a", "b", "c"} << QStringList{"b", "a", "c"}
+                                 << QStringList{"b", "c"};
         QTest::newRow("repeat after a gap")
-            << QStringList{"", "b", "", "a", "b"} << "b" << "b"
-            << QStringList{"b", "a"} << QStringList{"b", "a"} << QStringList{"a"};
-        QTest::newRow("full, a sixth file")
-            << QStringList{"a", "b", "c", "d", "e"} << "f" << "d"
-            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"f", "a", "b", "c", "d"}
-            << QStringList{"f", "a", "b", "c"};
-        QTest::newRow("only the last place")
-            << QStringList{"", "", "", "", "a"} << "a" << "a" << QStringList{"a"} << QStringList{"a"} << QStringList();
+            << QStringList{"", "b", "", "a", "b"} << "b"
+            << "b" << QStringList{"b", "a"} << QStringList{"b", "a"} << QStringList{"a"};
+        QTest::newRow("full, a sixth file") << QStringList{"a", "b", "c", "d", "e"} << "f"
+                                            << "d" << QStringList{"a", "b", "c", "d", "e"}
+                                            << QStringList{"f", "a", "b", "c", "d"} << QStringList{"f", "a", "b", "c"};
+        QTest::newRow("only the last place") << QStringList{"", "", "", "", "a"} << "a"
+                                             << "a" << QStringList{"a"} << QStringList{"a"} << QStringList();
     }
 
     void recentPlacesStayCompacted()
@@ -1273,16 +1293,20 @@ private slots:
         QCOMPARE(form.State().Board, board);
         QCOMPARE(form.PaintBox->Picture().size(), QSize(288, 272));
         QCOMPARE(RegReadInteger(QStringLiteral("Pelmora"), QStringLiteral("Рисунок"), -1), -1);
-        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QStringLiteral("none")), QStringLiteral("none"));
+        QCOMPARE(RegReadString(QStringLiteral("Pelmora"), QStringLiteral("Файл"), QStringLiteral("none")),
+                 QStringLiteral("none"));
     }
 
     void pictureDialogFolders_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("initialDir");
-        QTest::newRow("default") << "c:/1.bmp" << "c:";
-        QTest::newRow("windows path") << "d:\\pics\\cat.bmp" << "d:\\pics\\";
-        QTest::newRow("no folder") << "cat.bmp" << "";
+        QTest::newRow("default") << "c:/1.bmp"
+                                 << "c:";
+        QTest::newRow("windows path") << "d:\\pics\\cat.bmp"
+                                      << "d:\\pics\\";
+        QTest::newRow("no folder") << "cat.bmp"
+                                   << "";
     }
 
     void pictureDialogFolders()
@@ -1319,10 +1343,18 @@ private slots:
         const auto board = form.State().Board;
 
         switch (command) {
-        case 0: form.N11->trigger(); break;
-        case 1: QTest::keyClick(&form, Qt::Key_F1); break;
-        case 2: form.N17->trigger(); break;
-        default: form.N18->trigger(); break;
+        case 0:
+            form.N11->trigger();
+            break;
+        case 1:
+            QTest::keyClick(&form, Qt::Key_F1);
+            break;
+        case 2:
+            form.N17->trigger();
+            break;
+        default:
+            form.N18->trigger();
+            break;
         }
         SetShellLauncher(previous);
 

@@ -1,16 +1,15 @@
 #include "app/Form1.h"
-#include "settings/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
 #include "app/PlayInput.h"
-#include "settings/Settings.h"
 #include "banner/BannerGet.h"
 #include "banner/ubannerfrm.h"
 #include "board/view/BoardView.h"
 #include "board/view/LineSlide.h"
-#include "banner/ubannerfrm.h"
+#include "endgame/master.h"
 #include "platform/store/DataFolders.h"
 #include "scores/best/ResultsLocation.h"
-#include "endgame/master.h"
+#include "settings/LanguageChoice.h"
+#include "settings/Settings.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -22,8 +21,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 Q_DECLARE_METATYPE(LineAxis)
@@ -59,10 +58,18 @@ void PushByKeys(TForm1& form, const Move& move, bool letter)
     while ((column ? cursor.col : cursor.row) != move.line)
         Key(form, column ? Qt::Key_Right : Qt::Key_Down);
     switch (move.kind) {
-    case ColumnUp: letter ? Key(form, Qt::Key_W) : Key(form, Qt::Key_Up, Qt::ShiftModifier); break;
-    case ColumnDown: letter ? Key(form, Qt::Key_S) : Key(form, Qt::Key_Down, Qt::ShiftModifier); break;
-    case RowLeft: letter ? Key(form, Qt::Key_A) : Key(form, Qt::Key_Left, Qt::ShiftModifier); break;
-    case RowRight: letter ? Key(form, Qt::Key_D) : Key(form, Qt::Key_Right, Qt::ShiftModifier); break;
+    case ColumnUp:
+        letter ? Key(form, Qt::Key_W) : Key(form, Qt::Key_Up, Qt::ShiftModifier);
+        break;
+    case ColumnDown:
+        letter ? Key(form, Qt::Key_S) : Key(form, Qt::Key_Down, Qt::ShiftModifier);
+        break;
+    case RowLeft:
+        letter ? Key(form, Qt::Key_A) : Key(form, Qt::Key_Left, Qt::ShiftModifier);
+        break;
+    case RowRight:
+        letter ? Key(form, Qt::Key_D) : Key(form, Qt::Key_Right, Qt::ShiftModifier);
+        break;
     }
 }
 
@@ -227,7 +234,8 @@ private slots:
         QVERIFY(form.State().IsSolved());
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 5 перемещений!"));
+        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("Картинка собрана за 5 перемещений!"));
         QCOMPARE(dialogs.inputs.size(), 1);
         QCOMPARE(table, (QStringList{QStringLiteral("3 X 3"), QStringLiteral("000005"), QStringLiteral("Кира")}));
         QVERIFY(wholePicture);
@@ -304,7 +312,8 @@ private slots:
         QVERIFY(!form.State().InGame);
         QVERIFY(form.State().IsSolved());
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 6 перемещений!"));
+        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("Картинка собрана за 6 перемещений!"));
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }
 
@@ -517,7 +526,8 @@ private slots:
             QVERIFY(form.State().IsSolved());
             QVERIFY(!form.State().InGame);
             QCOMPARE(dialogs.messages.size(), 1);
-            QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 2 перемещений!"));
+            QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0),
+                     QStringLiteral("Картинка собрана за 2 перемещений!"));
             QVERIFY(wholePicture);
             break;
         }
@@ -601,7 +611,8 @@ private slots:
         form.MakeMove(Move{ColumnDown, 2, 1});
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0), QStringLiteral("Картинка собрана за 6 перемещений!"));
+        QCOMPARE(dialogs.messages[0].text.section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("Картинка собрана за 6 перемещений!"));
         QVERIFY(wholePicture);
         QFile::remove(BestResultsPath(QStringLiteral("pelmora.ini")));
     }

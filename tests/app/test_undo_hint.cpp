@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 #include "app/HintRunner.h"
-#include "settings/LanguageChoice.h"
-#include "settings/Settings.h"
-#include "board/view/BoardView.h"
 #include "board/solver/SearchBudget.h"
 #include "board/solver/Solver.h"
+#include "board/view/BoardView.h"
 #include "platform/AppError.h"
 #include "scores/best/ResultsLocation.h"
+#include "settings/LanguageChoice.h"
+#include "settings/Settings.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -115,10 +115,14 @@ HintRunner::SolveFunction FailingSolver(Failure failure, bool whenCancelled)
         while (whenCancelled && !cancel)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         switch (failure) {
-        case Failure::GameError: throw AppError(QStringLiteral("Поиск не удался"));
-        case Failure::StandardError: throw std::runtime_error("solver broke");
-        case Failure::OutOfMemory: throw std::bad_alloc();
-        case Failure::NotAnExceptionClass: throw 42;
+        case Failure::GameError:
+            throw AppError(QStringLiteral("Поиск не удался"));
+        case Failure::StandardError:
+            throw std::runtime_error("solver broke");
+        case Failure::OutOfMemory:
+            throw std::bad_alloc();
+        case Failure::NotAnExceptionClass:
+            throw 42;
         }
         return {};
     };
@@ -144,7 +148,7 @@ QString FewestMovesInRussian(int n)
     return QStringLiteral("Можно было за %1 %2.").arg(n).arg(QString::fromUtf8(word));
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Failure)
 
@@ -218,14 +222,22 @@ void TestUndoHint::undoAndRedo_data()
     QTest::addColumn<int>("moves");
     QTest::addColumn<bool>("canUndo");
     QTest::addColumn<bool>("canRedo");
-    QTest::newRow("nothing made") << "" << "" << 0 << false << false;
-    QTest::newRow("undo with nothing to undo") << "uu" << "" << 0 << false << false;
-    QTest::newRow("press undone") << "pu" << "" << 2 << false << true;
-    QTest::newRow("drag undone as a whole") << "pdu" << "p" << 5 << true << true;
-    QTest::newRow("drag undone and redone") << "dur" << "d" << 6 << true << false;
-    QTest::newRow("two undone, one redone") << "pdkuur" << "pd" << 1 + 2 + 1 + 1 + 2 + 2 << true << true;
-    QTest::newRow("new action drops the redo") << "pdukr" << "pk" << 1 + 2 + 2 + 1 << true << false;
-    QTest::newRow("everything undone") << "pdkuuuu" << "" << 8 << false << true;
+    QTest::newRow("nothing made") << ""
+                                  << "" << 0 << false << false;
+    QTest::newRow("undo with nothing to undo") << "uu"
+                                               << "" << 0 << false << false;
+    QTest::newRow("press undone") << "pu"
+                                  << "" << 2 << false << true;
+    QTest::newRow("drag undone as a whole") << "pdu"
+                                            << "p" << 5 << true << true;
+    QTest::newRow("drag undone and redone") << "dur"
+                                            << "d" << 6 << true << false;
+    QTest::newRow("two undone, one redone") << "pdkuur"
+                                            << "pd" << 1 + 2 + 1 + 1 + 2 + 2 << true << true;
+    QTest::newRow("new action drops the redo") << "pdukr"
+                                               << "pk" << 1 + 2 + 2 + 1 << true << false;
+    QTest::newRow("everything undone") << "pdkuuuu"
+                                       << "" << 8 << false << true;
 }
 
 // A scrambled 5×5 game: every shift of an undo or redo counts as a move, the items follow
@@ -284,10 +296,18 @@ void TestUndoHint::newBoardClearsTheHistory()
     QVERIFY(form.RedoItem->isEnabled());
     dialogs.messageAnswers = {MsgResult::Yes};
     switch (command) {
-    case 0: form.N2->trigger(); break;
-    case 1: form.N3->trigger(); break;
-    case 2: form.N551->trigger(); break;
-    default: form.N21->trigger(); break;
+    case 0:
+        form.N2->trigger();
+        break;
+    case 1:
+        form.N3->trigger();
+        break;
+    case 2:
+        form.N551->trigger();
+        break;
+    default:
+        form.N21->trigger();
+        break;
     }
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(!form.UndoItem->isEnabled());

@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 #include "app/PlayInput.h"
-#include "settings/Settings.h"
 #include "app/WindowScale.h"
+#include "board/game/ScaledGeometry.h"
 #include "board/view/BoardView.h"
 #include "board/view/LineSlide.h"
 #include "board/view/PictureLoader.h"
-#include "board/game/ScaledGeometry.h"
 #include "platform/store/DataFolders.h"
+#include "settings/Settings.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -20,10 +20,16 @@
 namespace {
 
 // What may cut short a drag or a slide on a board that changes its size.
-enum class SizeCut { ResizeDuringDrag, FullScreenDuringDrag, NormalSizeDuringDrag, EscapeInFullScreenDuringDrag,
-                     ResizeDuringSlide, FullScreenDuringSlide };
+enum class SizeCut {
+    ResizeDuringDrag,
+    FullScreenDuringDrag,
+    NormalSizeDuringDrag,
+    EscapeInFullScreenDuringDrag,
+    ResizeDuringSlide,
+    FullScreenDuringSlide
+};
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(SizeCut)
 
@@ -71,7 +77,7 @@ void DragWithoutRelease(TForm1& form, int col, int row, QPoint by)
         QTest::mouseMove(form.PaintBox, from + by * step / 6);
 }
 
-}  // namespace
+} // namespace
 
 // The game window at any size: the board fills it, and plays there as in the
 // first window.
@@ -399,9 +405,9 @@ private slots:
         const QScreen* screen = form.screen();
         const QSize screenPixels = screen->geometry().size() * screen->devicePixelRatio();
         QCOMPARE(form.PaintBox->Picture().size(), photo.size().scaled(screenPixels, Qt::KeepAspectRatio));
-        QCOMPARE(form.PaintBox->PictureSize(),
-                 photo.size().scaled(MaxPictureSize(screen->availableGeometry().size(), MaxBoardSize),
-                                     Qt::KeepAspectRatio));
+        QCOMPARE(
+            form.PaintBox->PictureSize(),
+            photo.size().scaled(MaxPictureSize(screen->availableGeometry().size(), MaxBoardSize), Qt::KeepAspectRatio));
         QCOMPARE(form.PaintBox->Geometry(), form.PaintBox->DesignGeometry());
         QVERIFY(dialogs.messages.isEmpty());
     }

@@ -24,8 +24,7 @@ QHash<QByteArray, QByteArray> LocalBannerSite(const QString& root)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(path));
-        files.insert(QDir(folder).relativeFilePath(path).prepend(QLatin1Char('/')).toLatin1(),
-                     file.readAll());
+        files.insert(QDir(folder).relativeFilePath(path).prepend(QLatin1Char('/')).toLatin1(), file.readAll());
     }
     QByteArray& description = files[QByteArrayLiteral("/banner.ini")];
     description.replace(PublicBannerRoot.toLatin1(), root.toLatin1());
@@ -40,12 +39,14 @@ public:
     {
         moveToThread(&thread_);
         thread_.start();
-        QMetaObject::invokeMethod(this, [this] { Listen(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Listen(); }, Qt::BlockingQueuedConnection);
     }
 
     ~Worker() override
     {
-        QMetaObject::invokeMethod(this, [this] { Stop(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Stop(); }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
@@ -59,16 +60,19 @@ public:
 
     void ReleaseAll()
     {
-        QMetaObject::invokeMethod(this, [this] {
-            const QList<QPair<QTcpSocket*, QByteArray>> pending = std::exchange(pending_, {});
-            {
-                QMutexLocker lock(&mutex);
-                held.clear();
-                waiting = 0;
-            }
-            for (const auto& [socket, path] : pending)
-                Answer(socket, path);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QList<QPair<QTcpSocket*, QByteArray>> pending = std::exchange(pending_, {});
+                {
+                    QMutexLocker lock(&mutex);
+                    held.clear();
+                    waiting = 0;
+                }
+                for (const auto& [socket, path] : pending)
+                    Answer(socket, path);
+            },
+            Qt::BlockingQueuedConnection);
     }
 
 private:
@@ -130,8 +134,8 @@ private:
                 body = "<html><body>Not found</body></html>";
             }
         }
-        socket->write("HTTP/1.0 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\n\r\n" + body);
+        socket->write("HTTP/1.0 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                      + body);
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -142,8 +146,7 @@ private:
     QList<QPair<QTcpSocket*, QByteArray>> pending_;
 };
 
-BannerSiteServer::BannerSiteServer(QHash<QByteArray, QByteArray> files)
-    : worker_(std::make_unique<Worker>())
+BannerSiteServer::BannerSiteServer(QHash<QByteArray, QByteArray> files) : worker_(std::make_unique<Worker>())
 {
     QMutexLocker lock(&worker_->mutex);
     worker_->files = std::move(files);

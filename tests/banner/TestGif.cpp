@@ -60,7 +60,10 @@ QByteArray MakeAnimatedGif(QSize screen, QSize frame, int frames)
     gif += char(0x81); // global colour table of 4 entries
     gif += char(0);    // background colour index
     gif += char(0);    // pixel aspect ratio
-    gif += QByteArray::fromHex("0000ff" "ff0000" "00ff00" "ffff00");
+    gif += QByteArray::fromHex("0000ff"
+                               "ff0000"
+                               "00ff00"
+                               "ffff00");
 
     // Loop for ever.
     gif += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("03010000") + char(0);

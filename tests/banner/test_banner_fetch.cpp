@@ -85,8 +85,7 @@ QByteArray Response(const QByteArray& head, const QByteArray& body)
 
 QByteArray Ok(const QByteArray& body)
 {
-    return Response("HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\nContent-Length: "
-                        + QByteArray::number(body.size()),
+    return Response("HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\nContent-Length: " + QByteArray::number(body.size()),
                     body);
 }
 
@@ -143,8 +142,7 @@ private slots:
 
 private:
     // Runs one fetch to its end; `beforeStart` may request a stop or detach.
-    Outcome Fetch(const QString& url, bool toFile,
-                  const std::function<void(TtdBannerThread&)>& beforeStart = {});
+    Outcome Fetch(const QString& url, bool toFile, const std::function<void(TtdBannerThread&)>& beforeStart = {});
     QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1") + path; }
 
     std::unique_ptr<ScriptedHttpServer> server_;
@@ -213,15 +211,12 @@ void TestBannerFetch::splitsAddresses_data()
         const char* path;
     };
     const Row rows[] = {
-        {"site root and image", "http://banners.example.org/banner/td88x31x2.gif",
-         "banners.example.org", "/banner/td88x31x2.gif"},
-        {"no scheme", "banners.example.org/banner/td88x31x2.gif", "banners.example.org",
+        {"site root and image", "http://banners.example.org/banner/td88x31x2.gif", "banners.example.org",
          "/banner/td88x31x2.gif"},
+        {"no scheme", "banners.example.org/banner/td88x31x2.gif", "banners.example.org", "/banner/td88x31x2.gif"},
         {"upper-case scheme", "HTTP://Banners.Example.org/A.GIF", "Banners.Example.org", "/A.GIF"},
-        {"port stays in the host", "http://host.example:8080/a.gif", "host.example:8080",
-         "/a.gif"},
-        {"https is not a scheme here", "https://host.example/a.gif", "https:",
-         "//host.example/a.gif"},
+        {"port stays in the host", "http://host.example:8080/a.gif", "host.example:8080", "/a.gif"},
+        {"https is not a scheme here", "https://host.example/a.gif", "https:", "//host.example/a.gif"},
         {"no slash after the scheme", "http://host.example", "", "host.example"},
         {"no slash at all", "host.example", "", "host.example"},
         {"empty host", "http:///a.gif", "", "/a.gif"},
@@ -282,15 +277,13 @@ void TestBannerFetch::textModeCollectsTheBodyUnchanged_data()
     QTest::addColumn<bool>("succeeded");
 
     const QByteArray withZeros("[banner]\0line\r\n\0\0end", 20);
-    QTest::newRow("description") << Ok("[banner]\r\nx|y\r\n") << QByteArray("[banner]\r\nx|y\r\n")
-                                 << true;
+    QTest::newRow("description") << Ok("[banner]\r\nx|y\r\n") << QByteArray("[banner]\r\nx|y\r\n") << true;
     QTest::newRow("zero bytes kept") << Ok(withZeros) << withZeros << true;
     QTest::newRow("3000 bytes") << Ok(Bytes(3000)) << Bytes(3000) << true;
     QTest::newRow("empty body fails") << Ok({}) << QByteArray() << false;
     // Text mode asks only for some text, whatever length was announced.
     QTest::newRow("short body still counts")
-        << Response("HTTP/1.0 200 OK\r\nContent-Length: 100", "short") << QByteArray("short")
-        << true;
+        << Response("HTTP/1.0 200 OK\r\nContent-Length: 100", "short") << QByteArray("short") << true;
 }
 
 void TestBannerFetch::textModeCollectsTheBodyUnchanged()
@@ -356,13 +349,11 @@ void TestBannerFetch::withoutAnAcceptableLengthNothingIsWritten_data()
     QTest::addColumn<QByteArray>("response");
     QTest::addColumn<bool>("fileExisted");
 
-    const QByteArray chunked = Response("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked",
-                                        "5\r\nhello\r\n0\r\n\r\n");
+    const QByteArray chunked = Response("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "5\r\nhello\r\n0\r\n\r\n");
     const QByteArray untilClose = Response("HTTP/1.0 200 OK\r\nContent-Type: image/gif", "GIF89a");
     const QByteArray notDecimal = Response("HTTP/1.0 200 OK\r\nContent-Length: 12abc", "GIF89a");
-    const QByteArray tooLarge = Response("HTTP/1.0 200 OK\r\nContent-Length: "
-                                             + QByteArray::number(TtdBannerThread::MaxContentLength + 1),
-                                         "GIF89a");
+    const QByteArray tooLarge = Response(
+        "HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(TtdBannerThread::MaxContentLength + 1), "GIF89a");
     for (bool existed : {false, true}) {
         const char* state = existed ? ", old file kept" : ", no file made";
         QTest::addRow("chunked%s", state) << chunked << existed;
@@ -397,9 +388,8 @@ void TestBannerFetch::theLargestAllowedLengthIsRead()
 {
     // The refusal starts just above 16 MiB: at the limit the body is taken (here it
     // ends early, so the fetch fails, but the file has been started).
-    server_->response = Response("HTTP/1.0 200 OK\r\nContent-Length: "
-                                     + QByteArray::number(TtdBannerThread::MaxContentLength),
-                                 Bytes(10));
+    server_->response = Response(
+        "HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(TtdBannerThread::MaxContentLength), Bytes(10));
     const Outcome outcome = Fetch(Url("/a.gif"), true);
     QVERIFY(!outcome.succeeded);
     QCOMPARE(outcome.contentLength, TtdBannerThread::MaxContentLength);
@@ -437,8 +427,7 @@ void TestBannerFetch::aStopBeforeStartMakesNoConnection()
 {
     server_->response = Ok("GIF89a");
 
-    const Outcome outcome =
-        Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Terminate(); });
+    const Outcome outcome = Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Terminate(); });
 
     QVERIFY(outcome.called);
     QVERIFY(!outcome.succeeded);
@@ -467,8 +456,7 @@ void TestBannerFetch::aSecondStartFetchesNothingMore()
 {
     server_->response = Ok("GIF89a");
 
-    const Outcome outcome =
-        Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Start(); });
+    const Outcome outcome = Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Start(); });
 
     QVERIFY(outcome.called);
     QVERIFY(outcome.succeeded);
@@ -521,8 +509,7 @@ void TestBannerFetch::anUnwritableFileFails()
 void TestBannerFetch::aDetachedOwnerIsNotCalledBack()
 {
     server_->response = Ok("GIF89a");
-    const Outcome outcome =
-        Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Detach(); });
+    const Outcome outcome = Fetch(Url("/a.gif"), true, [](TtdBannerThread& thread) { thread.Detach(); });
     QVERIFY(!outcome.called);
     // The fetch itself still ran to its end.
     QCOMPARE(ReadFile(file_), QByteArray("GIF89a"));

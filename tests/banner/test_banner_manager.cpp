@@ -1,21 +1,21 @@
 #include "app/Form1.h"
 #include "app/PelmoraApplication.h"
-#include "settings/Settings.h"
-#include "settings/WebLinks.h"
 #include "banner/BannerGet.h"
 #include "banner/BannerThread.h"
 #include "banner/ShortDate.h"
 #include "banner/ubannerfrm.h"
-#include "platform/store/DataFolders.h"
+#include "platform/AppError.h"
 #include "platform/Modules.h"
 #include "platform/ShellLaunch.h"
+#include "platform/store/DataFolders.h"
+#include "settings/Settings.h"
+#include "settings/WebLinks.h"
 #include "tests/banner/BannerSite.h"
 #include "tests/banner/TestGif.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "platform/AppError.h"
+#include "tests/support/TestFiles.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
-#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +47,7 @@ const SiteBanner SiteBanners[] = {
 
 QByteArray Description(const QStringList& entries)
 {
-    return ToCp1251(QStringLiteral("[banner]\r\n") + entries.join(QStringLiteral("\r\n"))
-                    + QStringLiteral("\r\n"));
+    return ToCp1251(QStringLiteral("[banner]\r\n") + entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 QString Entry(const QString& image, const QString& hint)
@@ -385,7 +384,8 @@ void TestBannerManager::theDescriptionIsFetchedAgainAfterMoreThanSevenDays()
     QFETCH(int, daysAgo);
     QFETCH(bool, fetched);
     // The copy in the work folder is an older description with one entry.
-    const QString oldEntry = Entry(QStringLiteral("tandrel88x31.gif"), QStringLiteral("http://old.example.org/#Старый"));
+    const QString oldEntry
+        = Entry(QStringLiteral("tandrel88x31.gif"), QStringLiteral("http://old.example.org/#Старый"));
     PlaceDescription(Description({oldEntry}));
     StoreDate(QDate::currentDate().addDays(-daysAgo));
     StoreIndex(0);
@@ -433,7 +433,8 @@ void TestBannerManager::shortDatesReadBackInEveryLocale_data()
     for (const char* name : {"C", "ru_RU", "en_US", "de_DE", "en_GB", "ja_JP"}) {
         QTest::addRow("%s, today", name) << QString::fromLatin1(name) << today << today;
         QTest::addRow("%s, 8 days before", name) << QString::fromLatin1(name) << today.addDays(-8) << today;
-        QTest::addRow("%s, across the century", name) << QString::fromLatin1(name) << QDate(1999, 12, 28) << QDate(2000, 1, 4);
+        QTest::addRow("%s, across the century", name)
+            << QString::fromLatin1(name) << QDate(1999, 12, 28) << QDate(2000, 1, 4);
         QTest::addRow("%s, 29 February", name) << QString::fromLatin1(name) << QDate(2028, 2, 29) << QDate(2028, 3, 2);
     }
 }
@@ -529,10 +530,13 @@ void TestBannerManager::theHintGivesTheTooltipAndThePage_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("page and text") << QStringLiteral("https://shop.example.org/a?b=1#Купите #1") << QStringLiteral("https://shop.example.org/a?b=1") << true;
+    QTest::newRow("page and text") << QStringLiteral("https://shop.example.org/a?b=1#Купите #1")
+                                   << QStringLiteral("https://shop.example.org/a?b=1") << true;
     QTest::newRow("no #") << QStringLiteral("Просто текст") << QString() << false;
-    QTest::newRow("a local file") << QStringLiteral("file:///etc/passwd#Файл") << QStringLiteral("file:///etc/passwd") << false;
-    QTest::newRow("a program") << QStringLiteral("/usr/bin/xterm#Программа") << QStringLiteral("/usr/bin/xterm") << false;
+    QTest::newRow("a local file") << QStringLiteral("file:///etc/passwd#Файл") << QStringLiteral("file:///etc/passwd")
+                                  << false;
+    QTest::newRow("a program") << QStringLiteral("/usr/bin/xterm#Программа") << QStringLiteral("/usr/bin/xterm")
+                               << false;
 }
 
 void TestBannerManager::theHintGivesTheTooltipAndThePage()
@@ -664,8 +668,7 @@ void TestBannerManager::anUnreadableDescriptionReachesTheErrorBox()
     Step();
     QTRY_COMPARE(dialogs.messages.size(), 2);
     QCOMPARE(dialogs.messages[0].text, QStringLiteral("Ошибка копирования файла ") + banner_->FileName());
-    QCOMPARE(dialogs.messages[1].text,
-             QStringLiteral("Cannot open file ") + workDir_ + QStringLiteral("banner.ini."));
+    QCOMPARE(dialogs.messages[1].text, QStringLiteral("Cannot open file ") + workDir_ + QStringLiteral("banner.ini."));
     QCOMPARE(dialogs.messages[1].caption, QStringLiteral("Пельмора"));
     QCOMPARE(dialogs.messages[1].icon, MsgIcon::Error);
     QCOMPARE(banner_->Thread(), nullptr);

@@ -34,18 +34,13 @@ void TestBannerPlacement::keepsTheDraggedWindowOnTheScreen_data()
     // A 468 x 60 banner with its strip on a 1024 x 768 screen.
     const QSize banner(478, 60);
     QTest::newRow("inside") << banner << At(100, 100, 478, 60) << At(100, 100, 478, 60);
-    QTest::newRow("touching every edge is allowed")
-        << QSize(1024, 768) << At(0, 0, 1024, 768) << At(0, 0, 1024, 768);
+    QTest::newRow("touching every edge is allowed") << QSize(1024, 768) << At(0, 0, 1024, 768) << At(0, 0, 1024, 768);
     QTest::newRow("past the left edge") << banner << At(-30, 100, 478, 60) << At(0, 100, 478, 60);
     QTest::newRow("past the top edge") << banner << At(100, -5, 478, 60) << At(100, 0, 478, 60);
-    QTest::newRow("past the bottom edge")
-        << banner << At(100, 740, 478, 60) << At(100, 708, 478, 60);
-    QTest::newRow("past the right edge")
-        << banner << At(600, 100, 478, 60) << At(546, 100, 478, 60);
-    QTest::newRow("past the top left corner")
-        << banner << At(-10, -10, 478, 60) << At(0, 0, 478, 60);
-    QTest::newRow("past the bottom right corner")
-        << banner << At(900, 760, 478, 60) << At(546, 708, 478, 60);
+    QTest::newRow("past the bottom edge") << banner << At(100, 740, 478, 60) << At(100, 708, 478, 60);
+    QTest::newRow("past the right edge") << banner << At(600, 100, 478, 60) << At(546, 100, 478, 60);
+    QTest::newRow("past the top left corner") << banner << At(-10, -10, 478, 60) << At(0, 0, 478, 60);
+    QTest::newRow("past the bottom right corner") << banner << At(900, 760, 478, 60) << At(546, 708, 478, 60);
     // Left before right, top before bottom: the right and bottom edges win.
     QTest::newRow("wider than the screen ends on its right edge")
         << QSize(1100, 60) << At(-50, 10, 1100, 60) << At(-76, 10, 1100, 60);

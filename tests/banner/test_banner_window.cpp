@@ -1,12 +1,12 @@
 #include "banner/ubannerfrm.h"
-#include "platform/store/DataFolders.h"
-#include "platform/ShellLaunch.h"
-#include "tests/banner/TestGif.h"
-#include "tests/util/RefusedWrites.h"
 #include "platform/AppError.h"
+#include "platform/ShellLaunch.h"
+#include "platform/store/DataFolders.h"
+#include "tests/banner/TestGif.h"
+#include "tests/support/TestFiles.h"
+#include "tests/util/RefusedWrites.h"
 #include "util/Cp1251.h"
 #include "util/IniFiles.h"
-#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,8 +35,7 @@ QRect Screen()
 void SendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
 {
     const QPoint global = target->mapToGlobal(local);
-    QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -45,11 +44,11 @@ void Drag(QWidget* target, QPoint local, QPoint delta)
 {
     const QPoint start = target->mapToGlobal(local);
     SendMouse(target, QEvent::MouseButtonPress, local, Qt::LeftButton);
-    QMouseEvent move(QEvent::MouseMove, QPointF(local + delta), QPointF(start + delta),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local + delta), QPointF(start + delta), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(target, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local + delta),
-                        QPointF(start + delta), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local + delta), QPointF(start + delta), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
 }
 

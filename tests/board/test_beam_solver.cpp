@@ -1,12 +1,12 @@
+#include "board/game/BoardModel.h"
+#include "board/game/Move.h"
 #include "board/solver/BeamSolver.h"
 #include "board/solver/BlockDistances.h"
-#include "board/game/BoardModel.h"
 #include "board/solver/FourByFourSolver.h"
-#include "board/game/Move.h"
 #include "board/solver/SearchBudget.h"
 #include "board/solver/Solver.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessorTime.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,6 @@ namespace {
 
 using Board = std::array<int, BoardCells>;
 
-
 const FinishFrom NoFinish = [](const int*) -> std::optional<std::vector<Move>> { return std::nullopt; };
 
 // A search's answer as it is when nothing cuts it short.
@@ -38,7 +37,7 @@ SearchBudget Unbounded()
 // time: a few milliseconds, a sanitizer build's fifty times as many.
 constexpr auto CancelSeenWithin = std::chrono::seconds(1);
 
-}  // namespace
+} // namespace
 
 class TestBeamSolver : public QObject {
     Q_OBJECT
@@ -287,9 +286,8 @@ void TestBeamSolver::outOfTimeFinishesFromTheNearestBoard()
         std::copy(cells, cells + 25, finishedFrom.begin());
         return fromStart;
     };
-    const auto spent = [byWork] {
-        return byWork ? SearchBudget::OfWork(0) : SearchBudget::Until(std::chrono::steady_clock::now());
-    };
+    const auto spent
+        = [byWork] { return byWork ? SearchBudget::OfWork(0) : SearchBudget::Until(std::chrono::steady_clock::now()); };
     SearchBudget budget = spent();
     QCOMPARE(SolveByBeam(5, start.Board.data(), 100, 99, finish, cancel, budget), std::optional(fromStart));
     QVERIFY(std::equal(finishedFrom.begin(), finishedFrom.begin() + 25, start.Board.begin()));

@@ -37,7 +37,7 @@ struct Step {
     int row;
 };
 
-}  // namespace
+} // namespace
 
 class TestBoardModel : public QObject {
     Q_OBJECT
@@ -271,8 +271,7 @@ void TestBoardModel::solvedTest()
 void TestBoardModel::shuffleDrawsKindColumnRowPerStep()
 {
     // r, column, row for each step; r runs through all ten values.
-    ScriptedRandom random({0, 2, 1, 9, 0, 2, 2, 1, 1, 5, 2, 0, 8, 1, 2,
-                           3, 0, 0, 4, 1, 1, 6, 2, 2, 7, 0, 1, 1, 2, 0});
+    ScriptedRandom random({0, 2, 1, 9, 0, 2, 2, 1, 1, 5, 2, 0, 8, 1, 2, 3, 0, 0, 4, 1, 1, 6, 2, 2, 7, 0, 1, 1, 2, 0});
     std::vector<Step> steps;
     Putanica(3, random, [&steps](int kind, int col, int row) { steps.push_back({kind, col, row}); });
 
@@ -284,8 +283,8 @@ void TestBoardModel::shuffleDrawsKindColumnRowPerStep()
         QCOMPARE(random.calls[2 + 3 * step], QStringLiteral("below 3"));
         QCOMPARE(random.calls[3 + 3 * step], QStringLiteral("below 3"));
     }
-    const int expectedKinds[10] = {int(ColumnUp), int(ColumnDown), int(RowLeft), int(RowRight), int(RowRight),
-                                   int(RowLeft), int(RowLeft), int(RowRight), int(RowRight), int(ColumnUp)};
+    const int expectedKinds[10] = {int(ColumnUp), int(ColumnDown), int(RowLeft),  int(RowRight), int(RowRight),
+                                   int(RowLeft),  int(RowLeft),    int(RowRight), int(RowRight), int(ColumnUp)};
     // The scripted r values of the ten steps: 0, 9, 2, 5, 8, 3, 4, 6, 7, 1.
     for (int step = 0; step < 10; ++step)
         QCOMPARE(steps[step].kind, expectedKinds[step]);
@@ -344,7 +343,7 @@ void TestBoardModel::geometry_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("n");
-    QTest::addColumn<QList<int>>("expected");  // tile w, h, paint w, h, Ex, Ey, window w, h
+    QTest::addColumn<QList<int>>("expected"); // tile w, h, paint w, h, Ex, Ey, window w, h
     QTest::newRow("mouse at 3x3") << 288 << 272 << 3 << QList<int>{96, 90, 335, 319, 313, 295, 352, 407};
     QTest::newRow("shark at 9x9") << 372 << 206 << 9 << QList<int>{41, 22, 425, 259, 400, 229, 448, 353};
 }
@@ -356,8 +355,8 @@ void TestBoardModel::geometry()
     QFETCH(int, n);
     QFETCH(QList<int>, expected);
     const BoardGeometry g = ComputeGeometry(width, height, n);
-    const QList<int> got{g.TileWidth, g.TileHeight, g.PaintWidth, g.PaintHeight,
-                         g.Ex, g.Ey, g.WindowWidth, g.WindowHeight};
+    const QList<int> got{g.TileWidth, g.TileHeight, g.PaintWidth,  g.PaintHeight,
+                         g.Ex,        g.Ey,         g.WindowWidth, g.WindowHeight};
     QCOMPARE(got, expected);
 }
 
@@ -376,8 +375,8 @@ void TestBoardModel::hitTest_data()
 {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::addColumn<int>("kind");  // -1: no shift
-    QTest::addColumn<int>("line");  // the column or the row that the kind uses
+    QTest::addColumn<int>("kind"); // -1: no shift
+    QTest::addColumn<int>("line"); // the column or the row that the kind uses
     QTest::newRow("top, column 0") << 100 << 10 << int(ColumnUp) << 0;
     QTest::newRow("top, gap after the last tile") << 312 << 10 << int(ColumnUp) << 2;
     QTest::newRow("top, line x = Ex") << 313 << 10 << -1 << 0;

@@ -20,7 +20,7 @@ QImage Stripes(int width, int height)
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 class TestBoardSharpness : public QObject {
     Q_OBJECT
@@ -61,8 +61,8 @@ void TestBoardSharpness::everyPixelOfTheFileIsShown()
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), QSize(2 * g.PaintWidth, 2 * g.PaintHeight));
     for (int c = 0; c < 9; ++c) {
-        const QImage tile = picture.copy(2 * g.TileWidth * (c % 3), 2 * g.TileHeight * (c / 3), 2 * g.TileWidth,
-                                         2 * g.TileHeight);
+        const QImage tile
+            = picture.copy(2 * g.TileWidth * (c % 3), 2 * g.TileHeight * (c / 3), 2 * g.TileWidth, 2 * g.TileHeight);
         QCOMPARE(view->Tile(c).size(), tile.size());
         const bool moved = lineMoved && c / 3 == 1;
         // A moved tile is shown whole where the offset puts it, if it stays in the row.

@@ -1,6 +1,6 @@
+#include "board/game/ScaledGeometry.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
-#include "board/game/ScaledGeometry.h"
 #include "platform/AppError.h"
 
 #include <QFile>
@@ -73,7 +73,7 @@ Marks MarksIn(const QImage& image, const QRect& area, QRgb colour)
     return marks;
 }
 
-}  // namespace
+} // namespace
 
 class TestBoardView : public QObject {
     Q_OBJECT
@@ -252,9 +252,8 @@ void TestBoardView::paintShowsTilesGapsMarginsAndFrame()
     }
     // Gaps between tiles, the gap after the last tile, the bands and the unshown
     // leftover rows of the picture all show the window's green.
-    const QList<QPoint> green{
-        {118, 50}, {215, 200}, {312, 100}, {100, 112}, {100, 294}, {313, 100}, {100, 295},
-        {10, 100}, {100, 10}, {320, 100}, {100, 300}, {100, 316}, {10, 10}, {332, 316}};
+    const QList<QPoint> green{{118, 50}, {215, 200}, {312, 100}, {100, 112}, {100, 294}, {313, 100}, {100, 295},
+                              {10, 100}, {100, 10},  {320, 100}, {100, 300}, {100, 316}, {10, 10},   {332, 316}};
     for (const QPoint& p : green)
         QVERIFY2(image.pixel(p) == Green, qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
 
@@ -351,8 +350,8 @@ void TestBoardView::fittedIntoAClientArea()
         QCOMPARE(image.copy(CellLeft(g, 3, c), CellTop(g, 3, c), g.TileWidth, g.TileHeight), expected);
     }
     // The scaled gaps and bands show the green, the frame its outer pixels.
-    const QList<QPoint> green{{66, 500}, {10, 66}, {360, 500}, {362, 500}, {954, 500}, {500, 897}, {1000, 500},
-                              {500, 960}, {2, 2}};
+    const QList<QPoint> green{{66, 500},  {10, 66},    {360, 500}, {362, 500}, {954, 500},
+                              {500, 897}, {1000, 500}, {500, 960}, {2, 2}};
     for (const QPoint& p : green)
         QVERIFY2(image.pixel(p) == Green, qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
     QCOMPARE(image.pixel(0, 500), QGuiApplication::palette().color(QPalette::Light).rgb());
@@ -461,9 +460,7 @@ void TestBoardView::tileNumbersTravelWithTheirTiles()
     view.Rebuild(3);
     view.SetTileNumbers(true);
     const QImage before = Rendered(view);
-    auto corner = [&](int cell, QPoint by = {}) {
-        return QRect(view.CellRect(cell).topLeft() + by, QSize(40, 40));
-    };
+    auto corner = [&](int cell, QPoint by = {}) { return QRect(view.CellRect(cell).topLeft() + by, QSize(40, 40)); };
 
     view.ShiftTiles(RowRight, 0, 0);
     QImage after = Rendered(view);

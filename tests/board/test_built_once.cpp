@@ -26,10 +26,11 @@ void TestBuiltOnce::failedOrCancelledBuildLeavesTheWorkToTheNextCaller()
     }));
     QCOMPARE(value.Ready(), nullptr);
     std::atomic<bool> stop{false};
-    QCOMPARE(value.Get(stop, [&stop](const std::atomic<bool>&) -> std::unique_ptr<int> {
-        stop = true;
-        return nullptr;
-    }),
+    QCOMPARE(value.Get(stop,
+                       [&stop](const std::atomic<bool>&) -> std::unique_ptr<int> {
+                           stop = true;
+                           return nullptr;
+                       }),
              nullptr);
     const int* built = value.Get(go, [](const std::atomic<bool>&) { return std::make_unique<int>(7); });
     QVERIFY(built);

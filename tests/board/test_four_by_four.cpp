@@ -1,11 +1,11 @@
 #include "board/game/BoardModel.h"
+#include "board/game/Move.h"
 #include "board/solver/FourByFourSolver.h"
 #include "board/solver/FourByFourTables.h"
-#include "board/game/Move.h"
 #include "board/solver/SearchBudget.h"
 #include "board/solver/Solver.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessorTime.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -150,7 +150,6 @@ BoardState Solved4()
     return state;
 }
 
-
 // The solution for `state`, checked to solve it; its length in shifts.
 int SolvedLength(const BoardState& start)
 {
@@ -164,7 +163,7 @@ int SolvedLength(const BoardState& start)
     return state.IsSolved() ? ShiftCount(solution.moves) : -1;
 }
 
-}  // namespace
+} // namespace
 
 class TestFourByFour : public QObject {
     Q_OBJECT

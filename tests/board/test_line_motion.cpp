@@ -47,8 +47,8 @@ int Wrapped(int value, int length)
 // The pixel that a line moved `offset` along shows at `along` pixels from the
 // start of its band, `across` pixels into it: counted back along the ring of
 // tiles and gaps of the still board.
-QRgb MovedLinePixel(const QImage& still, const BoardView& view, LineAxis axis, int line, int offset,
-                    int along, int across)
+QRgb MovedLinePixel(const QImage& still, const BoardView& view, LineAxis axis, int line, int offset, int along,
+                    int across)
 {
     const int n = view.BoardSize();
     const int pitch = CellPitch(view.Geometry(), axis);
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 // A line drawn away from its cells, the keyboard cursor's frame and the slide
 // that brings a moved line home.

@@ -1,7 +1,7 @@
 #include "board/game/BoardModel.h"
-#include "board/solver/HintPlan.h"
 #include "board/game/Move.h"
 #include "board/game/MoveHistory.h"
+#include "board/solver/HintPlan.h"
 #include "board/solver/Solver.h"
 
 #include <QTest>
@@ -28,7 +28,7 @@ BoardState Solved(int n)
     return state;
 }
 
-}  // namespace
+} // namespace
 
 class TestMoveHistory : public QObject {
     Q_OBJECT
@@ -45,18 +45,30 @@ void TestMoveHistory::actionSequences_data()
     QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("canUndo");
     QTest::addColumn<bool>("canRedo");
-    QTest::newRow("nothing") << "" << "" << false << false;
-    QTest::newRow("one action") << "a" << "a" << true << false;
-    QTest::newRow("undone") << "au" << "" << false << true;
-    QTest::newRow("undone and redone") << "aur" << "a" << true << false;
-    QTest::newRow("three, two undone") << "abcuu" << "a" << true << true;
-    QTest::newRow("drag of three cells undone at once") << "acu" << "a" << true << true;
-    QTest::newRow("all undone, all redone") << "abcuuurrr" << "abc" << true << false;
-    QTest::newRow("new action after undo drops the redo") << "abuc" << "ac" << true << false;
-    QTest::newRow("undo past the start does nothing") << "auuu" << "" << false << true;
-    QTest::newRow("redo past the end does nothing") << "abuurrrr" << "ab" << true << false;
-    QTest::newRow("cleared") << "abux" << "a" << false << false;
-    QTest::newRow("cleared, then played on") << "abxcu" << "ab" << false << true;
+    QTest::newRow("nothing") << ""
+                             << "" << false << false;
+    QTest::newRow("one action") << "a"
+                                << "a" << true << false;
+    QTest::newRow("undone") << "au"
+                            << "" << false << true;
+    QTest::newRow("undone and redone") << "aur"
+                                       << "a" << true << false;
+    QTest::newRow("three, two undone") << "abcuu"
+                                       << "a" << true << true;
+    QTest::newRow("drag of three cells undone at once") << "acu"
+                                                        << "a" << true << true;
+    QTest::newRow("all undone, all redone") << "abcuuurrr"
+                                            << "abc" << true << false;
+    QTest::newRow("new action after undo drops the redo") << "abuc"
+                                                          << "ac" << true << false;
+    QTest::newRow("undo past the start does nothing") << "auuu"
+                                                      << "" << false << true;
+    QTest::newRow("redo past the end does nothing") << "abuurrrr"
+                                                    << "ab" << true << false;
+    QTest::newRow("cleared") << "abux"
+                             << "a" << false << false;
+    QTest::newRow("cleared, then played on") << "abxcu"
+                                             << "ab" << false << true;
 }
 
 // The window's way: an action is recorded and made, an undo or redo made as it is

@@ -1,5 +1,5 @@
-#include "board/view/PictureLoader.h"
 #include "board/game/BoardModel.h"
+#include "board/view/PictureLoader.h"
 #include "platform/AppError.h"
 
 #include <QBuffer>
@@ -50,7 +50,7 @@ QByteArray BitmapHeader(qint32 width, qint32 height, quint16 bitCount)
     return bytes + QByteArray(64, '\x55');
 }
 
-}  // namespace
+} // namespace
 
 class TestPictureLoader : public QObject {
     Q_OBJECT
@@ -252,8 +252,8 @@ void TestPictureLoader::keepsThePixelsTheScreenCanShow_data()
         << QSize(4000, 3000) << QSize(1920, 1080) << QSize(1440, 1080) << QSize(1177, 883);
     QTest::newRow("4000x3000 on a 4K screen at 200 %")
         << QSize(4000, 3000) << QSize(3840, 2160) << QSize(2880, 2160) << QSize(1177, 883);
-    QTest::newRow("smaller than the screen: all of it") << QSize(1200, 1000) << QSize(1920, 1080)
-                                                        << QSize(1200, 1000) << QSize(1059, 883);
+    QTest::newRow("smaller than the screen: all of it")
+        << QSize(1200, 1000) << QSize(1920, 1080) << QSize(1200, 1000) << QSize(1059, 883);
     QTest::newRow("small: as it is") << QSize(300, 200) << QSize(1920, 1080) << QSize(300, 200) << QSize(300, 200);
 }
 

@@ -24,7 +24,7 @@ std::optional<KeyAction> Push(ShiftKind kind)
     return KeyAction{0, 0, kind};
 }
 
-}  // namespace
+} // namespace
 
 // The parts of keyboard and drag play that need no window: the snap of a dragged
 // line, its axis lock, the keys and the cursor that keeps to its tile.
@@ -143,7 +143,7 @@ private slots:
             return hit ? QPoint(hit->col, hit->row) : QPoint(-1, -1);
         };
         QCOMPARE(at(22, 22), QPoint(0, 0));
-        QCOMPARE(at(118, 50), QPoint(0, 0));   // the gap after the first tile
+        QCOMPARE(at(118, 50), QPoint(0, 0)); // the gap after the first tile
         QCOMPARE(at(119, 113), QPoint(1, 1));
         QCOMPARE(at(311, 293), QPoint(2, 2));
         QCOMPARE(at(312, 100), QPoint(-1, -1)); // the gap after the last tile is the margin's
@@ -163,7 +163,8 @@ private slots:
         QTest::newRow("Right") << int(Qt::Key_Right) << none << CursorStep(1, 0);
         QTest::newRow("Up") << int(Qt::Key_Up) << none << CursorStep(0, -1);
         QTest::newRow("Down") << int(Qt::Key_Down) << none << CursorStep(0, 1);
-        QTest::newRow("keypad Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::KeypadModifier) << CursorStep(-1, 0);
+        QTest::newRow("keypad Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                     << CursorStep(-1, 0);
         QTest::newRow("Shift+Left") << int(Qt::Key_Left) << shift << Push(RowLeft);
         QTest::newRow("Shift+Right") << int(Qt::Key_Right) << shift << Push(RowRight);
         QTest::newRow("Shift+Up") << int(Qt::Key_Up) << shift << Push(ColumnUp);
@@ -174,9 +175,11 @@ private slots:
         QTest::newRow("S") << int(Qt::Key_S) << none << Push(ColumnDown);
         QTest::newRow("D") << int(Qt::Key_D) << none << Push(RowRight);
         QTest::newRow("Shift+D") << int(Qt::Key_D) << shift << Push(RowRight);
-        QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier) << std::optional<KeyAction>();
+        QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                   << std::optional<KeyAction>();
         QTest::newRow("Alt+Shift+Up") << int(Qt::Key_Up) << (shift | Qt::AltModifier) << std::optional<KeyAction>();
-        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier) << std::optional<KeyAction>();
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << std::optional<KeyAction>();
         QTest::newRow("Q") << int(Qt::Key_Q) << none << std::optional<KeyAction>();
         QTest::newRow("Escape") << int(Qt::Key_Escape) << none << std::optional<KeyAction>();
         QTest::newRow("F2") << int(Qt::Key_F2) << none << std::optional<KeyAction>();

@@ -28,23 +28,23 @@ void TestScaledGeometry::fitsTheClientArea_data()
     // The mouse at 3 × 3: a first window with a 344 × 338 client area.
     QTest::newRow("first window") << QSize(288, 272) << 3 << QSize(344, 338)
                                   << QList<int>{96, 90, 1, 22, 313, 295, 335, 319, 5, 5};
-    QTest::newRow("a pixel short below: still the first board") << QSize(288, 272) << 3 << QSize(344, 337)
-                                  << QList<int>{96, 90, 1, 22, 313, 295, 335, 319, 5, 5};
-    QTest::newRow("a pixel wider: the same board") << QSize(288, 272) << 3 << QSize(345, 338)
-                                  << QList<int>{96, 90, 1, 22, 313, 295, 335, 319, 5, 5};
+    QTest::newRow("a pixel short below: still the first board")
+        << QSize(288, 272) << 3 << QSize(344, 337) << QList<int>{96, 90, 1, 22, 313, 295, 335, 319, 5, 5};
+    QTest::newRow("a pixel wider: the same board")
+        << QSize(288, 272) << 3 << QSize(345, 338) << QList<int>{96, 90, 1, 22, 313, 295, 335, 319, 5, 5};
     QTest::newRow("150 %") << QSize(288, 272) << 3 << QSize(516, 507)
                            << QList<int>{145, 136, 1, 33, 471, 444, 504, 480, 6, 9};
     QTest::newRow("300 %") << QSize(288, 272) << 3 << QSize(1032, 1014)
                            << QList<int>{293, 274, 3, 67, 955, 898, 1022, 971, 5, 17};
-    QTest::newRow("wide and low: the height decides, centred across") << QSize(288, 272) << 3 << QSize(1600, 438)
-                           << QList<int>{126, 118, 1, 28, 409, 385, 437, 415, 582, 7};
-    QTest::newRow("narrow and high: the width decides, centred down") << QSize(288, 272) << 3 << QSize(520, 1000)
-                           << QList<int>{146, 137, 1, 33, 474, 447, 507, 483, 7, 254};
-    QTest::newRow("smaller than the first window: the margin stays") << QSize(288, 272) << 3 << QSize(200, 200)
-                           << QList<int>{51, 47, 1, 22, 178, 166, 200, 189, 0, 5};
+    QTest::newRow("wide and low: the height decides, centred across")
+        << QSize(288, 272) << 3 << QSize(1600, 438) << QList<int>{126, 118, 1, 28, 409, 385, 437, 415, 582, 7};
+    QTest::newRow("narrow and high: the width decides, centred down")
+        << QSize(288, 272) << 3 << QSize(520, 1000) << QList<int>{146, 137, 1, 33, 474, 447, 507, 483, 7, 254};
+    QTest::newRow("smaller than the first window: the margin stays")
+        << QSize(288, 272) << 3 << QSize(200, 200) << QList<int>{51, 47, 1, 22, 178, 166, 200, 189, 0, 5};
     // The shark at 9 × 9 filling a full-HD screen's client area.
     QTest::newRow("9 x 9 full screen") << QSize(372, 206) << 9 << QSize(1904, 1000)
-                           << QList<int>{154, 82, 3, 82, 1495, 847, 1588, 959, 155, 13};
+                                       << QList<int>{154, 82, 3, 82, 1495, 847, 1588, 959, 155, 13};
 }
 
 void TestScaledGeometry::fitsTheClientArea()
@@ -54,8 +54,8 @@ void TestScaledGeometry::fitsTheClientArea()
     QFETCH(QSize, client);
     QFETCH(QList<int>, expected);
     const BoardGeometry g = FitGeometry(picture.width(), picture.height(), n, client);
-    const QList<int> got{g.TileWidth, g.TileHeight, g.Gap, g.Margin, g.Ex, g.Ey,
-                         g.PaintWidth, g.PaintHeight, g.Left, g.Top};
+    const QList<int> got{g.TileWidth, g.TileHeight, g.Gap,         g.Margin, g.Ex,
+                         g.Ey,        g.PaintWidth, g.PaintHeight, g.Left,   g.Top};
     QCOMPARE(got, expected);
     // Whatever the scale, the window the board comes in first stays the same,
     // and the board stays inside the client area.
@@ -72,7 +72,7 @@ void TestScaledGeometry::pressesInTheScaledBands_data()
     QTest::addColumn<QSize>("client");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::addColumn<int>("kind");  // -1: no shift
+    QTest::addColumn<int>("kind"); // -1: no shift
     QTest::addColumn<int>("line");
     // The mouse at 3 × 3, first window: margin 22, Ex 313, Ey 295.
     const QSize first(344, 338);

@@ -96,22 +96,30 @@ private slots:
         QTest::newRow("l for 1") << "3-0000-00ln" << ok << "";
         QTest::newRow("U") << "5-4HMA-SW9U" << ShuffleCodeError::Character
                            << "«U» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
-        QTest::newRow("Cyrillic А") << "5-4HMА-SW9S" << ShuffleCodeError::Character
-                                    << "«А» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
-        QTest::newRow("dotless ı") << "3-0000-00ıN" << ShuffleCodeError::Character
-                                   << "«ı» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
-        QTest::newRow("long ſ") << "5-4HMA-ſW9S" << ShuffleCodeError::Character
-                                << "«ſ» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
-        QTest::newRow("fullwidth Ｓ") << "5-4HMA-ＳW9S" << ShuffleCodeError::Character
-                                    << "«Ｓ» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
-        QTest::newRow("a character too few") << "5-4HMA-SW9" << ShuffleCodeError::Length
-                                             << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.";
-        QTest::newRow("a character too many") << "5-4HMA-SW9SS" << ShuffleCodeError::Length
-                                              << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 10.";
-        QTest::newRow("the size left out") << "4HMA-SW9S" << ShuffleCodeError::Length
-                                           << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.";
-        QTest::newRow("nothing") << "" << ShuffleCodeError::Length
-                                 << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 0.";
+        QTest::newRow("Cyrillic А")
+            << "5-4HMА-SW9S" << ShuffleCodeError::Character
+            << "«А» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("dotless ı")
+            << "3-0000-00ıN" << ShuffleCodeError::Character
+            << "«ı» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("long ſ")
+            << "5-4HMA-ſW9S" << ShuffleCodeError::Character
+            << "«ſ» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("fullwidth Ｓ")
+            << "5-4HMA-ＳW9S" << ShuffleCodeError::Character
+            << "«Ｓ» не бывает в кодах перемешивания: в них только цифры и латинские буквы, кроме U.";
+        QTest::newRow("a character too few")
+            << "5-4HMA-SW9" << ShuffleCodeError::Length
+            << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.";
+        QTest::newRow("a character too many")
+            << "5-4HMA-SW9SS" << ShuffleCodeError::Length
+            << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 10.";
+        QTest::newRow("the size left out")
+            << "4HMA-SW9S" << ShuffleCodeError::Length
+            << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.";
+        QTest::newRow("nothing")
+            << "" << ShuffleCodeError::Length
+            << "В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 0.";
         QTest::newRow("size 2") << "2-4HMA-SW9S" << ShuffleCodeError::Size
                                 << "Код начинается с размера поля, цифры от 3 до 9, а не с «2».";
         QTest::newRow("size a letter") << "k-4HMA-SW9S" << ShuffleCodeError::Size
@@ -135,8 +143,11 @@ private slots:
         QCOMPARE(reading.shuffle.has_value(), error == ShuffleCodeError::None);
         if (reading.shuffle)
             QCOMPARE(ShuffleCodeText(*reading.shuffle).remove(QLatin1Char('-')),
-                     typed.toUpper().replace(QLatin1Char('O'), QLatin1Char('0')).replace(QLatin1Char('I'), QLatin1Char('1'))
-                         .replace(QLatin1Char('L'), QLatin1Char('1')).remove(QRegularExpression(QStringLiteral("[-– ]"))));
+                     typed.toUpper()
+                         .replace(QLatin1Char('O'), QLatin1Char('0'))
+                         .replace(QLatin1Char('I'), QLatin1Char('1'))
+                         .replace(QLatin1Char('L'), QLatin1Char('1'))
+                         .remove(QRegularExpression(QStringLiteral("[-– ]"))));
     }
 
     // The check is linear: whether a typo is caught depends only on its place and
@@ -156,8 +167,9 @@ private slots:
                     typo[place] = other;
                     const ShuffleCodeReading reading = ReadShuffleCode(Dashed(typo));
                     QVERIFY2(!reading.shuffle, qPrintable(Dashed(typo)));
-                    QCOMPARE(reading.error, place == 0 && !HasShuffleCode(Alphabet.indexOf(other))
-                                                ? ShuffleCodeError::Size : ShuffleCodeError::Check);
+                    QCOMPARE(reading.error,
+                             place == 0 && !HasShuffleCode(Alphabet.indexOf(other)) ? ShuffleCodeError::Size
+                                                                                    : ShuffleCodeError::Check);
                 }
             }
         }

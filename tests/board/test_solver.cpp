@@ -2,15 +2,15 @@
 #include "board/game/Move.h"
 #include "board/solver/SearchBudget.h"
 #include "board/solver/Solver.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessorTime.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QHash>
 #include <QTest>
+#include <queue>
 
 #include <atomic>
 #include <chrono>
-#include <queue>
 #include <random>
 #include <thread>
 
@@ -86,7 +86,6 @@ BoardState Solved(int n)
     return state;
 }
 
-
 BoardState Scrambled(int n, int shifts, unsigned seed)
 {
     BoardState state = Solved(n);
@@ -105,7 +104,7 @@ BoardState Swapped(int n, int a, int b)
     return state;
 }
 
-}  // namespace
+} // namespace
 
 class TestSolver : public QObject {
     Q_OBJECT
@@ -154,8 +153,7 @@ void TestSolver::shiftsSolveTheBoard_data()
         QTest::newRow(size + " scrambled by 5000 shifts")
             << n << Scrambled(n, 5000, 99u + unsigned(n)).Board << scrambledBound;
         if (n % 2 == 0)
-            QTest::newRow(size + " two tiles swapped")
-                << n << Swapped(n, 0, n * n - 1).Board << scrambledBound;
+            QTest::newRow(size + " two tiles swapped") << n << Swapped(n, 0, n * n - 1).Board << scrambledBound;
     }
 }
 

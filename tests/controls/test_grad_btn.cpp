@@ -6,22 +6,20 @@
 namespace {
 
 // A window that keeps the characters nobody else took.
-class HostWindow : public QWidget
-{
+class HostWindow : public QWidget {
 public:
     QString Unhandled;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { Unhandled += event->text(); }
+    void keyPressEvent(QKeyEvent* event) override { Unhandled += event->text(); }
 };
 
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     int Count = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
             ++Count;
@@ -42,22 +40,22 @@ QString ButtonName(Qt::MouseButton button)
 }
 
 // Writes every event of the button into one log, in the order they come.
-void Record(TGradBtn &button, QStringList &log)
+void Record(TGradBtn& button, QStringList& log)
 {
-    button.OnMouseDown = [&log](TGradBtn *, Qt::MouseButton b, TShiftState shift, int x, int y) {
+    button.OnMouseDown = [&log](TGradBtn*, Qt::MouseButton b, TShiftState shift, int x, int y) {
         log << QStringLiteral("down %1 %2,%3%4")
                    .arg(ButtonName(b))
                    .arg(x)
                    .arg(y)
                    .arg(shift.testFlag(ssDouble) ? QStringLiteral(" double") : QString());
     };
-    button.OnMouseUp = [&log](TGradBtn *, Qt::MouseButton b, TShiftState, int x, int y) {
+    button.OnMouseUp = [&log](TGradBtn*, Qt::MouseButton b, TShiftState, int x, int y) {
         log << QStringLiteral("up %1 %2,%3").arg(ButtonName(b)).arg(x).arg(y);
     };
-    button.OnClick = [&log](TGradBtn *) { log << QStringLiteral("click"); };
-    button.OnMouseEnter = [&log](TGradBtn *) { log << QStringLiteral("enter"); };
-    button.OnMouseLeave = [&log](TGradBtn *) { log << QStringLiteral("leave"); };
-    button.OnKeyPress = [&log](TGradBtn *, QChar &key) { log << QStringLiteral("key %1").arg(key.unicode()); };
+    button.OnClick = [&log](TGradBtn*) { log << QStringLiteral("click"); };
+    button.OnMouseEnter = [&log](TGradBtn*) { log << QStringLiteral("enter"); };
+    button.OnMouseLeave = [&log](TGradBtn*) { log << QStringLiteral("leave"); };
+    button.OnKeyPress = [&log](TGradBtn*, QChar& key) { log << QStringLiteral("key %1").arg(key.unicode()); };
 }
 
 QFont CrispFont(int pixels, bool bold = false)
@@ -70,7 +68,7 @@ QFont CrispFont(int pixels, bool bold = false)
 }
 
 // The pixels of the buffer that differ from the background.
-QRegion MaskOf(const QImage &image, QRgb background)
+QRegion MaskOf(const QImage& image, QRgb background)
 {
     QRegion mask;
     for (int y = 0; y < image.height(); ++y)
@@ -81,7 +79,7 @@ QRegion MaskOf(const QImage &image, QRgb background)
 }
 
 // The pixels of exactly one colour.
-QRegion PixelsOf(const QImage &image, QRgb color)
+QRegion PixelsOf(const QImage& image, QRgb color)
 {
     QRegion pixels;
     for (int y = 0; y < image.height(); ++y)
@@ -93,12 +91,12 @@ QRegion PixelsOf(const QImage &image, QRgb color)
 
 // The picture expected from caption layers: the face mask painted at each
 // offset in order over a plain background.
-QImage Compose(QSize size, QRgb background, const QRegion &face, const QList<QPair<QPoint, QRgb>> &layers)
+QImage Compose(QSize size, QRgb background, const QRegion& face, const QList<QPair<QPoint, QRgb>>& layers)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(background);
-    for (const auto &[offset, color] : layers)
-        for (const QRect &rect : face.translated(offset))
+    for (const auto& [offset, color] : layers)
+        for (const QRect& rect : face.translated(offset))
             for (int y = rect.top(); y <= rect.bottom(); ++y)
                 for (int x = rect.left(); x <= rect.right(); ++x)
                     if (image.rect().contains(x, y))
@@ -113,8 +111,7 @@ QRgb RedOnly(int red)
 
 } // namespace
 
-class TestGradBtn : public QObject
-{
+class TestGradBtn : public QObject {
     Q_OBJECT
 
 private slots:
@@ -151,11 +148,11 @@ private slots:
 private:
     void Show();
     QPoint At(QPoint inButton) const { return FButton->mapTo(FWindow, inButton); }
-    QWindow *Window() const { return FWindow->windowHandle(); }
+    QWindow* Window() const { return FWindow->windowHandle(); }
 
-    HostWindow *FWindow = nullptr;
-    QWidget *FOther = nullptr;
-    TGradBtn *FButton = nullptr;
+    HostWindow* FWindow = nullptr;
+    QWidget* FOther = nullptr;
+    TGradBtn* FButton = nullptr;
     QStringList FLog;
 };
 
@@ -216,7 +213,7 @@ void TestGradBtn::newButtonPicture()
 {
     TGradBtn button;
     button.Paint();
-    const QImage &buffer = button.PaintBuffer();
+    const QImage& buffer = button.PaintBuffer();
     QCOMPARE(buffer.size(), QSize(75, 25));
     const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
     const QRgb dark = button.palette().color(QPalette::Active, QPalette::Dark).rgb();
@@ -265,8 +262,8 @@ void TestGradBtn::newButtonCaptionLayers()
     button.SetTextStyle(tsRaised);
     button.Paint();
     const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
-    QCOMPARE(button.PaintBuffer(), Compose(button.size(), background, face,
-                                           {{QPoint(-1, -1), light}, {QPoint(0, 0), RawRgb(clBlack)}}));
+    QCOMPARE(button.PaintBuffer(),
+             Compose(button.size(), background, face, {{QPoint(-1, -1), light}, {QPoint(0, 0), RawRgb(clBlack)}}));
 }
 
 void TestGradBtn::dialogButtonPicture()
@@ -321,7 +318,7 @@ void TestGradBtn::disabledCaptionLayers_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("shade");
-    for (const auto &[name, style] : {std::pair{"normal", tsNormal}, {"raised", tsRaised}, {"inset", tsInset}}) {
+    for (const auto& [name, style] : {std::pair{"normal", tsNormal}, {"raised", tsRaised}, {"inset", tsInset}}) {
         QTest::addRow("%s, light", name) << int(style) << int(stLight);
         QTest::addRow("%s, heavy", name) << int(style) << int(stHeavy);
     }
@@ -415,51 +412,46 @@ void TestGradBtn::writesRepaintOnlyOnChange()
     PaintCounter counter;
     FButton->installEventFilter(&counter);
     struct Write {
-        const char *Name;
-        std::function<void(TGradBtn &)> Same;
-        std::function<void(TGradBtn &)> Other;
+        const char* Name;
+        std::function<void(TGradBtn&)> Same;
+        std::function<void(TGradBtn&)> Other;
         bool Repaints;
     };
     const QList<Write> writes = {
-        {"DisabledColor", [](TGradBtn &b) { b.SetDisabledColor(clGrayText); },
-         [](TGradBtn &b) { b.SetDisabledColor(clRed); }, true},
-        {"BtnHiliteClr", [](TGradBtn &b) { b.SetBtnHiliteClr(clBtnHighlight); },
-         [](TGradBtn &b) { b.SetBtnHiliteClr(clRed); }, true},
-        {"BtnShadowClr", [](TGradBtn &b) { b.SetBtnShadowClr(clBtnShadow); },
-         [](TGradBtn &b) { b.SetBtnShadowClr(clRed); }, true},
-        {"BtnFrameSize", [](TGradBtn &b) { b.SetBtnFrameSize(1); }, [](TGradBtn &b) { b.SetBtnFrameSize(3); },
+        {"DisabledColor", [](TGradBtn& b) { b.SetDisabledColor(clGrayText); },
+         [](TGradBtn& b) { b.SetDisabledColor(clRed); }, true},
+        {"BtnHiliteClr", [](TGradBtn& b) { b.SetBtnHiliteClr(clBtnHighlight); },
+         [](TGradBtn& b) { b.SetBtnHiliteClr(clRed); }, true},
+        {"BtnShadowClr", [](TGradBtn& b) { b.SetBtnShadowClr(clBtnShadow); },
+         [](TGradBtn& b) { b.SetBtnShadowClr(clRed); }, true},
+        {"BtnFrameSize", [](TGradBtn& b) { b.SetBtnFrameSize(1); }, [](TGradBtn& b) { b.SetBtnFrameSize(3); }, true},
+        {"BtnFrameSize beyond the bound", [](TGradBtn& b) { b.SetBtnFrameSize(3); },
+         [](TGradBtn& b) { b.SetBtnFrameSize(8); }, false},
+        {"TxtHiliteClr", [](TGradBtn& b) { b.SetTxtHiliteClr(clBtnHighlight); },
+         [](TGradBtn& b) { b.SetTxtHiliteClr(clRed); }, true},
+        {"TxtShadowClr", [](TGradBtn& b) { b.SetTxtShadowClr(clBtnShadow); },
+         [](TGradBtn& b) { b.SetTxtShadowClr(clRed); }, true},
+        {"BeginColor", [](TGradBtn& b) { b.SetBeginColor(clNavy); }, [](TGradBtn& b) { b.SetBeginColor(clRed); }, true},
+        {"EndColor", [](TGradBtn& b) { b.SetEndColor(clAqua); }, [](TGradBtn& b) { b.SetEndColor(clRed); }, true},
+        {"SwapColors", [](TGradBtn& b) { b.SetSwapColors(true); }, [](TGradBtn& b) { b.SetSwapColors(false); }, false},
+        {"ShowFocus", [](TGradBtn& b) { b.SetShowFocus(true); }, [](TGradBtn& b) { b.SetShowFocus(false); }, false},
+        {"GradientStyle", [](TGradBtn& b) { b.SetGradientStyle(gsVertCenter); },
+         [](TGradBtn& b) { b.SetGradientStyle(gsElliptic); }, true},
+        {"TextStyle", [](TGradBtn& b) { b.SetTextStyle(tsRaised); }, [](TGradBtn& b) { b.SetTextStyle(tsInset); },
          true},
-        {"BtnFrameSize beyond the bound", [](TGradBtn &b) { b.SetBtnFrameSize(3); },
-         [](TGradBtn &b) { b.SetBtnFrameSize(8); }, false},
-        {"TxtHiliteClr", [](TGradBtn &b) { b.SetTxtHiliteClr(clBtnHighlight); },
-         [](TGradBtn &b) { b.SetTxtHiliteClr(clRed); }, true},
-        {"TxtShadowClr", [](TGradBtn &b) { b.SetTxtShadowClr(clBtnShadow); },
-         [](TGradBtn &b) { b.SetTxtShadowClr(clRed); }, true},
-        {"BeginColor", [](TGradBtn &b) { b.SetBeginColor(clNavy); }, [](TGradBtn &b) { b.SetBeginColor(clRed); },
-         true},
-        {"EndColor", [](TGradBtn &b) { b.SetEndColor(clAqua); }, [](TGradBtn &b) { b.SetEndColor(clRed); }, true},
-        {"SwapColors", [](TGradBtn &b) { b.SetSwapColors(true); }, [](TGradBtn &b) { b.SetSwapColors(false); },
-         false},
-        {"ShowFocus", [](TGradBtn &b) { b.SetShowFocus(true); }, [](TGradBtn &b) { b.SetShowFocus(false); },
-         false},
-        {"GradientStyle", [](TGradBtn &b) { b.SetGradientStyle(gsVertCenter); },
-         [](TGradBtn &b) { b.SetGradientStyle(gsElliptic); }, true},
-        {"TextStyle", [](TGradBtn &b) { b.SetTextStyle(tsRaised); }, [](TGradBtn &b) { b.SetTextStyle(tsInset); },
-         true},
-        {"TextShadeType", [](TGradBtn &b) { b.SetTextShadeType(stLight); },
-         [](TGradBtn &b) { b.SetTextShadeType(stHeavy); }, true},
-        {"Justification", [](TGradBtn &b) { b.SetJustification(jCenter); },
-         [](TGradBtn &b) { b.SetJustification(jRight); }, true},
-        {"Caption", [](TGradBtn &b) { b.SetCaption(QString()); },
-         [](TGradBtn &b) { b.SetCaption(QStringLiteral("Ок")); }, true},
-        {"FontColor", [](TGradBtn &b) { b.SetFontColor(clBlack); }, [](TGradBtn &b) { b.SetFontColor(clRed); },
-         true},
-        {"Presets at run time", [](TGradBtn &b) { b.SetPresets(TPreset::None); },
-         [](TGradBtn &b) { b.SetPresets(TPreset::GoldCoast); }, false},
-        {"focus", [](TGradBtn &) {}, [](TGradBtn &b) { b.setFocus(); }, true},
-        {"Enabled", [](TGradBtn &b) { b.setEnabled(true); }, [](TGradBtn &b) { b.setEnabled(false); }, true},
+        {"TextShadeType", [](TGradBtn& b) { b.SetTextShadeType(stLight); },
+         [](TGradBtn& b) { b.SetTextShadeType(stHeavy); }, true},
+        {"Justification", [](TGradBtn& b) { b.SetJustification(jCenter); },
+         [](TGradBtn& b) { b.SetJustification(jRight); }, true},
+        {"Caption", [](TGradBtn& b) { b.SetCaption(QString()); },
+         [](TGradBtn& b) { b.SetCaption(QStringLiteral("Ок")); }, true},
+        {"FontColor", [](TGradBtn& b) { b.SetFontColor(clBlack); }, [](TGradBtn& b) { b.SetFontColor(clRed); }, true},
+        {"Presets at run time", [](TGradBtn& b) { b.SetPresets(TPreset::None); },
+         [](TGradBtn& b) { b.SetPresets(TPreset::GoldCoast); }, false},
+        {"focus", [](TGradBtn&) {}, [](TGradBtn& b) { b.setFocus(); }, true},
+        {"Enabled", [](TGradBtn& b) { b.setEnabled(true); }, [](TGradBtn& b) { b.setEnabled(false); }, true},
     };
-    for (const Write &write : writes) {
+    for (const Write& write : writes) {
         QCoreApplication::processEvents();
         counter.Count = 0;
         write.Same(*FButton);
@@ -533,34 +525,29 @@ void TestGradBtn::presetsOnlyWhileDesigning()
 void TestGradBtn::presetValues_data()
 {
     QTest::addColumn<int>("preset");
-    QTest::addColumn<QList<uint>>("colors"); // disabled, begin, end, font, txt hilite, txt shadow, btn hilite, btn shadow
+    QTest::addColumn<QList<uint>>(
+        "colors"); // disabled, begin, end, font, txt hilite, txt shadow, btn hilite, btn shadow
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QList<int>>("styles"); // gradient, shade, text
-    QTest::newRow("None") << int(TPreset::None)
-                          << QList<uint>{clGray, clNavy, clAqua, clBlack, clBtnHighlight, clBtnShadow, clBtnHighlight,
-                                         clBtnShadow}
+    QTest::newRow("None") << int(TPreset::None) << QList<uint>{clGray,         clNavy,      clAqua,         clBlack,
+                                                               clBtnHighlight, clBtnShadow, clBtnHighlight, clBtnShadow}
                           << "MS Sans Serif" << 8 << false << QList<int>{gsVertCenter, stLight, tsRaised};
-    QTest::newRow("GoldCoast") << int(TPreset::GoldCoast)
-                               << QList<uint>{0x00BBBB, clYellow, clOlive, 0x00BBBB, 0xBFFFFF, 0x007171, 0xB3FFFF,
-                                              0x616161}
+    QTest::newRow("GoldCoast") << int(TPreset::GoldCoast) << QList<uint>{0x00BBBB, clYellow, clOlive,  0x00BBBB,
+                                                                         0xBFFFFF, 0x007171, 0xB3FFFF, 0x616161}
                                << "Arial" << 10 << true << QList<int>{gsVertical, stHeavy, tsRaised};
-    QTest::newRow("LimeBox") << int(TPreset::LimeBox)
-                             << QList<uint>{clOlive, clBlack, clLime, clGreen, 0xACFFAC, 0x004000, clBtnHighlight,
-                                            clBtnShadow}
+    QTest::newRow("LimeBox") << int(TPreset::LimeBox) << QList<uint>{clOlive,  clBlack,  clLime,         clGreen,
+                                                                     0xACFFAC, 0x004000, clBtnHighlight, clBtnShadow}
                              << "Courier" << 8 << false << QList<int>{gsRectangle, stLight, tsRaised};
-    QTest::newRow("Aluminum") << int(TPreset::Aluminum)
-                              << QList<uint>{clGray, 0xCECECE, 0x5F5F5F, clBlack, clBtnHighlight, clBtnShadow,
-                                             clWhite, clBlack}
+    QTest::newRow("Aluminum") << int(TPreset::Aluminum) << QList<uint>{clGray,         0xCECECE,    0x5F5F5F, clBlack,
+                                                                       clBtnHighlight, clBtnShadow, clWhite,  clBlack}
                               << "Times New Roman" << 10 << true << QList<int>{gsVertical, stHeavy, tsInset};
-    QTest::newRow("SunRise") << int(TPreset::SunRise)
-                             << QList<uint>{clGray, clYellow, clRed, 0x000040, 0xCFE7E6, 0x0058B0, clBtnHighlight,
-                                            clBtnShadow}
+    QTest::newRow("SunRise") << int(TPreset::SunRise) << QList<uint>{clGray,   clYellow, clRed,          0x000040,
+                                                                     0xCFE7E6, 0x0058B0, clBtnHighlight, clBtnShadow}
                              << "MS Sans Serif" << 8 << true << QList<int>{gsHorizontal, stHeavy, tsRaised};
-    QTest::newRow("BrassedOff") << int(TPreset::BrassedOff)
-                                << QList<uint>{clOlive, 0xCEFFFF, 0x92C2C2, clMaroon, 0xEFFFFF, 0x92C2C2, 0xEFFFFF,
-                                               0x92C2C2}
+    QTest::newRow("BrassedOff") << int(TPreset::BrassedOff) << QList<uint>{clOlive,  0xCEFFFF, 0x92C2C2, clMaroon,
+                                                                           0xEFFFFF, 0x92C2C2, 0xEFFFFF, 0x92C2C2}
                                 << "Verdana" << 9 << false << QList<int>{gsElliptic, stLight, tsNormal};
 }
 
@@ -579,9 +566,9 @@ void TestGradBtn::presetValues()
     button.SetDesigning(true);
     button.SetPresets(TPreset(preset));
     QCOMPARE(button.Presets(), TPreset(preset));
-    const QList<uint> actual = {button.DisabledColor(), button.BeginColor(),   button.EndColor(),
-                                button.FontColor(),     button.TxtHiliteClr(), button.TxtShadowClr(),
-                                button.BtnHiliteClr(),  button.BtnShadowClr()};
+    const QList<uint> actual
+        = {button.DisabledColor(), button.BeginColor(),   button.EndColor(),     button.FontColor(),
+           button.TxtHiliteClr(),  button.TxtShadowClr(), button.BtnHiliteClr(), button.BtnShadowClr()};
     QCOMPARE(actual, colors);
     QCOMPARE(button.font().family(), family);
     QCOMPARE(button.font().pointSize(), points);
@@ -598,12 +585,12 @@ void TestGradBtn::leftClickOrderAndColours()
     const QRgb light = FButton->palette().color(QPalette::Active, QPalette::Light).rgb();
     bool raisedOnScreen = false;
     TColor beginAtClick = 0;
-    FButton->OnClick = [&](TGradBtn *sender) {
+    FButton->OnClick = [&](TGradBtn* sender) {
         FLog << QStringLiteral("click");
         beginAtClick = sender->BeginColor();
         // The last paint shows the raised frame and the unexchanged gradient.
-        raisedOnScreen = sender->ButtonUp() && sender->PaintBuffer().pixel(0, 0) == light &&
-                         sender->PaintBuffer().pixel(30, 1) == qRgb(0, 21, 138);
+        raisedOnScreen = sender->ButtonUp() && sender->PaintBuffer().pixel(0, 0) == light
+            && sender->PaintBuffer().pixel(30, 1) == qRgb(0, 21, 138);
     };
     QTest::mouseMove(Window(), At(QPoint(10, 10)));
     QTest::mousePress(Window(), Qt::LeftButton, {}, At(QPoint(10, 10)));
@@ -668,8 +655,7 @@ void TestGradBtn::doubleClickClicksOnce()
     Record(*FButton, FLog);
     QTest::mouseMove(Window(), At(QPoint(10, 10)));
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(QPoint(10, 10)));
-    QCOMPARE(FLog, QStringList({"enter", "down L 10,10", "click", "up L 10,10", "down L 10,10 double",
-                                "up L 10,10"}));
+    QCOMPARE(FLog, QStringList({"enter", "down L 10,10", "click", "up L 10,10", "down L 10,10 double", "up L 10,10"}));
     QVERIFY(FButton->ButtonUp());
     QCOMPARE(FButton->BeginColor(), clNavy);
     QCOMPARE(FButton->EndColor(), clAqua);
@@ -712,7 +698,7 @@ void TestGradBtn::keyPressHandlerCanSwallowEnter()
 {
     Show();
     Record(*FButton, FLog);
-    FButton->OnKeyPress = [this](TGradBtn *, QChar &key) {
+    FButton->OnKeyPress = [this](TGradBtn*, QChar& key) {
         FLog << QStringLiteral("key %1").arg(key.unicode());
         key = QChar();
     };
@@ -746,10 +732,10 @@ void TestGradBtn::accelerator()
     QFETCH(bool, clicks);
     Show();
     int clicked = 0;
-    FButton->OnClick = [&clicked](TGradBtn *) { ++clicked; };
+    FButton->OnClick = [&clicked](TGradBtn*) { ++clicked; };
     FButton->SetCaption(caption);
     FButton->setEnabled(enabled);
-    QWidget *target = focusOnButton ? static_cast<QWidget *>(FButton) : FOther;
+    QWidget* target = focusOnButton ? static_cast<QWidget*>(FButton) : FOther;
     target->setFocus();
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, typed, Qt::NoModifier);
     QCOMPARE(clicked, clicks ? 1 : 0);
@@ -760,10 +746,10 @@ void TestGradBtn::accelerator()
 void TestGradBtn::acceleratorAfterReparenting()
 {
     Show();
-    auto *button = new TGradBtn;
+    auto* button = new TGradBtn;
     button->SetCaption(QStringLiteral("&Go"));
     int clicked = 0;
-    button->OnClick = [&clicked](TGradBtn *) { ++clicked; };
+    button->OnClick = [&clicked](TGradBtn*) { ++clicked; };
     button->setParent(FWindow);
     button->move(50, 70);
     button->show();

@@ -5,8 +5,7 @@
 
 Q_DECLARE_METATYPE(std::vector<CaptionLayer>)
 
-class TestGradCaption : public QObject
-{
+class TestGradCaption : public QObject {
     Q_OBJECT
 
 private slots:
@@ -26,17 +25,28 @@ void TestGradCaption::plainCaption_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no ampersand") << "Закрыть" << "Закрыть";
-    QTest::newRow("accelerator") << "За&крыть" << "Закрыть";
-    QTest::newRow("leading accelerator") << "&Close" << "Close";
-    QTest::newRow("doubled ampersand") << "A&&B" << "A&B";
-    QTest::newRow("trailing ampersand stays") << "Trail&" << "Trail&";
-    QTest::newRow("lone ampersand") << "&" << "&";
-    QTest::newRow("pair then accelerator") << "&&&x" << "&x";
-    QTest::newRow("two accelerators") << "&a&b" << "ab";
-    QTest::newRow("trailing pair") << "A&&" << "A&";
-    QTest::newRow("three in a row") << "A&&&" << "A&&";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no ampersand") << "Закрыть"
+                                  << "Закрыть";
+    QTest::newRow("accelerator") << "За&крыть"
+                                 << "Закрыть";
+    QTest::newRow("leading accelerator") << "&Close"
+                                         << "Close";
+    QTest::newRow("doubled ampersand") << "A&&B"
+                                       << "A&B";
+    QTest::newRow("trailing ampersand stays") << "Trail&"
+                                              << "Trail&";
+    QTest::newRow("lone ampersand") << "&"
+                                    << "&";
+    QTest::newRow("pair then accelerator") << "&&&x"
+                                           << "&x";
+    QTest::newRow("two accelerators") << "&a&b"
+                                      << "ab";
+    QTest::newRow("trailing pair") << "A&&"
+                                   << "A&";
+    QTest::newRow("three in a row") << "A&&&"
+                                    << "A&&";
 }
 
 void TestGradCaption::plainCaption()
@@ -89,8 +99,8 @@ void TestGradCaption::placement_data()
     QTest::newRow("centre, pressed") << int(jCenter) << 75 << 40 << 1 << QPoint(18, 5) << int(Qt::AlignHCenter);
     QTest::newRow("right, raised") << int(jRight) << 75 << 40 << 0 << QPoint(33, 4) << int(Qt::AlignRight);
     QTest::newRow("right, pressed") << int(jRight) << 75 << 40 << 1 << QPoint(34, 5) << int(Qt::AlignRight);
-    QTest::newRow("centre, wider than the button") << int(jCenter) << 75 << 80 << 0 << QPoint(-2, 4)
-                                                   << int(Qt::AlignHCenter);
+    QTest::newRow("centre, wider than the button")
+        << int(jCenter) << 75 << 80 << 0 << QPoint(-2, 4) << int(Qt::AlignHCenter);
 }
 
 void TestGradCaption::placement()
@@ -125,7 +135,7 @@ void TestGradCaption::layers_data()
     QTest::newRow("raised, heavy") << int(tsRaised) << int(stHeavy) << true << raisedHeavy;
     QTest::newRow("inset") << int(tsInset) << int(stLight) << true << insetLight;
     QTest::newRow("inset, heavy") << int(tsInset) << int(stHeavy) << true << insetHeavy;
-    for (const auto &[name, style] : {std::pair{"normal", tsNormal}, {"raised", tsRaised}, {"inset", tsInset}}) {
+    for (const auto& [name, style] : {std::pair{"normal", tsNormal}, {"raised", tsRaised}, {"inset", tsInset}}) {
         QTest::addRow("disabled %s", name) << int(style) << int(stLight) << false << disabledLight;
         QTest::addRow("disabled %s, heavy", name) << int(style) << int(stHeavy) << false << disabledHeavy;
     }

@@ -20,8 +20,7 @@ QString ColorText(QRgb rgb)
 
 } // namespace
 
-class TestGradPaint : public QObject
-{
+class TestGradPaint : public QObject {
     Q_OBJECT
 
 private slots:
@@ -76,16 +75,14 @@ void TestGradPaint::stepColours_data()
     QTest::addColumn<uint>("expected");
     QTest::newRow("step 0 is the begin colour") << uint(clNavy) << uint(clAqua) << 0 << 12 << uint(clNavy);
     QTest::newRow("step n is the end colour") << uint(clNavy) << uint(clAqua) << 12 << 12 << uint(clAqua);
-    QTest::newRow("new button, step 6 of 12") << uint(clNavy) << uint(clAqua) << 6 << 12
-                                              << uint(RgbColor(0, 127, 191));
-    QTest::newRow("dialog button, step 101 of 202") << uint(clMaroon) << uint(clRed) << 101 << 202
-                                                    << uint(RgbColor(191, 0, 0));
-    QTest::newRow("dialog button pressed") << uint(clRed) << uint(clMaroon) << 101 << 202
-                                           << uint(RgbColor(192, 0, 0));
-    QTest::newRow("falling 100 to 0, step 1") << uint(RgbColor(100, 100, 100)) << uint(clBlack) << 1 << 255
-                                              << uint(RgbColor(100, 100, 100));
-    QTest::newRow("system colour taken as raw bytes") << uint(clBtnFace) << uint(clBtnFace) << 3 << 7
-                                                      << uint(RgbColor(15, 0, 0));
+    QTest::newRow("new button, step 6 of 12") << uint(clNavy) << uint(clAqua) << 6 << 12 << uint(RgbColor(0, 127, 191));
+    QTest::newRow("dialog button, step 101 of 202")
+        << uint(clMaroon) << uint(clRed) << 101 << 202 << uint(RgbColor(191, 0, 0));
+    QTest::newRow("dialog button pressed") << uint(clRed) << uint(clMaroon) << 101 << 202 << uint(RgbColor(192, 0, 0));
+    QTest::newRow("falling 100 to 0, step 1")
+        << uint(RgbColor(100, 100, 100)) << uint(clBlack) << 1 << 255 << uint(RgbColor(100, 100, 100));
+    QTest::newRow("system colour taken as raw bytes")
+        << uint(clBtnFace) << uint(clBtnFace) << 3 << 7 << uint(RgbColor(15, 0, 0));
 }
 
 void TestGradPaint::stepColours()
@@ -120,7 +117,7 @@ void TestGradPaint::linearBandsCoverEachLineOnceFromBeginToEnd()
     QVERIFY(!bands.empty());
     int next = 0;
     int lastRed = -1;
-    for (const GradientBand &band : bands) {
+    for (const GradientBand& band : bands) {
         QCOMPARE(band.Shape, BandShape::Rectangle);
         QCOMPARE(alongWidth ? band.Left : band.Top, next);
         QCOMPARE(alongWidth ? QPair(band.Top, band.Bottom) : QPair(band.Left, band.Right),
@@ -147,7 +144,7 @@ void TestGradPaint::centreBandsMeetInTheMiddle()
     QCOMPARE(rows[24].Top, 12);
     QCOMPARE(rows[25].Top, 12);
     QCOMPARE(rows[25].Color, clAqua);
-    for (const GradientBand &row : rows)
+    for (const GradientBand& row : rows)
         QCOMPARE(QPair(row.Left, row.Right), QPair(0, 75));
 
     // An even width: the two middle columns are painted once each by the last step.
@@ -164,23 +161,23 @@ void TestGradPaint::ellipseAndRectangleGeometry()
 {
     const auto ellipses = GradientBands(gsElliptic, 75, 25, clBlack, clWhite);
     QCOMPARE(int(ellipses.size()), 1 + 51);
-    const GradientBand &all = ellipses.front();
+    const GradientBand& all = ellipses.front();
     QCOMPARE(all.Shape, BandShape::Rectangle);
     QCOMPARE(QRect(QPoint(all.Left, all.Top), QPoint(all.Right - 1, all.Bottom - 1)), QRect(0, 0, 75, 25));
-    const GradientBand &outer = ellipses[1];
+    const GradientBand& outer = ellipses[1];
     QCOMPARE(outer.Shape, BandShape::Ellipse);
     QCOMPARE(QList<int>({outer.Left, outer.Top, outer.Right, outer.Bottom}), QList<int>({-25, -8, 100, 33}));
     QCOMPARE(outer.Color, clBlack);
-    const GradientBand &inner = ellipses.back();
+    const GradientBand& inner = ellipses.back();
     QCOMPARE(QList<int>({inner.Left, inner.Top, inner.Right, inner.Bottom}), QList<int>({37, 12, 38, 13}));
     QCOMPARE(inner.Color, clWhite);
 
     const auto rectangles = GradientBands(gsRectangle, 75, 25, clBlack, clWhite);
     QCOMPARE(int(rectangles.size()), 1 + 256);
-    const GradientBand &first = rectangles[1];
+    const GradientBand& first = rectangles[1];
     QCOMPARE(QList<int>({first.Left, first.Top, first.Right, first.Bottom}), QList<int>({0, 0, 76, 26}));
     QCOMPARE(first.Color, clBlack);
-    const GradientBand &last = rectangles.back();
+    const GradientBand& last = rectangles.back();
     QCOMPARE(QList<int>({last.Left, last.Top, last.Right, last.Bottom}), QList<int>({37, 12, 39, 14}));
     QCOMPARE(last.Color, clWhite);
 }
@@ -190,14 +187,13 @@ void TestGradPaint::equalColoursFillUniformly_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("W");
     QTest::addColumn<int>("H");
-    const QList<QPair<const char *, TGradientStyle>> styles = {
-        {"horizontal", gsHorizontal}, {"vertical", gsVertical},     {"elliptic", gsElliptic},
-        {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
+    const QList<QPair<const char*, TGradientStyle>> styles
+        = {{"horizontal", gsHorizontal}, {"vertical", gsVertical},      {"elliptic", gsElliptic},
+           {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
     const QList<QSize> sizes = {{75, 25}, {405, 26}, {300, 300}, {600, 520}, {3, 3}, {1, 1}, {2, 1}, {1, 2}, {301, 3}};
-    for (const auto &[name, style] : styles)
-        for (const QSize &size : sizes)
-            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << int(style) << size.width()
-                                                                          << size.height();
+    for (const auto& [name, style] : styles)
+        for (const QSize& size : sizes)
+            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << int(style) << size.width() << size.height();
 }
 
 void TestGradPaint::equalColoursFillUniformly()
@@ -212,8 +208,8 @@ void TestGradPaint::equalColoursFillUniformly()
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 if (image.pixel(x, y) != RawRgb(color))
-                    QFAIL(qPrintable(QStringLiteral("pixel (%1,%2) is %3").arg(x).arg(y).arg(
-                        ColorText(image.pixel(x, y)))));
+                    QFAIL(qPrintable(
+                        QStringLiteral("pixel (%1,%2) is %3").arg(x).arg(y).arg(ColorText(image.pixel(x, y)))));
     }
 }
 
@@ -222,14 +218,13 @@ void TestGradPaint::bandsPaintAsIfEachWerePaintedWhole_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("W");
     QTest::addColumn<int>("H");
-    const QList<QPair<const char *, TGradientStyle>> styles = {
-        {"horizontal", gsHorizontal}, {"vertical", gsVertical},     {"elliptic", gsElliptic},
-        {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
+    const QList<QPair<const char*, TGradientStyle>> styles
+        = {{"horizontal", gsHorizontal}, {"vertical", gsVertical},      {"elliptic", gsElliptic},
+           {"rectangle", gsRectangle},   {"vert centre", gsVertCenter}, {"horiz centre", gsHorizCenter}};
     const QList<QSize> sizes = {{75, 25}, {405, 26}, {300, 300}, {600, 520}, {7, 3}};
-    for (const auto &[name, style] : styles)
-        for (const QSize &size : sizes)
-            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << int(style) << size.width()
-                                                                          << size.height();
+    for (const auto& [name, style] : styles)
+        for (const QSize& size : sizes)
+            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << int(style) << size.width() << size.height();
 }
 
 // Painting skips what a later band paints over; the picture must not change.
@@ -239,7 +234,7 @@ void TestGradPaint::bandsPaintAsIfEachWerePaintedWhole()
     QFETCH(int, W);
     QFETCH(int, H);
     QImage expected = SentinelImage(W, H);
-    for (const GradientBand &band : GradientBands(TGradientStyle(style), W, H, clNavy, clAqua)) {
+    for (const GradientBand& band : GradientBands(TGradientStyle(style), W, H, clNavy, clAqua)) {
         const double cx = (band.Left + band.Right) / 2.0, cy = (band.Top + band.Bottom) / 2.0;
         const double rx = (band.Right - band.Left) / 2.0, ry = (band.Bottom - band.Top) / 2.0;
         for (int y = qMax(band.Top, 0); y < qMin(band.Bottom, H); ++y) {
@@ -333,9 +328,8 @@ void TestGradPaint::focusRectangleInvertsEveryOtherOutlinePixel()
     int inverted = 0;
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            const bool onOutline = outline.contains(x, y) &&
-                                   (x == outline.left() || x == outline.right() || y == outline.top() ||
-                                    y == outline.bottom());
+            const bool onOutline = outline.contains(x, y)
+                && (x == outline.left() || x == outline.right() || y == outline.top() || y == outline.bottom());
             const QRgb before = plain.pixel(x, y), after = focused.pixel(x, y);
             if (before == after)
                 continue;

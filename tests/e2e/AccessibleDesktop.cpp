@@ -18,7 +18,7 @@ namespace {
 const QString Launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
 constexpr int StartMs = 20000;
 
-}  // namespace
+} // namespace
 
 AccessibleDesktop::~AccessibleDesktop()
 {
@@ -56,11 +56,11 @@ void AccessibleDesktop::Start(const QString& home)
     QElapsedTimer clock;
     clock.start();
     while (busAddress_.isEmpty() && clock.elapsed() < StartMs) {
-        const QByteArray out = XSession::Run(
-            QStringLiteral("busctl"),
-            {QStringLiteral("--address=") + session, QStringLiteral("--json=short"), QStringLiteral("call"),
-             QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-             QStringLiteral("GetAddress")});
+        const QByteArray out
+            = XSession::Run(QStringLiteral("busctl"),
+                            {QStringLiteral("--address=") + session, QStringLiteral("--json=short"),
+                             QStringLiteral("call"), QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                             QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")});
         const QJsonValue data = QJsonDocument::fromJson(out).object().value(QStringLiteral("data"));
         busAddress_ = data.isArray() ? data.toArray().first().toString() : data.toString();
         if (busAddress_.isEmpty())

@@ -1,8 +1,7 @@
 #include "tests/e2e/GameDriver.h"
 
-#include "tests/e2e/XSession.h"
-
 #include "board/shuffle/SeededShuffle.h"
+#include "tests/e2e/XSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,10 +21,14 @@ QPoint PressPoint(const BoardGeometry& g, int boardSize, const Shift& shift)
     const int columnMiddle = CellLeft(g, boardSize, shift.col) + g.TileWidth / 2;
     const int rowMiddle = CellTop(g, boardSize, shift.row * boardSize) + g.TileHeight / 2;
     switch (shift.kind) {
-    case ColumnUp: return {columnMiddle, Margin / 2};
-    case ColumnDown: return {columnMiddle, (g.Ey + g.PaintHeight) / 2};
-    case RowLeft: return {Margin / 2, rowMiddle};
-    default: return {(g.Ex + g.PaintWidth) / 2, rowMiddle};
+    case ColumnUp:
+        return {columnMiddle, Margin / 2};
+    case ColumnDown:
+        return {columnMiddle, (g.Ey + g.PaintHeight) / 2};
+    case RowLeft:
+        return {Margin / 2, rowMiddle};
+    default:
+        return {(g.Ex + g.PaintWidth) / 2, rowMiddle};
     }
 }
 
@@ -67,8 +70,8 @@ QString BoardMismatch(const QImage& screen, const QImage& picture, const BoardSt
 
     for (int c = 0; c <= board.LastCell; ++c) {
         const int home = board.Board[c];
-        const QImage tile = picture.copy(g.TileWidth * (home % n), g.TileHeight * (home / n),
-                                         g.TileWidth, g.TileHeight);
+        const QImage tile
+            = picture.copy(g.TileWidth * (home % n), g.TileHeight * (home / n), g.TileWidth, g.TileHeight);
         const QRect inner = tile.rect().adjusted(tileInset, tileInset, -tileInset, -tileInset);
         const QPoint corner = paint + QPoint(CellLeft(g, n, c), CellTop(g, n, c));
         if (screen.copy(inner.translated(corner)) != tile.copy(inner))
@@ -159,10 +162,10 @@ void GameProcess::Start(const QString& program, const QProcessEnvironment& env, 
     process_.start(program, arguments);
     QVERIFY(process_.waitForStarted());
     window_ = XSession::WaitForWindow(title);
-    QVERIFY2(!window_.isEmpty(), process_.state() == QProcess::Running
-                                     ? qPrintable(QStringLiteral("no window \"%1\"").arg(title))
-                                     : qPrintable(QStringLiteral("the game ended at once, exit code %1")
-                                                      .arg(process_.exitCode())));
+    QVERIFY2(!window_.isEmpty(),
+             process_.state() == QProcess::Running
+                 ? qPrintable(QStringLiteral("no window \"%1\"").arg(title))
+                 : qPrintable(QStringLiteral("the game ended at once, exit code %1").arg(process_.exitCode())));
 }
 
 void GameProcess::Exit()

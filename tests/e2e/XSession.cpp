@@ -29,37 +29,39 @@ QImage Grab()
     // A plain bitmap is several times quicker to write and read than PNG, which
     // counts in tests that look at the screen after every move; it also carries
     // no colour space, so its pixels compare equal to those of a loaded picture.
-    return QImage::fromData(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("bmp3:-")}), "BMP")
+    return QImage::fromData(Run(QStringLiteral("import"),
+                                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("bmp3:-")}),
+                            "BMP")
         .convertToFormat(QImage::Format_RGB32);
 }
 
 namespace {
 
-// The visible windows that `xdotool search` finds with these criteria.
-QStringList Search(const QStringList& criteria)
-{
-    const QByteArray found = XDo(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria);
-    return QString::fromUtf8(found).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QString WaitForSearch(const QStringList& criteria, int timeoutMs, const QStringList& except)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        for (const QString& id : Search(criteria)) {
-            if (!except.contains(id))
-                return id;
-        }
-        QThread::msleep(200);
+    // The visible windows that `xdotool search` finds with these criteria.
+    QStringList Search(const QStringList& criteria)
+    {
+        const QByteArray found = XDo(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria);
+        return QString::fromUtf8(found).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    return {};
-}
 
-QString Exactly(const QString& text)
-{
-    return QLatin1Char('^') + text + QLatin1Char('$');
-}
+    QString WaitForSearch(const QStringList& criteria, int timeoutMs, const QStringList& except)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            for (const QString& id : Search(criteria)) {
+                if (!except.contains(id))
+                    return id;
+            }
+            QThread::msleep(200);
+        }
+        return {};
+    }
+
+    QString Exactly(const QString& text)
+    {
+        return QLatin1Char('^') + text + QLatin1Char('$');
+    }
 
 } // namespace
 
@@ -117,8 +119,8 @@ QRect WindowGeometry(const QString& id)
 
 void Click(QPoint screen, int button)
 {
-    XDo({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
-         QStringLiteral("click"), QString::number(button)});
+    XDo({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()), QStringLiteral("click"),
+         QString::number(button)});
 }
 
 void Type(const QString& text)

@@ -1,9 +1,8 @@
-#include "tests/e2e/GameDriver.h"
-#include "tests/e2e/XSession.h"
-
 #include "board/game/BoardModel.h"
 #include "board/shuffle/DailyPuzzle.h"
 #include "scores/best/ResultsFile.h"
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/XSession.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,8 +87,7 @@ private slots:
         QVERIFY2(!solvedBox.isEmpty(), "no end-of-game message the second time");
         XSession::Key(QStringLiteral("Return"));
         QVERIFY2(XSession::WaitUntilHidden(MainTitle, solvedBox), "the message box did not close");
-        QVERIFY2(XSession::WaitForWindow(NameBoxTitle, 1500).isEmpty(),
-                 "a shuffle played before asked for a name");
+        QVERIFY2(XSession::WaitForWindow(NameBoxTitle, 1500).isEmpty(), "a shuffle played before asked for a name");
         game.Exit();
 
         QCOMPARE(secondMoves, firstMoves);

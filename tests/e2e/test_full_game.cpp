@@ -1,8 +1,7 @@
-#include "tests/e2e/GameDriver.h"
-#include "tests/e2e/XSession.h"
-
 #include "board/game/BoardModel.h"
 #include "scores/best/ResultsFile.h"
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/XSession.h"
 
 #include <QDate>
 #include <QDir>
@@ -31,10 +30,7 @@ private:
     GameProcess game_;
 
     // Starts the program for the player whose folders are under `home`.
-    void StartGame(const QString& home)
-    {
-        game_.Start(own_.Program(), WithSeed(XSession::FreshPlayer(home), Seed));
-    }
+    void StartGame(const QString& home) { game_.Start(own_.Program(), WithSeed(XSession::FreshPlayer(home), Seed)); }
 
 private slots:
     void initTestCase()

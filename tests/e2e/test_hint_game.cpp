@@ -1,7 +1,6 @@
+#include "board/game/BoardModel.h"
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
-
-#include "board/game/BoardModel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -64,7 +63,7 @@ QString WaitForMoveMade(const QString& window, const QRect& paintArea)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 // A shuffled game in the real window, played to the end by pressing H and then
 // the band it lights: the band is where a press makes the hinted move. The first

@@ -1,8 +1,7 @@
+#include "board/game/BoardModel.h"
 #include "tests/e2e/AccessibleDesktop.h"
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
-
-#include "board/game/BoardModel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,8 +188,7 @@ private slots:
         QString mismatch = WaitForBoard(mouse, SolvedBoard(Level));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         XSession::Focus(game.Window());
-        QVERIFY2(speech_.WaitFor(QRegularExpression(QStringLiteral("^Доска")), 0) >= 0,
-                 "Orca did not read the board");
+        QVERIFY2(speech_.WaitFor(QRegularExpression(QStringLiteral("^Доска")), 0) >= 0, "Orca did not read the board");
 
         BoardState board;
         const std::vector<Shift> shuffle = KnownShuffle(Level, Seed, board);

@@ -1,11 +1,10 @@
-#include "tests/e2e/GameDriver.h"
-#include "tests/e2e/XSession.h"
-
 #include "board/game/BoardModel.h"
 #include "board/game/KeyboardCursor.h"
 #include "board/game/Move.h"
 #include "board/shuffle/SeededShuffle.h"
 #include "scores/best/ResultsFile.h"
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/XSession.h"
 
 #include <QFile>
 #include <QTest>
@@ -75,12 +74,13 @@ private:
         const bool row = move.kind == RowLeft || move.kind == RowRight;
         const int forward = move.kind == RowRight || move.kind == ColumnDown ? 1 : -1;
         const int cell = row ? move.line * Level + 1 : Level + move.line;
-        const QPoint from = paint_ + QPoint(CellLeft(geometry_, Level, cell) + geometry_.TileWidth / 2,
-                                            CellTop(geometry_, Level, cell) + geometry_.TileHeight / 2);
+        const QPoint from = paint_
+            + QPoint(CellLeft(geometry_, Level, cell) + geometry_.TileWidth / 2,
+                     CellTop(geometry_, Level, cell) + geometry_.TileHeight / 2);
         const int distance = forward * move.cells * ((row ? geometry_.TileWidth : geometry_.TileHeight) + 1);
         const QPoint by = row ? QPoint(distance, 0) : QPoint(0, distance);
         XSession::XDo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-             QStringLiteral("mousedown"), QStringLiteral("1")});
+                       QStringLiteral("mousedown"), QStringLiteral("1")});
         constexpr int Steps = 12;
         for (int step = 1; step <= Steps; ++step) {
             const QPoint at = from + by * step / Steps;

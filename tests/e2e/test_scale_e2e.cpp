@@ -1,9 +1,8 @@
-#include "tests/e2e/GameDriver.h"
-#include "tests/e2e/XSession.h"
-
 #include "board/game/BoardModel.h"
 #include "board/game/ScaledGeometry.h"
 #include "scores/best/ResultsFile.h"
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/XSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,14 +49,18 @@ QString ScaledBoardMismatch(const QImage& screen, const QRect& client, const QIm
         if (screen.pixel(paint.left() - 1, y) != Green || screen.pixel(paint.left(), y) == Green
             || screen.pixel(paint.right(), y) == Green || screen.pixel(paint.right() + 1, y) != Green)
             return QStringLiteral("no frame at %1, %2, %3 × %4")
-                .arg(paint.left()).arg(paint.top()).arg(paint.width()).arg(paint.height());
+                .arg(paint.left())
+                .arg(paint.top())
+                .arg(paint.width())
+                .arg(paint.height());
     }
     const BoardGeometry first = ComputeGeometry(picture.width(), picture.height(), n);
     for (int c = 0; c <= board.LastCell; ++c) {
         const int home = board.Board[c];
-        const QImage tile = picture.copy(first.TileWidth * (home % n), first.TileHeight * (home / n),
-                                         first.TileWidth, first.TileHeight)
-                                .scaled(g.TileWidth, g.TileHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage tile
+            = picture
+                  .copy(first.TileWidth * (home % n), first.TileHeight * (home / n), first.TileWidth, first.TileHeight)
+                  .scaled(g.TileWidth, g.TileHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QPoint corner = paint.topLeft() + QPoint(CellLeft(g, n, c), CellTop(g, n, c));
         if (screen.copy(QRect(corner, tile.size())) != tile)
             return QStringLiteral("cell %1 does not show tile %2").arg(c).arg(home);
@@ -77,10 +80,14 @@ QPoint ScaledPress(const BoardGeometry& g, const Shift& shift)
     const int columnMiddle = CellLeft(g, Level, shift.col) + g.TileWidth / 2;
     const int rowMiddle = CellTop(g, Level, shift.row * Level) + g.TileHeight / 2;
     switch (shift.kind) {
-    case ColumnUp: return {columnMiddle, g.Margin - 3};
-    case ColumnDown: return {columnMiddle, (g.Ey + g.PaintHeight) / 2};
-    case RowLeft: return {g.Margin - 3, rowMiddle};
-    default: return {(g.Ex + g.PaintWidth) / 2, rowMiddle};
+    case ColumnUp:
+        return {columnMiddle, g.Margin - 3};
+    case ColumnDown:
+        return {columnMiddle, (g.Ey + g.PaintHeight) / 2};
+    case RowLeft:
+        return {g.Margin - 3, rowMiddle};
+    default:
+        return {(g.Ex + g.PaintWidth) / 2, rowMiddle};
     }
 }
 

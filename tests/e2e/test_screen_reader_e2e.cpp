@@ -1,8 +1,7 @@
+#include "board/game/BoardModel.h"
 #include "tests/e2e/AccessibleDesktop.h"
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
-
-#include "board/game/BoardModel.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -31,10 +30,9 @@ public:
     // The "data" of busctl's answer, or an empty array when there is none.
     QJsonArray Ask(const QStringList& arguments) const
     {
-        const QByteArray out = XSession::Run(QStringLiteral("busctl"),
-                                             QStringList{QStringLiteral("--address=") + address,
-                                                         QStringLiteral("--json=short")}
-                                                 + arguments);
+        const QByteArray out = XSession::Run(
+            QStringLiteral("busctl"),
+            QStringList{QStringLiteral("--address=") + address, QStringLiteral("--json=short")} + arguments);
         const QJsonValue data = QJsonDocument::fromJson(out).object().value(QStringLiteral("data"));
         return data.isArray() ? data.toArray() : QJsonArray{data};
     }
@@ -126,7 +124,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         while (table.isEmpty() && clock.elapsed() < WaitMs) {
-            for (const QJsonValue& app : registry.Call(Root, Accessible, QStringLiteral("GetChildren")).first().toArray()) {
+            for (const QJsonValue& app :
+                 registry.Call(Root, Accessible, QStringLiteral("GetChildren")).first().toArray()) {
                 reader_.app = app.toArray().at(0).toString();
                 table = reader_.Find(Root, QStringLiteral("table"));
                 if (!table.isEmpty())
@@ -143,8 +142,10 @@ private slots:
         QString cell = reader_.CellAt(table, 0, 1);
         QCOMPARE(reader_.Name(cell), QStringLiteral("Плитка 2"));
         QCOMPARE(reader_.Description(cell), QStringLiteral("на месте"));
-        const QJsonArray actions = reader_.Call(cell, QStringLiteral("org.a11y.atspi.Action"),
-                                                QStringLiteral("GetActions")).first().toArray();
+        const QJsonArray actions
+            = reader_.Call(cell, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetActions"))
+                  .first()
+                  .toArray();
         QCOMPARE(actions.size(), 4);
         QCOMPARE(actions.at(1).toArray().at(1).toString(), QStringLiteral("Сдвинуть ряд 1 вправо"));
 

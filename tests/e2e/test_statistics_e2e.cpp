@@ -1,9 +1,8 @@
-#include "tests/e2e/GameDriver.h"
-#include "tests/e2e/XSession.h"
-
 #include "board/game/BoardModel.h"
 #include "scores/journal/GameReplay.h"
 #include "scores/journal/Journal.h"
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/XSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,9 +40,8 @@ QString ReadWhenWritten(const QString& path)
 // Polls the screen until the window `id` shows `board`; returns the last difference seen.
 QString WaitForBoardIn(const QString& id, const QImage& picture, const BoardState& board)
 {
-    return WaitForNoMismatch([&] {
-        return BoardMismatch(XSession::Grab().copy(XSession::WindowGeometry(id)), picture, board);
-    });
+    return WaitForNoMismatch(
+        [&] { return BoardMismatch(XSession::Grab().copy(XSession::WindowGeometry(id)), picture, board); });
 }
 
 int PixelsOf(const QImage& screen, const QRect& area, QRgb colour)
@@ -73,7 +71,8 @@ private slots:
     void initTestCase()
     {
 #ifndef PELMORA_TEST_HOOKS
-        QSKIP("the game replays a known shuffle and reports its statistics window only in builds with PELMORA_TEST_HOOKS");
+        QSKIP("the game replays a known shuffle and reports its statistics window only in builds with "
+              "PELMORA_TEST_HOOKS");
 #endif
         own_.Prepare(QStringLiteral(PELMORA_BINARY));
         QVERIFY(!QTest::currentTestFailed());
@@ -111,9 +110,10 @@ private slots:
         // The table: one game of 3 × 3 started and solved, without a hint, in
         // `moves` moves; the chart of moves: one point in the 3 × 3 series.
         const QStringList report = ReadWhenWritten(ReportPath()).split(QLatin1Char('\n'));
-        const QStringList row = report.filter(QRegularExpression(QStringLiteral("^3 х 3\t"))).value(0).split(QLatin1Char('\t'));
-        QCOMPARE(row.mid(0, 6), (QStringList{QStringLiteral("3 х 3"), "1", "1", "0", QString::number(moves),
-                                              QString::number(moves)}));
+        const QStringList row
+            = report.filter(QRegularExpression(QStringLiteral("^3 х 3\t"))).value(0).split(QLatin1Char('\t'));
+        QCOMPARE(row.mid(0, 6),
+                 (QStringList{QStringLiteral("3 х 3"), "1", "1", "0", QString::number(moves), QString::number(moves)}));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d+:\\d\\d$")).match(row.value(6)).hasMatch(),
                  qPrintable(row.join(QLatin1Char('|'))));
         QVERIFY2(report.contains(QStringLiteral("chart\t3 х 3\t1")), qPrintable(report.join(QLatin1Char('\n'))));
@@ -150,8 +150,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // The journal keeps the game with every move, and no statistics file is written.
-        const QList<JournalGame> games =
-            Journal::Open(own_.HomeFile(QStringLiteral("data/Tandrel/journal.sqlite"))).journal->AllGames();
+        const QList<JournalGame> games
+            = Journal::Open(own_.HomeFile(QStringLiteral("data/Tandrel/journal.sqlite"))).journal->AllGames();
         QCOMPARE(games.size(), 1);
         QCOMPARE(games[0].size, 3);
         QCOMPARE(games[0].outcome, GameOutcome::Solved);

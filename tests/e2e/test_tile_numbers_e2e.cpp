@@ -1,7 +1,6 @@
+#include "board/game/BoardModel.h"
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/XSession.h"
-
-#include "board/game/BoardModel.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +35,8 @@ QString NumbersMismatch(const QImage& screen, const QImage& picture, const Board
     const BoardGeometry g = ComputeGeometry(picture.width(), picture.height(), Level);
     for (int c = 0; c <= board.LastCell; ++c) {
         const int home = board.Board[c];
-        const QImage tile = picture.copy(g.TileWidth * (home % Level), g.TileHeight * (home / Level),
-                                         g.TileWidth, g.TileHeight);
+        const QImage tile
+            = picture.copy(g.TileWidth * (home % Level), g.TileHeight * (home / Level), g.TileWidth, g.TileHeight);
         const QRect onScreen = TileOnScreen(paint, g, c);
         const QRect lowerHalf(0, g.TileHeight / 2, g.TileWidth, g.TileHeight - g.TileHeight / 2);
         if (screen.copy(lowerHalf.translated(onScreen.topLeft())) != tile.copy(lowerHalf))

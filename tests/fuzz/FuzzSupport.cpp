@@ -14,8 +14,7 @@ void FuzzCheckFailed(const char* condition, const char* file, int line)
     std::abort();
 }
 
-FuzzFields::FuzzFields(const uint8_t* data, size_t size)
-    : data_(reinterpret_cast<const char*>(data), qsizetype(size))
+FuzzFields::FuzzFields(const uint8_t* data, size_t size) : data_(reinterpret_cast<const char*>(data), qsizetype(size))
 {
 }
 

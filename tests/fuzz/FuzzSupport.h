@@ -8,10 +8,10 @@
 
 // A promise of the code under test that an input broke. It ends the process, so
 // libFuzzer keeps the input as a crash and the replay test fails on it.
-#define FUZZ_CHECK(condition)                                        \
-    do {                                                             \
-        if (!(condition))                                            \
-            FuzzCheckFailed(#condition, __FILE__, __LINE__);         \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzCheckFailed(#condition, __FILE__, __LINE__);                                                           \
     } while (false)
 
 [[noreturn]] void FuzzCheckFailed(const char* condition, const char* file, int line);

@@ -1,10 +1,9 @@
 // The fetch thread against any answer of a server: a loopback server sends the
 // input as its whole response and closes, and the fetch runs once in file mode,
 // as the banner manager starts it, and once in text mode.
+#include "banner/BannerThread.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
-
-#include "banner/BannerThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -88,8 +87,7 @@ private:
             sent += put;
         }
         ::shutdown(fd, SHUT_WR);
-        while (WaitReadable(fd) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
+        while (WaitReadable(fd) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {}
         ::close(fd);
     }
 

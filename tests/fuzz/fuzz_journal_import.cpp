@@ -1,11 +1,10 @@
 // The import of a journal file: any file is read whole or refused whole, and
 // every game it gives is one its moves prove, replays as recorded and comes
 // back the same from the game's own export.
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzTargets.h"
-
 #include "scores/journal/GameReplay.h"
 #include "scores/journal/JournalTransfer.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // A game's row of the journal as another program or a damaged disk may leave
 // it: the row either reads back as a game the game could have written, or is
 // left out and counted, and the games beside it read on.
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzTargets.h"
-
 #include "board/game/BoardModel.h"
 #include "scores/journal/Journal.h"
 #include "scores/journal/MoveColumn.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

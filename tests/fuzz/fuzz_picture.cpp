@@ -1,10 +1,9 @@
 // A picture file of any bytes, mostly bitmaps, PNGs and JPEGs whose headers lie:
 // it loads within the size asked for, or is refused with the loader's message.
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzTargets.h"
-
 #include "board/view/PictureLoader.h"
 #include "platform/AppError.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
 
 namespace {
 

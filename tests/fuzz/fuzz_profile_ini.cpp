@@ -1,8 +1,7 @@
 // The profile INI layer: parse, render, set, and read after write.
+#include "platform/store/ProfileIni.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
-
-#include "platform/store/ProfileIni.h"
 
 namespace {
 
@@ -46,8 +45,8 @@ bool ValueReadsBackAsIs(const QByteArray& value)
         return true;
     if (IsBlank(value.front()) || IsBlank(value.back()))
         return false;
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-        && value.back() == value.front();
+    const bool quoted
+        = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return !quoted;
 }
 

@@ -1,7 +1,6 @@
 // ReadTextSection on a text file of any bytes.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
-
 #include "util/TextUtils.h"
 
 int FuzzReadTextSection(const uint8_t* data, size_t size)

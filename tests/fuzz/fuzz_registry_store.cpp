@@ -1,10 +1,9 @@
 // The registry store file: any bytes are read or refused as damaged, and what
 // is read is written out and read back unchanged.
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzTargets.h"
-
 #include "platform/AppError.h"
 #include "platform/store/RegistryStore.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ int FuzzRegistryStore(const uint8_t* data, size_t size)
     try {
         store = ParseRegistryStore(bytes, SourceName);
     } catch (const AppError& error) {
-        FUZZ_CHECK(error.message().startsWith(QStringLiteral("The file ") + SourceName + QStringLiteral(" is damaged at line ")));
+        FUZZ_CHECK(error.message().startsWith(QStringLiteral("The file ") + SourceName
+                                              + QStringLiteral(" is damaged at line ")));
         return 0;
     }
 

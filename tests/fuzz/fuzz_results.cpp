@@ -1,11 +1,10 @@
 // The best-results records: reading the ten places of a board size from any file,
 // the merge of a new result, and the written records reading back as written.
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzTargets.h"
-
 #include "platform/store/ProfileIni.h"
 #include "scores/best/BestResults.h"
 #include "scores/best/ResultsFile.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
 #include "util/TextUtils.h"
 
 #include <QFile>
@@ -23,9 +22,8 @@ QList<ResultPlace> ExpectedMerge(const QList<ResultPlace>& stored, const ResultP
     QList<ResultPlace> places = stored;
     for (ResultPlace& place : places)
         place.points = ResultPoints(place.points);
-    const auto fewerPoints = [](const ResultPlace& a, const ResultPlace& b) {
-        return a.points.toInt() < b.points.toInt();
-    };
+    const auto fewerPoints
+        = [](const ResultPlace& a, const ResultPlace& b) { return a.points.toInt() < b.points.toInt(); };
     std::stable_sort(places.begin(), places.end(), fewerPoints);
     if (!newResult)
         return places;

@@ -1,8 +1,7 @@
 // SplitURL on any address.
+#include "banner/SplitUrl.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
-
-#include "banner/SplitUrl.h"
 
 int FuzzSplitUrl(const uint8_t* data, size_t size)
 {

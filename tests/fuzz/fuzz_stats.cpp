@@ -1,11 +1,10 @@
 // The statistics file: any file is either read whole or moved aside untouched,
 // and a game added to a file that reads is there, with everything else, when the
 // file is read again.
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzTargets.h"
-
 #include "board/game/BoardModel.h"
 #include "scores/stats/StatsFile.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
 #include "tests/support/OldStatsFile.h"
 
 #include <QDir>

@@ -1,17 +1,17 @@
 #include "app/ClockLabel.h"
 #include "app/Form1.h"
+#include "board/view/BoardView.h"
 #include "history/GameJournal.h"
 #include "history/ReplayWindow.h"
-#include "shuffles/ShuffleCommands.h"
-#include "board/view/BoardView.h"
 #include "platform/store/DataFolders.h"
+#include "scores/best/ResultsLocation.h"
 #include "scores/journal/Journal.h"
 #include "scores/journal/JournalTransfer.h"
-#include "tests/support/TestFiles.h"
-#include "scores/best/ResultsLocation.h"
+#include "shuffles/ShuffleCommands.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
 
 #include <QAction>
@@ -33,7 +33,10 @@ namespace {
 
 struct HandClock {
     std::int64_t now = 1'000'000;
-    explicit HandClock(TForm1& form) { form.Clock->SetTimeSource([this] { return now; }); }
+    explicit HandClock(TForm1& form)
+    {
+        form.Clock->SetTimeSource([this] { return now; });
+    }
 };
 
 // A game whose shuffle leaves the board solved, played in `pairs` pairs of
@@ -94,12 +97,23 @@ private slots:
         PressBelowColumn(form, 1);
         clock.now += 4000;
         switch (way) {
-        case 0: PressAboveColumn(form, 1); break;
-        case 1: form.N3->trigger(); break;
-        case 2: form.N551->trigger(); break;
-        case 3: form.N21->trigger(); break;
-        case 4: form.close(); break;
-        default: break;
+        case 0:
+            PressAboveColumn(form, 1);
+            break;
+        case 1:
+            form.N3->trigger();
+            break;
+        case 2:
+            form.N551->trigger();
+            break;
+        case 3:
+            form.N21->trigger();
+            break;
+        case 4:
+            form.close();
+            break;
+        default:
+            break;
         }
         form.Journal()->Reader();
         const QList<JournalGame> games = Kept(form);
@@ -138,11 +152,21 @@ private slots:
         PressBelowColumn(form, 0);
         QVERIFY(form.State().InGame);
         switch (way) {
-        case 0: form.N2Click(); break;
-        case 1: ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 777})); break;
-        case 2: ShuffleCommands::PlayCode(form, ShuffleCodeText({4, 777})); break;
-        case 3: ShuffleCommands::PlayDailyPuzzle(form); break;
-        default: ShuffleCommands::PlayShuffleAgain(form); break;
+        case 0:
+            form.N2Click();
+            break;
+        case 1:
+            ShuffleCommands::PlayCode(form, ShuffleCodeText({3, 777}));
+            break;
+        case 2:
+            ShuffleCommands::PlayCode(form, ShuffleCodeText({4, 777}));
+            break;
+        case 3:
+            ShuffleCommands::PlayDailyPuzzle(form);
+            break;
+        default:
+            ShuffleCommands::PlayShuffleAgain(form);
+            break;
         }
         QVERIFY(dialogs.messageAnswers.isEmpty());
         const QList<JournalGame> games = Kept(form);
@@ -176,7 +200,8 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("other copy"));
         QCOMPARE(dialogs.messages.size(), 1);
         const QString& told = dialogs.messages[0].text;
-        QVERIFY2(told.contains(QDir::toNativeSeparators(JournalFilePath())) && told.contains(QStringLiteral("не записана")),
+        QVERIFY2(told.contains(QDir::toNativeSeparators(JournalFilePath()))
+                     && told.contains(QStringLiteral("не записана")),
                  qPrintable(told));
         QCOMPARE(dialogs.messages[0].icon, MsgIcon::Warning);
         QVERIFY(Kept(form).isEmpty());
@@ -278,18 +303,21 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 3);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("Игр выгружено: 2."));
         QCOMPARE(dialogs.messages[1].text, QStringLiteral("Добавлено игр: 0.\rУже были в журнале: 2."));
-        QVERIFY2(dialogs.messages[2].text.startsWith(QStringLiteral("Игра 2 (начата ")), qPrintable(dialogs.messages[2].text));
+        QVERIFY2(dialogs.messages[2].text.startsWith(QStringLiteral("Игра 2 (начата ")),
+                 qPrintable(dialogs.messages[2].text));
         QVERIFY(dialogs.messages[2].text.contains(QStringLiteral("ходы не собирают картинку")));
         QCOMPARE(dialogs.messages[2].icon, MsgIcon::Warning);
         QList<JournalGame> kept = Kept(form);
         for (JournalGame& game : kept)
             game.id = 0;
-        QCOMPARE(ReadJournalJson(ReadFile(exported + QStringLiteral(".json")), QDateTime::currentMSecsSinceEpoch()).games, kept);
+        QCOMPARE(
+            ReadJournalJson(ReadFile(exported + QStringLiteral(".json")), QDateTime::currentMSecsSinceEpoch()).games,
+            kept);
         QCOMPARE(Kept(form).size(), 2);
         QCOMPARE(games.count(QLatin1Char('\n')), 1);
-        QVERIFY(games.startsWith(QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs),
-                                                   QLocale::ShortFormat)
-                                 + QStringLiteral("\t4\t0:09\t\tсобрана")));
+        QVERIFY(games.startsWith(
+            QLocale().toString(QDateTime::fromMSecsSinceEpoch(Kept(form)[1].startMs), QLocale::ShortFormat)
+            + QStringLiteral("\t4\t0:09\t\tсобрана")));
         QCOMPARE(replayMoves, 4);
     }
 
@@ -343,8 +371,8 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("read to the end") << false << false << 4 << "Добавлено игр: 2.\rУже были в журнале: 0.";
         QTest::newRow("Отмена pressed") << true << false << 2 << QString();
-        QTest::newRow("a file over the limit") << false << true << 2
-                                               << "Файл журнала больше 64 МБ: такой файл игра не импортирует.";
+        QTest::newRow("a file over the limit")
+            << false << true << 2 << "Файл журнала больше 64 МБ: такой файл игра не импортирует.";
     }
 
     void importReadsOnAWorkerAndCanBeStopped()

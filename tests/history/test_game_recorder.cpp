@@ -1,5 +1,5 @@
-#include "history/GameRecorder.h"
 #include "board/game/GameSession.h"
+#include "history/GameRecorder.h"
 #include "scores/journal/GameReplay.h"
 #include "scores/journal/Journal.h"
 #include "scores/journal/JournalTransfer.h"
@@ -46,7 +46,8 @@ private slots:
     {
         JournalWriter writer(Path(), dir_.filePath(QStringLiteral("stats.ini")));
         GameSession session([this] { return now_; });
-        GameRecorder recorder(writer, session, [this] { return gameTime_; }, [this] { return utc_; });
+        GameRecorder recorder(
+            writer, session, [this] { return gameTime_; }, [this] { return utc_; });
         StartGame(session, recorder, 2, QString());
         QVERIFY(recorder.Recording());
         QList<JournalGame> kept = Kept(writer);
@@ -97,7 +98,8 @@ private slots:
         QFETCH(std::int64_t, wallClockSetByMs);
         JournalWriter writer(Path(), dir_.filePath(QStringLiteral("stats.ini")));
         GameSession session([this] { return now_; });
-        GameRecorder recorder(writer, session, [this] { return gameTime_; }, [this] { return utc_; });
+        GameRecorder recorder(
+            writer, session, [this] { return gameTime_; }, [this] { return utc_; });
         StartGame(session, recorder, 2, QString());
         const std::int64_t startMs = utc_;
         now_ += 700;
@@ -129,7 +131,8 @@ private slots:
     {
         JournalWriter writer(Path(), dir_.filePath(QStringLiteral("stats.ini")));
         GameSession session([this] { return now_; });
-        GameRecorder recorder(writer, session, [this] { return gameTime_; }, [this] { return utc_; });
+        GameRecorder recorder(
+            writer, session, [this] { return gameTime_; }, [this] { return utc_; });
         StartGame(session, recorder, std::nullopt, dir_.filePath(QStringLiteral("gone.png")));
         session.HintShown();
         recorder.SaveIfChanged();

@@ -1,8 +1,8 @@
-#include "history/ReplayPicture.h"
-#include "history/ReplayWindow.h"
 #include "board/view/BoardView.h"
 #include "board/view/LineSlide.h"
 #include "board/view/PictureLoader.h"
+#include "history/ReplayPicture.h"
+#include "history/ReplayWindow.h"
 #include "tests/scores/RecordedGames.h"
 
 #include <QGuiApplication>
@@ -53,9 +53,8 @@ private slots:
             QTest::keyClick(&window, Qt::Key_Right);
             QCOMPARE(window.Done(), done);
             QVERIFY2(ViewShows(window.View(), replay.BoardAfter(done)), qPrintable(QString::number(done)));
-            QCOMPARE(window.MoveText(), QStringLiteral("Ход: %1 из %2")
-                                            .arg(replay.BoardAfter(done).MoveCount)
-                                            .arg(game.movesCounted));
+            QCOMPARE(window.MoveText(),
+                     QStringLiteral("Ход: %1 из %2").arg(replay.BoardAfter(done).MoveCount).arg(game.movesCounted));
         }
         QVERIFY(replay.BoardAfter(n).IsSolved());
         QCOMPARE(window.TimeText(), QStringLiteral("Время: %1:%2").arg(n / 60).arg(n % 60, 2, 10, QLatin1Char('0')));
@@ -157,9 +156,13 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(free.contains(window.frameGeometry()),
-                 qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6").arg(window.frameGeometry().width())
-                                .arg(window.frameGeometry().height()).arg(window.frameGeometry().x())
-                                .arg(window.frameGeometry().y()).arg(free.width()).arg(free.height())));
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6")
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(free.width())
+                                .arg(free.height())));
         for (const QWidget* part : window.findChildren<QWidget*>()) {
             // A part of no size (the board's spoken notices) shows nothing anywhere.
             if (part->isVisible() && !part->size().isEmpty())
@@ -176,10 +179,14 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("note");
-        QTest::newRow("the same file") << "" << "";
-        QTest::newRow("file gone") << "remove" << "больше нет";
-        QTest::newRow("file changed") << "rewrite" << "изменился после игры";
-        QTest::newRow("a folder now") << "folder" << "больше нет";
+        QTest::newRow("the same file") << ""
+                                       << "";
+        QTest::newRow("file gone") << "remove"
+                                   << "больше нет";
+        QTest::newRow("file changed") << "rewrite"
+                                      << "изменился после игры";
+        QTest::newRow("a folder now") << "folder"
+                                      << "больше нет";
     }
 
     void pictureOfTheGame()

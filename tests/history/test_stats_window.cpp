@@ -1,10 +1,8 @@
-#include "settings/LanguageChoice.h"
-#include "history/StatsWindow.h"
 #include "board/shuffle/ShuffleCode.h"
-
-#include <QLabel>
+#include "history/StatsWindow.h"
 #include "platform/store/DataFolders.h"
 #include "scores/stats/StatsFile.h"
+#include "settings/LanguageChoice.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,13 +11,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QSignalSpy>
+#include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -64,10 +63,7 @@ class TestStatsWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QDir(WindowsFolder()).removeRecursively();
-    }
+    void init() { QDir(WindowsFolder()).removeRecursively(); }
 
     void tableShowsEverySize()
     {
@@ -173,7 +169,8 @@ private slots:
             for (const QString& line : lines) {
                 const int needed = metrics.horizontalAdvance(line) + margins;
                 QVERIFY2(header->sectionSize(column) >= needed,
-                         qPrintable(QStringLiteral("\"%1\": %2 < %3").arg(line).arg(header->sectionSize(column)).arg(needed)));
+                         qPrintable(
+                             QStringLiteral("\"%1\": %2 < %3").arg(line).arg(header->sectionSize(column)).arg(needed)));
             }
         }
         QVERIFY(header->length() <= window.Table->viewport()->width());
@@ -186,7 +183,8 @@ private slots:
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("screenName");
         QTest::addColumn<bool>("roomForTheWholeTable");
-        for (const auto& [language, name] : {std::pair(Language::Russian, "russian"), std::pair(Language::English, "english")}) {
+        for (const auto& [language, name] :
+             {std::pair(Language::Russian, "russian"), std::pair(Language::English, "english")}) {
             QTest::addRow("%s, 1024 x 768", name) << language << QStringLiteral("1024x768") << false;
             QTest::addRow("%s, 1280 x 1024", name) << language << QStringLiteral("1280x1024") << false;
             QTest::addRow("%s, wide", name) << language << QStringLiteral("wide") << true;
@@ -220,8 +218,10 @@ private slots:
             return free.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
         };
         QVERIFY2(free.contains(window.frameGeometry()),
-                 qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(window.frameGeometry().width())
-                                .arg(window.frameGeometry().height()).arg(window.frameGeometry().x())
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())
+                                .arg(window.frameGeometry().x())
                                 .arg(window.frameGeometry().y())));
         const auto* buttons = window.findChild<QDialogButtonBox*>();
         QVERIFY(onScreen(buttons->button(QDialogButtonBox::Close)));
@@ -249,8 +249,8 @@ private slots:
         // Twelve games of 4 × 4 a day apart: 10, 20, ... 120 moves, 100 down to 89 seconds.
         SizeRecord four{12, {}};
         for (int game = 1; game <= 12; ++game)
-            four.games.append(Game(QStringLiteral("2026-03-%1T09:00:00Z").arg(game, 2, 10, QLatin1Char('0')),
-                                   10 * game, 101 - game));
+            four.games.append(
+                Game(QStringLiteral("2026-03-%1T09:00:00Z").arg(game, 2, 10, QLatin1Char('0')), 10 * game, 101 - game));
         StatsWindow window({{4, four}}, 4);
         const QStringList row = Row(window, 4);
         QCOMPARE(row.size(), 12);
@@ -269,8 +269,8 @@ private slots:
             JournalGame game;
             game.id = id;
             game.size = size;
-            game.startMs = QDateTime::fromString(QStringLiteral("2026-03-02T10:00:00"), Qt::ISODate)
-                               .toMSecsSinceEpoch() - id * 60'000;
+            game.startMs = QDateTime::fromString(QStringLiteral("2026-03-02T10:00:00"), Qt::ISODate).toMSecsSinceEpoch()
+                - id * 60'000;
             game.outcome = outcome;
             game.movesCounted = int(id) * 3;
             game.timeMs = id * 61'000;
@@ -298,13 +298,13 @@ private slots:
         window.Tabs->setCurrentIndex(2);
         QCOMPARE(asked, QList<int>{5});
         const QLocale locale;
-        const QString first = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(1, 5, {}, false).startMs),
-                                              QLocale::ShortFormat);
-        const QString second = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(2, 5, {}, false).startMs),
-                                               QLocale::ShortFormat);
-        QCOMPARE(window.GamesText(), first + QStringLiteral("\t3\t1:01\t\tсобрана\t")
-                                         + ShuffleCodeText({5, 42}) + QStringLiteral(", задача дня\n") + second
-                                         + QStringLiteral("\t6\t2:02\tда\tостановлена\t"));
+        const QString first
+            = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(1, 5, {}, false).startMs), QLocale::ShortFormat);
+        const QString second
+            = locale.toString(QDateTime::fromMSecsSinceEpoch(gameOf(2, 5, {}, false).startMs), QLocale::ShortFormat);
+        QCOMPARE(window.GamesText(),
+                 first + QStringLiteral("\t3\t1:01\t\tсобрана\t") + ShuffleCodeText({5, 42})
+                     + QStringLiteral(", задача дня\n") + second + QStringLiteral("\t6\t2:02\tда\tостановлена\t"));
         QVERIFY(window.ReplayButton->isEnabled());
         window.ReplayButton->click();
         window.ReplayRow(1);
@@ -323,7 +323,8 @@ private slots:
         int exports = 0;
         access.exportGames = [&] { ++exports; };
         access.importGames = [] {
-            return std::optional<StatsRecords>(StatsRecords{{8, SizeRecord{1, {Game("2026-02-01T10:00:00Z", 90, 100)}}}});
+            return std::optional<StatsRecords>(
+                StatsRecords{{8, SizeRecord{1, {Game("2026-02-01T10:00:00Z", 90, 100)}}}});
         };
         StatsWindow window(Played(), 5, nullptr, access);
         QVERIFY(!window.Series(ChartQuantity::Moves, 8));

@@ -24,11 +24,10 @@ private slots:
         QTest::newRow("the oldest again, full list")
             << QStringList{"/1.png", "/2.png", "/3.png", "/4.png", "/5.png"} << "/5.png"
             << QStringList{"/5.png", "/1.png", "/2.png", "/3.png", "/4.png"};
-        QTest::newRow("names differing in case are two files") << QStringList{"/p/A.png"} << "/p/a.png"
-                                                               << QStringList{"/p/a.png", "/p/A.png"};
-        QTest::newRow("an overlong stored list is cut")
-            << QStringList{"/1", "/2", "/3", "/4", "/5", "/6", "/7"} << "/3"
-            << QStringList{"/3", "/1", "/2", "/4", "/5"};
+        QTest::newRow("names differing in case are two files")
+            << QStringList{"/p/A.png"} << "/p/a.png" << QStringList{"/p/a.png", "/p/A.png"};
+        QTest::newRow("an overlong stored list is cut") << QStringList{"/1", "/2", "/3", "/4", "/5", "/6", "/7"} << "/3"
+                                                        << QStringList{"/3", "/1", "/2", "/4", "/5"};
     }
 
     void add()
@@ -64,20 +63,18 @@ private slots:
         QTest::addColumn<QStringList>("places");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("none") << QStringList{"", "", "", "", ""} << QStringList()
-                              << QStringList{"", "", "", "", ""};
+        QTest::newRow("none") << QStringList{"", "", "", "", ""} << QStringList() << QStringList{"", "", "", "", ""};
         QTest::newRow("full") << QStringList{"/1", "/2", "/3", "/4", "/5"} << QStringList{"/1", "/2", "/3", "/4", "/5"}
                               << QStringList{"/1", "/2", "/3", "/4", "/5"};
-        QTest::newRow("first place empty") << QStringList{"", "/a", "", "", ""} << QStringList{"/a"}
-                                           << QStringList{"/a", "", "", "", ""};
+        QTest::newRow("first place empty")
+            << QStringList{"", "/a", "", "", ""} << QStringList{"/a"} << QStringList{"/a", "", "", "", ""};
         QTest::newRow("gaps between") << QStringList{"/a", "", "/b", "", "/c"} << QStringList{"/a", "/b", "/c"}
                                       << QStringList{"/a", "/b", "/c", "", ""};
         QTest::newRow("repeats") << QStringList{"/a", "/a", "/b", "/a", "/b"} << QStringList{"/a", "/b"}
                                  << QStringList{"/a", "/b", "", "", ""};
-        QTest::newRow("repeat after a gap") << QStringList{"", "/b", "", "/a", "/b"} << QStringList{"/b", "/a"}
-                                            << QStringList{"/b", "/a", "", "", ""};
-        QTest::newRow("fewer places") << QStringList{"/a"} << QStringList{"/a"}
-                                      << QStringList{"/a", "", "", "", ""};
+        QTest::newRow("repeat after a gap")
+            << QStringList{"", "/b", "", "/a", "/b"} << QStringList{"/b", "/a"} << QStringList{"/b", "/a", "", "", ""};
+        QTest::newRow("fewer places") << QStringList{"/a"} << QStringList{"/a"} << QStringList{"/a", "", "", "", ""};
     }
 
     void places()

@@ -10,7 +10,8 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << QStringLiteral("Unable to write to a.ini") << QStringLiteral("Unable to write to a.ini.");
+        QTest::newRow("letter") << QStringLiteral("Unable to write to a.ini")
+                                << QStringLiteral("Unable to write to a.ini.");
         QTest::newRow("Russian letter") << QStringLiteral("Нет файла") << QStringLiteral("Нет файла.");
         QTest::newRow("slash sorts after the full stop") << QStringLiteral("C:/") << QStringLiteral("C:/.");
         QTest::newRow("full stop") << QStringLiteral("Готово.") << QStringLiteral("Готово.");

@@ -1,7 +1,7 @@
+#include "platform/Language.h"
 #include "platform/help/HelpPages.h"
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
-#include "platform/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,8 +75,10 @@ private slots:
         const QRect free = window->screen()->availableGeometry();
         QVERIFY2(free.height() < 520, "the test's screen is set in its platform's configuration");
         QVERIFY2(free.contains(window->frameGeometry()),
-                 qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(window->frameGeometry().width())
-                                .arg(window->frameGeometry().height()).arg(window->frameGeometry().x())
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(window->frameGeometry().x())
                                 .arg(window->frameGeometry().y())));
     }
 
@@ -182,8 +184,7 @@ private slots:
         QFETCH(bool, showsContents);
         ShowHelpTopic(50);
         RunHelpCommand(macro);
-        QCOMPARE(CurrentHelpWindow()->currentPage(),
-                 showsContents ? HelpContentsUrl() : HelpTopicUrl(50));
+        QCOMPARE(CurrentHelpWindow()->currentPage(), showsContents ? HelpContentsUrl() : HelpTopicUrl(50));
         QCOMPARE(HelpWindowCount(), 1);
     }
 

@@ -8,8 +8,8 @@ namespace {
 
 void Row(const char* name, const char* lcAll, const char* lcMessages, const char* lang, Language language)
 {
-    QTest::newRow(name) << QString::fromLatin1(lcAll) << QString::fromLatin1(lcMessages)
-                        << QString::fromLatin1(lang) << language;
+    QTest::newRow(name) << QString::fromLatin1(lcAll) << QString::fromLatin1(lcMessages) << QString::fromLatin1(lang)
+                        << language;
 }
 
 } // namespace

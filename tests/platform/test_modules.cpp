@@ -36,10 +36,7 @@ class TestModules : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SetModuleFoldersForTests({});
-    }
+    void cleanup() { SetModuleFoldersForTests({}); }
 
     void aModuleLoadsOnceAndStays()
     {
@@ -62,7 +59,8 @@ private slots:
                                       << QStringLiteral("Часть игры, файл {path}, не загружается: ");
         QTest::newRow("another module") << QStringLiteral("pelmora_http") << QByteArray()
                                         << QByteArray("org.example.Pelmora.NoSuchModule/1")
-                                        << QStringLiteral("Файл {path} не подходит к этой версии игры. Переустановите игру.");
+                                        << QStringLiteral(
+                                               "Файл {path} не подходит к этой версии игры. Переустановите игру.");
     }
 
     void aModuleThatCannotServeIsAnError()

@@ -8,14 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstddef>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstddef>
 #include <vector>
 
 using Lines = QList<QByteArray>;
@@ -105,10 +104,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QDir(WindowsFolder()).removeRecursively();
-    }
+    void init() { QDir(WindowsFolder()).removeRecursively(); }
 
     void findValue_data()
     {
@@ -116,25 +112,35 @@ private slots:
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QByteArray>("value");
-        QTest::newRow("blanks round key and value") << QByteArray("banner") << QByteArray("file") << true << QByteArray("b1.gif");
-        QTest::newRow("tabs and double quotes") << QByteArray("BANNER") << QByteArray("URL") << true << QByteArray("http://example.org/a b");
+        QTest::newRow("blanks round key and value")
+            << QByteArray("banner") << QByteArray("file") << true << QByteArray("b1.gif");
+        QTest::newRow("tabs and double quotes")
+            << QByteArray("BANNER") << QByteArray("URL") << true << QByteArray("http://example.org/a b");
         QTest::newRow("single quotes") << QByteArray("banner") << QByteArray("quoted") << true << QByteArray("single");
         QTest::newRow("one quote stays") << QByteArray("banner") << QByteArray("half") << true << QByteArray("\"open");
-        QTest::newRow("different quotes stay") << QByteArray("banner") << QByteArray("mixed") << true << QByteArray("\"it's'");
-        QTest::newRow("inner quotes stay") << QByteArray("banner") << QByteArray("inner") << true << QByteArray("a \"b\" c");
-        QTest::newRow("blanks inside quotes stay") << QByteArray("banner") << QByteArray("spaced") << true << QByteArray("  kept  ");
+        QTest::newRow("different quotes stay")
+            << QByteArray("banner") << QByteArray("mixed") << true << QByteArray("\"it's'");
+        QTest::newRow("inner quotes stay")
+            << QByteArray("banner") << QByteArray("inner") << true << QByteArray("a \"b\" c");
+        QTest::newRow("blanks inside quotes stay")
+            << QByteArray("banner") << QByteArray("spaced") << true << QByteArray("  kept  ");
         QTest::newRow("empty value") << QByteArray("banner") << QByteArray("empty") << true << QByteArray();
         QTest::newRow("blank value") << QByteArray("banner") << QByteArray("blank") << true << QByteArray();
-        QTest::newRow("first equals sign splits") << QByteArray("banner") << QByteArray("equals") << true << QByteArray("a=b");
+        QTest::newRow("first equals sign splits")
+            << QByteArray("banner") << QByteArray("equals") << true << QByteArray("a=b");
         QTest::newRow("comment is no entry") << QByteArray("banner") << QByteArray(";hidden") << false << QByteArray();
-        QTest::newRow("line without equals is no entry") << QByteArray("banner") << QByteArray("noequals") << false << QByteArray();
+        QTest::newRow("line without equals is no entry")
+            << QByteArray("banner") << QByteArray("noequals") << false << QByteArray();
         QTest::newRow("entry before any section") << QByteArray("") << QByteArray("orphan") << false << QByteArray();
         QTest::newRow("missing key") << QByteArray("banner") << QByteArray("none") << false << QByteArray();
         QTest::newRow("missing section") << QByteArray("none") << QByteArray("file") << false << QByteArray();
-        QTest::newRow("first of two sections wins") << QByteArray("banner") << QByteArray("file") << true << QByteArray("b1.gif");
-        QTest::newRow("second section of the name is searched") << QByteArray("banner") << QByteArray("extra") << true << QByteArray("only here");
-        QTest::newRow("Cyrillic names in any case") << QByteArray("\xE4\xE0\xED\xED\xFB\xE5") << QByteArray("\xE4\xE0\xF2\xE0")
-                                                    << true << QByteArray("05.03.2002");
+        QTest::newRow("first of two sections wins")
+            << QByteArray("banner") << QByteArray("file") << true << QByteArray("b1.gif");
+        QTest::newRow("second section of the name is searched")
+            << QByteArray("banner") << QByteArray("extra") << true << QByteArray("only here");
+        QTest::newRow("Cyrillic names in any case")
+            << QByteArray("\xE4\xE0\xED\xED\xFB\xE5") << QByteArray("\xE4\xE0\xF2\xE0") << true
+            << QByteArray("05.03.2002");
     }
 
     void findValue()
@@ -144,7 +150,8 @@ private slots:
         QFETCH(bool, found);
         QFETCH(QByteArray, value);
         for (const QByteArray& lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
-            const std::optional<QByteArray> read = FindProfileValue(ParseProfile(Join(WindowsStyleFile, lineEnd)), section, key);
+            const std::optional<QByteArray> read
+                = FindProfileValue(ParseProfile(Join(WindowsStyleFile, lineEnd)), section, key);
             QCOMPARE(read.has_value(), found);
             if (found)
                 QCOMPARE(*read, value);
@@ -189,17 +196,17 @@ private slots:
             << QByteArray("[a]\r\n  Name\t= old \r\n") << QByteArray("a") << QByteArray("NAME") << QByteArray("new")
             << QByteArray("[a]\r\nName=new\r\n");
         QTest::newRow("new key after the last line of its section")
-            << QByteArray("[a]\r\nx=1\r\n; end of a\r\n\r\n[b]\r\ny=2\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\n; end of a\r\nk=v\r\n\r\n[b]\r\ny=2\r\n");
+            << QByteArray("[a]\r\nx=1\r\n; end of a\r\n\r\n[b]\r\ny=2\r\n") << QByteArray("a") << QByteArray("k")
+            << QByteArray("v") << QByteArray("[a]\r\nx=1\r\n; end of a\r\nk=v\r\n\r\n[b]\r\ny=2\r\n");
         QTest::newRow("new key in an empty section")
             << QByteArray("[a]\r\n\r\n[b]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("[a]\r\nk=v\r\n\r\n[b]\r\n");
         QTest::newRow("new key in the first of two sections")
-            << QByteArray("[a]\r\nx=1\r\n[b]\r\n[a]\r\ny=2\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\nk=v\r\n[b]\r\n[a]\r\ny=2\r\n");
+            << QByteArray("[a]\r\nx=1\r\n[b]\r\n[a]\r\ny=2\r\n") << QByteArray("a") << QByteArray("k")
+            << QByteArray("v") << QByteArray("[a]\r\nx=1\r\nk=v\r\n[b]\r\n[a]\r\ny=2\r\n");
         QTest::newRow("key of the second section replaced there")
-            << QByteArray("[a]\r\nx=1\r\n[b]\r\n[a]\r\ny=2\r\n") << QByteArray("a") << QByteArray("y") << QByteArray("3")
-            << QByteArray("[a]\r\nx=1\r\n[b]\r\n[a]\r\ny=3\r\n");
+            << QByteArray("[a]\r\nx=1\r\n[b]\r\n[a]\r\ny=2\r\n") << QByteArray("a") << QByteArray("y")
+            << QByteArray("3") << QByteArray("[a]\r\nx=1\r\n[b]\r\n[a]\r\ny=3\r\n");
         QTest::newRow("new section at the end after a blank line")
             << QByteArray("[a]\r\nx=1") << QByteArray("b") << QByteArray("k") << QByteArray("v")
             << QByteArray("[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n");
@@ -209,13 +216,13 @@ private slots:
         QTest::newRow("a comment is not the key")
             << QByteArray("[a]\r\n;k=1\r\n") << QByteArray("a") << QByteArray(";k") << QByteArray("2")
             << QByteArray("[a]\r\n;k=1\r\n;k=2\r\n");
-        QTest::newRow("value stored unstripped") << QByteArray() << QByteArray("a") << QByteArray("k") << QByteArray(" \"x\" ")
-                                                 << QByteArray("[a]\r\nk= \"x\" \r\n");
+        QTest::newRow("value stored unstripped") << QByteArray() << QByteArray("a") << QByteArray("k")
+                                                 << QByteArray(" \"x\" ") << QByteArray("[a]\r\nk= \"x\" \r\n");
         QTest::newRow("line breaks cannot enter the file")
             << QByteArray() << QByteArray("a\r\n[evil]") << QByteArray("k\nx") << QByteArray("one\r\n[b]\r\nz=2")
             << QByteArray("[a]\r\nk=one\r\n");
-        QTest::newRow("value cut at NUL") << QByteArray() << QByteArray("a") << QByteArray("k") << QByteArray("ab\0cd", 5)
-                                          << QByteArray("[a]\r\nk=ab\r\n");
+        QTest::newRow("value cut at NUL") << QByteArray() << QByteArray("a") << QByteArray("k")
+                                          << QByteArray("ab\0cd", 5) << QByteArray("[a]\r\nk=ab\r\n");
     }
 
     void setValue()

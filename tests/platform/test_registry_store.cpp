@@ -23,9 +23,8 @@ QStringList Describe(const RegistryStore& store)
     for (const RegistryKey& key : store.keys()) {
         lines << QStringLiteral("[%1]").arg(key.path());
         for (const RegistryValue& v : key.values()) {
-            lines << (v.type == RegistryValueType::Dword
-                          ? QStringLiteral("%1 = dword %2").arg(v.name).arg(v.number)
-                          : QStringLiteral("%1 = text %2").arg(v.name, v.text));
+            lines << (v.type == RegistryValueType::Dword ? QStringLiteral("%1 = dword %2").arg(v.name).arg(v.number)
+                                                         : QStringLiteral("%1 = text %2").arg(v.name, v.text));
         }
     }
     return lines;
@@ -97,9 +96,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
         const QString section = QStringLiteral("[SoftWare\\Tandrel\\Pelmora]");
-        QTest::newRow("CRLF lines and byte order mark")
-            << QByteArray("\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n\"a\"=\"1\"\r\n")
-            << QStringList{section, QStringLiteral("a = text 1")};
+        QTest::newRow("CRLF lines and byte order mark") << QByteArray(
+            "\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\r\n\"a\"=\"1\"\r\n")
+                                                        << QStringList{section, QStringLiteral("a = text 1")};
         QTest::newRow("no line break at the end")
             << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\n\"a\"=dword:1")
             << QStringList{section, QStringLiteral("a = dword 1")};
@@ -114,8 +113,9 @@ private slots:
         QTest::newRow("root key with a default value")
             << QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"\"=\"root default\"\n")
             << QStringList{QStringLiteral("[]"), QStringLiteral(" = text root default")};
-        QTest::newRow("UTF-8 names") << QString::fromUtf8("REGEDIT4\n[HKEY_CURRENT_USER\\Ключ]\n\"Имя\"=\"Значение\"\n").toUtf8()
-                                     << QStringList{QStringLiteral("[Ключ]"), QStringLiteral("Имя = text Значение")};
+        QTest::newRow("UTF-8 names")
+            << QString::fromUtf8("REGEDIT4\n[HKEY_CURRENT_USER\\Ключ]\n\"Имя\"=\"Значение\"\n").toUtf8()
+            << QStringList{QStringLiteral("[Ключ]"), QStringLiteral("Имя = text Значение")};
     }
 
     void parseAccepts()
@@ -135,10 +135,10 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << 1 << QStringLiteral("the first line is not REGEDIT4");
         QTest::newRow("other format") << QByteArray("Windows Registry Editor Version 5.00\n") << 1
                                       << QStringLiteral("the first line is not REGEDIT4");
-        QTest::newRow("cut before the first line ends") << QByteArray("REGED") << 1
-                                                        << QStringLiteral("the first line is not REGEDIT4");
-        QTest::newRow("value before a key") << QByteArray("REGEDIT4\n\"a\"=\"1\"\n") << 2
-                                            << QStringLiteral("a value before any key header");
+        QTest::newRow("cut before the first line ends")
+            << QByteArray("REGED") << 1 << QStringLiteral("the first line is not REGEDIT4");
+        QTest::newRow("value before a key")
+            << QByteArray("REGEDIT4\n\"a\"=\"1\"\n") << 2 << QStringLiteral("a value before any key header");
         QTest::newRow("header without bracket") << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\SoftWare\n") << 2
                                                 << QStringLiteral("a key header without its closing bracket");
         QTest::newRow("other root") << QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n") << 2
@@ -149,35 +149,35 @@ private slots:
                                         << QStringLiteral("an empty key name in the path");
         QTest::newRow("key deletion") << QByteArray("REGEDIT4\n[-HKEY_CURRENT_USER\\SoftWare]\n") << 2
                                       << QStringLiteral("a key deletion, which a stored file does not hold");
-        QTest::newRow("text cut short") << head + "\"a\"=\"1\"\n\"b\"=\"2\n" << 5
-                                        << QStringLiteral("a quoted text without its closing quote");
-        QTest::newRow("name cut short") << head + "\"a=\"1\n" << 4
-                                        << QStringLiteral("a value name without \"=\" after it");
-        QTest::newRow("backslash at the end") << head + "\"a\"=\"c:\\\"\n" << 4
-                                              << QStringLiteral("a quoted text without its closing quote");
-        QTest::newRow("unknown escape") << head + "\"a\"=\"c:\\temp\"\n" << 4
-                                        << QStringLiteral("an unknown escape \\t in a quoted text");
-        QTest::newRow("no equals sign") << head + "\"a\" \"1\"\n" << 4
-                                        << QStringLiteral("a value name without \"=\" after it");
-        QTest::newRow("dword too long") << head + "\"a\"=dword:000000001\n" << 4
-                                        << QStringLiteral("a dword value needs 1 to 8 hex digits");
-        QTest::newRow("dword not hex") << head + "\"a\"=dword:xyz\n" << 4
-                                       << QStringLiteral("a dword value needs 1 to 8 hex digits");
-        QTest::newRow("dword with sign") << head + "\"a\"=dword:-1\n" << 4
-                                         << QStringLiteral("a dword value needs 1 to 8 hex digits");
-        QTest::newRow("binary value") << head + "\"a\"=hex:01,02\n" << 4
-                                      << QStringLiteral("a value type other than text and dword");
-        QTest::newRow("value deletion") << head + "\"a\"=-\n" << 4
-                                        << QStringLiteral("a value that is neither a quoted text nor a dword");
+        QTest::newRow("text cut short") << head + "\"a\"=\"1\"\n\"b\"=\"2\n"
+                                        << 5 << QStringLiteral("a quoted text without its closing quote");
+        QTest::newRow("name cut short") << head + "\"a=\"1\n"
+                                        << 4 << QStringLiteral("a value name without \"=\" after it");
+        QTest::newRow("backslash at the end") << head + "\"a\"=\"c:\\\"\n"
+                                              << 4 << QStringLiteral("a quoted text without its closing quote");
+        QTest::newRow("unknown escape") << head + "\"a\"=\"c:\\temp\"\n"
+                                        << 4 << QStringLiteral("an unknown escape \\t in a quoted text");
+        QTest::newRow("no equals sign") << head + "\"a\" \"1\"\n"
+                                        << 4 << QStringLiteral("a value name without \"=\" after it");
+        QTest::newRow("dword too long") << head + "\"a\"=dword:000000001\n"
+                                        << 4 << QStringLiteral("a dword value needs 1 to 8 hex digits");
+        QTest::newRow("dword not hex") << head + "\"a\"=dword:xyz\n"
+                                       << 4 << QStringLiteral("a dword value needs 1 to 8 hex digits");
+        QTest::newRow("dword with sign") << head + "\"a\"=dword:-1\n"
+                                         << 4 << QStringLiteral("a dword value needs 1 to 8 hex digits");
+        QTest::newRow("binary value") << head + "\"a\"=hex:01,02\n"
+                                      << 4 << QStringLiteral("a value type other than text and dword");
+        QTest::newRow("value deletion") << head + "\"a\"=-\n"
+                                        << 4 << QStringLiteral("a value that is neither a quoted text nor a dword");
         QTest::newRow("more after the text") << head + "\"a\"=\"1\"x\n" << 4 << QStringLiteral("more after the value");
-        QTest::newRow("more after the dword") << head + "\"a\"=dword:1 2\n" << 4
-                                              << QStringLiteral("more after the value");
-        QTest::newRow("stray line") << head + "a=1\n" << 4
-                                    << QStringLiteral("a line that is neither a key header nor a value");
-        QTest::newRow("not UTF-8") << head + "\"a\"=\"\xC8\xE2\xE0\xED\"\n" << 4
-                                   << QStringLiteral("bytes that are not UTF-8 text");
-        QTest::newRow("UTF-8 cut inside a character") << head + "\"a\"=\"\xD0" << 4
-                                                      << QStringLiteral("bytes that are not UTF-8 text");
+        QTest::newRow("more after the dword") << head + "\"a\"=dword:1 2\n"
+                                              << 4 << QStringLiteral("more after the value");
+        QTest::newRow("stray line") << head + "a=1\n"
+                                    << 4 << QStringLiteral("a line that is neither a key header nor a value");
+        QTest::newRow("not UTF-8") << head + "\"a\"=\"\xC8\xE2\xE0\xED\"\n"
+                                   << 4 << QStringLiteral("bytes that are not UTF-8 text");
+        QTest::newRow("UTF-8 cut inside a character")
+            << head + "\"a\"=\"\xD0" << 4 << QStringLiteral("bytes that are not UTF-8 text");
     }
 
     void damaged()
@@ -189,9 +189,10 @@ private slots:
             ParseRegistryStore(bytes, QStringLiteral("/home/u/.config/Tandrel/registry.reg"));
             QFAIL("a damaged file was read");
         } catch (const AppError& error) {
-            QCOMPARE(error.message(), QStringLiteral("The file /home/u/.config/Tandrel/registry.reg is damaged at line %1: %2")
-                                          .arg(line)
-                                          .arg(what));
+            QCOMPARE(error.message(),
+                     QStringLiteral("The file /home/u/.config/Tandrel/registry.reg is damaged at line %1: %2")
+                         .arg(line)
+                         .arg(what));
         }
     }
 
@@ -212,10 +213,9 @@ private slots:
         QCOMPARE(store.createKey(QStringLiteral("SOFTWARE\\TANDREL\\PELMORA")), &store.keys()[0]);
         store.createKey(QStringLiteral("software\\tandrel"));
         store.createKey(QStringLiteral("software\\TANDREL\\Other"));
-        QCOMPARE(Describe(store), (QStringList{QStringLiteral("[SoftWare\\Tandrel\\Pelmora]"),
-                                               QStringLiteral("Уровень = text 5"),
-                                               QStringLiteral("[SoftWare\\Tandrel]"),
-                                               QStringLiteral("[SoftWare\\Tandrel\\Other]")}));
+        QCOMPARE(Describe(store),
+                 (QStringList{QStringLiteral("[SoftWare\\Tandrel\\Pelmora]"), QStringLiteral("Уровень = text 5"),
+                              QStringLiteral("[SoftWare\\Tandrel]"), QStringLiteral("[SoftWare\\Tandrel\\Other]")}));
 
         // Cyrillic names match without case too; a rewrite keeps the name and
         // takes the new type.
@@ -241,8 +241,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("SoftWare\\Tandrel") << QStringLiteral("SoftWare\\Tandrel");
-        QTest::newRow("outer and doubled backslashes") << QStringLiteral("\\SoftWare\\\\Tandrel\\")
-                                                       << QStringLiteral("SoftWare\\Tandrel");
+        QTest::newRow("outer and doubled backslashes")
+            << QStringLiteral("\\SoftWare\\\\Tandrel\\") << QStringLiteral("SoftWare\\Tandrel");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("only backslashes") << QStringLiteral("\\\\") << QString();
     }
@@ -262,8 +262,8 @@ private slots:
         QTest::newRow("full entry") << QByteArray("Иван Петров,Комната 5,555-12,555-13,other") << QByteArray("ivan")
                                     << QStringLiteral("Иван Петров");
         QTest::newRow("name only") << QByteArray("Ann Lee") << QByteArray("ann") << QStringLiteral("Ann Lee");
-        QTest::newRow("blanks round the name") << QByteArray("  Ann Lee ,x") << QByteArray("ann")
-                                               << QStringLiteral("Ann Lee");
+        QTest::newRow("blanks round the name")
+            << QByteArray("  Ann Lee ,x") << QByteArray("ann") << QStringLiteral("Ann Lee");
         QTest::newRow("empty GECOS") << QByteArray() << QByteArray("ann") << QStringLiteral("ann");
         QTest::newRow("empty first field") << QByteArray(",,,") << QByteArray("ann") << QStringLiteral("ann");
         QTest::newRow("blank first field") << QByteArray("  ,Room 5") << QByteArray("ann") << QStringLiteral("ann");

@@ -19,8 +19,8 @@ QList<ResultPlace> TenStored()
 {
     QList<ResultPlace> places;
     for (int place = 0; place < 10; ++place)
-        places.append(Stored(QByteArray::number(10 * (place + 1)).rightJustified(6, '0'),
-                             "p" + QByteArray::number(place)));
+        places.append(
+            Stored(QByteArray::number(10 * (place + 1)).rightJustified(6, '0'), "p" + QByteArray::number(place)));
     return places;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/AppError.h"
 #include "scores/journal/Journal.h"
-#include "scores/stats/StatsFile.h"
 #include "scores/journal/StatsMoveIn.h"
+#include "scores/stats/StatsFile.h"
 #include "tests/scores/RecordedGames.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
@@ -284,8 +284,7 @@ private slots:
             games.back().id = journal->AddGame(games.back());
         }
         // The game that ended last, which the last replay shows.
-        RunOn(Path(), QStringLiteral("UPDATE games SET ") + damage
-                          + QStringLiteral(" WHERE id = %1").arg(games[2].id));
+        RunOn(Path(), QStringLiteral("UPDATE games SET ") + damage + QStringLiteral(" WHERE id = %1").arg(games[2].id));
 
         QCOMPARE(journal->AllGames(), games.first(2));
         QCOMPARE(journal->DamagedGamesSkipped(), 1);
@@ -403,9 +402,8 @@ private slots:
         const JournalGame game = SolvedRecordedGame(4, 6, 3, 100);
         const std::int64_t id = journal->AddGame(AtStart(game));
         QVERIFY(id > 0);
-        auto write = [&](std::int64_t row) {
-            return finish ? journal->FinishGame(row, game) : journal->SaveMoves(row, game);
-        };
+        auto write
+            = [&](std::int64_t row) { return finish ? journal->FinishGame(row, game) : journal->SaveMoves(row, game); };
         QVERIFY(!write(id + 1));
         QVERIFY(!journal->RefusalPasses());
         QCOMPARE(told.size(), 1);

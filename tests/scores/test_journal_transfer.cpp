@@ -253,15 +253,17 @@ private slots:
         for (const int tile : games[0].startBoard)
             board.append(QString::number(tile));
         QCOMPARE(fields[6], board.join(QLatin1Char(' ')));
-        QCOMPARE(fields.mid(7, 4), (QStringList{"solved", QString::number(games[0].movesCounted),
-                                                QString::number(games[0].timeMs), "0"}));
+        QCOMPARE(
+            fields.mid(7, 4),
+            (QStringList{"solved", QString::number(games[0].movesCounted), QString::number(games[0].timeMs), "0"}));
         const QStringList moves = fields[11].split(QStringLiteral("; "));
         QCOMPARE(moves.size(), games[0].moves.size());
         const Move& second = games[0].moves[1].move;
-        QCOMPARE(moves[1], QStringLiteral("2000 %1 %2 %3 key")
-                               .arg(QStringList{"up", "down", "left", "right"}[second.kind])
-                               .arg(second.line)
-                               .arg(second.cells));
+        QCOMPARE(moves[1],
+                 QStringLiteral("2000 %1 %2 %3 key")
+                     .arg(QStringList{"up", "down", "left", "right"}[second.kind])
+                     .arg(second.line)
+                     .arg(second.cells));
         QVERIFY(lines[3].contains(QStringLiteral(",\"/home/игрок/Рисунки/кот, \"\"рыжий\"\".png\",")
                                   + QStringLiteral("ab").repeated(32) + QLatin1Char(',')));
         QVERIFY(lines[4].contains(QStringLiteral(",9,,,,,solved,300,45000,0,")));
@@ -290,8 +292,8 @@ private slots:
         const QByteArray good = JournalToJson(SampleGames());
         QTest::newRow("truncated") << good.first(good.size() / 2) << "Это не журнал игр";
         QTest::newRow("not a journal") << QByteArray("{\"games\": []}") << "Это не журнал игр";
-        QTest::newRow("unknown version")
-            << QByteArray(good).replace("\"version\": 2", "\"version\": 7") << "Версия журнала 7 не поддерживается";
+        QTest::newRow("unknown version") << QByteArray(good).replace("\"version\": 2", "\"version\": 7")
+                                         << "Версия журнала 7 не поддерживается";
         QTest::newRow("seed beyond 35 bits")
             << WithFirstGame([](QJsonObject& game) { game["shuffleSeed"] = double(1LL << 35); }) << "shuffleSeed";
         QTest::newRow("puzzle day that is no date")
@@ -316,20 +318,19 @@ private slots:
             moves[0] = move;
             game["moves"] = moves;
         }) << "ход 1 не подходит к доске 6×6";
-        QTest::newRow("unknown outcome")
-            << WithFirstGame([](QJsonObject& game) { game["outcome"] = "won"; }) << "«outcome»";
+        QTest::newRow("unknown outcome") << WithFirstGame([](QJsonObject& game) { game["outcome"] = "won"; })
+                                         << "«outcome»";
         QTest::newRow("a line turned whole")
             << WithFirstMove([](QJsonObject& move) { move["cells"] = 6; }) << "ход 1 не подходит к доске 6×6";
         QTest::newRow("a shift of 6001 cells, one more than whole turns")
-            << WithFirstMove([](QJsonObject& move) { move["cells"] = 6001; })
-            << "ход 1 не подходит к доске 6×6";
+            << WithFirstMove([](QJsonObject& move) { move["cells"] = 6001; }) << "ход 1 не подходит к доске 6×6";
         QTest::newRow("begun the day after tomorrow")
             << WithFirstGame([](QJsonObject& game) { game["startMs"] = double(Now + 2 * 24 * 3600 * 1000); })
             << "«startMs»";
         QTest::newRow("begun at 1e300") << WithFirstGame([](QJsonObject& game) { game["startMs"] = 1e300; })
-                                         << "(начата ?)";
-        QTest::newRow("start told in UTC") << WithFirstGame([](QJsonObject& game) { game["outcome"] = "won"; })
-                                           << "(начата 06.12.2025 05:48:20 UTC)";
+                                        << "(начата ?)";
+        QTest::newRow("start told in UTC")
+            << WithFirstGame([](QJsonObject& game) { game["outcome"] = "won"; }) << "(начата 06.12.2025 05:48:20 UTC)";
         QTest::newRow("solved without an end")
             << WithDailyGame([](QJsonObject& game) { game["endMs"] = QJsonValue(); }) << "время конца игры";
         QTest::newRow("open with an end")
@@ -378,9 +379,9 @@ private slots:
         QTest::addColumn<qint64>("lastMs");
         QList<int> rowShifted = SolvedBoard(3);
         std::rotate(rowShifted.begin() + 3, rowShifted.begin() + 4, rowShifted.begin() + 6);
-        QTest::newRow("solved by one cell back") << 3 << rowShifted
-                                                 << QList<TimedMove>{{2500, {RowRight, 1, 1}, MoveSource::Press}}
-                                                 << true << qint64(1) << qint64(2500) << qint64(2500);
+        QTest::newRow("solved by one cell back")
+            << 3 << rowShifted << QList<TimedMove>{{2500, {RowRight, 1, 1}, MoveSource::Press}} << true << qint64(1)
+            << qint64(2500) << qint64(2500);
         QTest::newRow("two cells one way, the same as one the other")
             << 3 << rowShifted
             << QList<TimedMove>{{1000, {RowLeft, 1, 2}, MoveSource::Drag}, {4000, {ColumnUp, 0, 1}, MoveSource::Key}}
@@ -418,10 +419,9 @@ private slots:
         QTest::newRow("a shift of 2^31 - 1 cells")
             << GameOnBoard(3, SolvedBoard(3), {{1000, {RowLeft, 0, INT32_MAX}, MoveSource::Drag}})
             << "ход 1 не подходит";
-        QTest::newRow("times going back")
-            << GameOnBoard(3, SolvedBoard(3),
-                           {{5000, {RowLeft, 0, 1}, MoveSource::Key}, {4000, {RowLeft, 0, 1}, MoveSource::Key}})
-            << "ход 2 сделан раньше";
+        QTest::newRow("times going back") << GameOnBoard(
+            3, SolvedBoard(3), {{5000, {RowLeft, 0, 1}, MoveSource::Key}, {4000, {RowLeft, 0, 1}, MoveSource::Key}})
+                                          << "ход 2 сделан раньше";
     }
 
     void replayRefusesGamesItCannotProve()
@@ -444,8 +444,8 @@ private slots:
         QTest::addColumn<QString>("text");
         JournalGame game = SolvedRecordedGame(3, 5, 3, 1'765'000'200'000);
         game.pictureNumber.reset();
-        for (const QString& path : {QStringLiteral("=1+2"), QStringLiteral("+1"), QStringLiteral("-1"),
-                                    QStringLiteral("@SUM(A1)")}) {
+        for (const QString& path :
+             {QStringLiteral("=1+2"), QStringLiteral("+1"), QStringLiteral("-1"), QStringLiteral("@SUM(A1)")}) {
             game.picturePath = path;
             QTest::newRow(qPrintable(QStringLiteral("path ") + path)) << game << 4 << QLatin1Char('\'') + path;
         }

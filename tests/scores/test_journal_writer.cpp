@@ -154,8 +154,8 @@ private slots:
                 QCOMPARE(told.size(), 1);
                 const QString& message = told[0];
                 QVERIFY2(message.contains(QDir::toNativeSeparators(Path())), qPrintable(message));
-                QVERIFY2(message.contains(QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startMs),
-                                                             QLocale::ShortFormat)),
+                QVERIFY2(message.contains(
+                             QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startMs), QLocale::ShortFormat)),
                          qPrintable(message));
             }
         }
@@ -181,8 +181,7 @@ private slots:
             JournalWriter writer(Path(), StatsPath());
             writer.GameStarted(game);
         }
-        QCOMPARE(Kept().front().pictureSha256,
-                 QCryptographicHash::hash("picture bytes", QCryptographicHash::Sha256));
+        QCOMPARE(Kept().front().pictureSha256, QCryptographicHash::hash("picture bytes", QCryptographicHash::Sha256));
     }
 
     void movesTheStatisticsFileIn()

@@ -1,6 +1,5 @@
-#include "endgame/master.h"
-
 #include "controls/GradBtn.h"
+#include "endgame/master.h"
 #include "platform/AppError.h"
 #include "scores/best/ResultsFile.h"
 #include "scores/best/ResultsLocation.h"
@@ -91,8 +90,9 @@ private slots:
     void firstResultOfASize()
     {
         QString heading;
-        const QList<Row> shown = Show({FileName, QStringLiteral("5"), QStringLiteral("Аня"), QStringLiteral("25"),
-                                       QStringLiteral("5 X 5")}, &heading);
+        const QList<Row> shown = Show(
+            {FileName, QStringLiteral("5"), QStringLiteral("Аня"), QStringLiteral("25"), QStringLiteral("5 X 5")},
+            &heading);
         QCOMPARE(heading, QStringLiteral("5 X 5"));
         QCOMPARE(shown.size(), 10);
         QCOMPARE(shown[0], (Row{QStringLiteral("000025"), QStringLiteral("Аня"), Today()}));
@@ -125,8 +125,8 @@ private slots:
         QFETCH(int, place);
         StoreTen("7");
         const QList<ResultPlace> before = StoredPlaces("7");
-        const QList<Row> shown = Show({FileName, QStringLiteral("7"), QStringLiteral("Вова"), moves,
-                                       QStringLiteral("7 X 7")});
+        const QList<Row> shown
+            = Show({FileName, QStringLiteral("7"), QStringLiteral("Вова"), moves, QStringLiteral("7 X 7")});
         QCOMPARE(shown.size(), 10);
         const QList<ResultPlace> after = StoredPlaces("7");
         if (place < 0) {
@@ -159,8 +159,8 @@ private slots:
         ScriptedDialogs dialogs;
         bool thrown = false;
         try {
-            ShowBestResults({FileName, QStringLiteral("3"), QStringLiteral("Ann"), QStringLiteral("9"),
-                             QStringLiteral("3 X 3")});
+            ShowBestResults(
+                {FileName, QStringLiteral("3"), QStringLiteral("Ann"), QStringLiteral("9"), QStringLiteral("3 X 3")});
         } catch (const AppError& error) {
             thrown = true;
             QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + BestResultsPath(FileName));
@@ -184,9 +184,9 @@ private slots:
         QCOMPARE(dialog.ListView1->headerItem()->text(1), QStringLiteral("Игрок"));
 
         const QImage image = dialog.grab().toImage();
-        QCOMPARE(image.pixelColor(5, 100), QColor(128, 0, 0));            // maroon panel
-        QCOMPARE(image.pixelColor(15 + 202, 250 + 1), QColor(255, 0, 0));  // button centre
-        QCOMPARE(image.pixelColor(15, 250 + 1), QColor(128, 0, 0));        // button edge
+        QCOMPARE(image.pixelColor(5, 100), QColor(128, 0, 0));               // maroon panel
+        QCOMPARE(image.pixelColor(15 + 202, 250 + 1), QColor(255, 0, 0));    // button centre
+        QCOMPARE(image.pixelColor(15, 250 + 1), QColor(128, 0, 0));          // button edge
         QCOMPARE(image.pixelColor(14 + 200, 23 + 200), QColor(255, 255, 0)); // yellow table
         bool lime = false;
         for (int x = 150; x < 280 && !lime; ++x)

@@ -67,20 +67,20 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("date");
         QTest::addColumn<QByteArray>("record");
-        QTest::newRow("filled place")
-            << QByteArray("000025") << QByteArray("Bob") << QByteArray("05.03.2002")
-            << QByteArray("000025 Bob                       05.03.2002");
+        QTest::newRow("filled place") << QByteArray("000025") << QByteArray("Bob") << QByteArray("05.03.2002")
+                                      << QByteArray("000025 Bob                       05.03.2002");
         QTest::newRow("empty place") << QByteArray("999999") << QByteArray() << QByteArray()
                                      << QByteArray("999999 ") + QByteArray(25, ' ') + ' ';
         QTest::newRow("name read back keeps its blanks")
             << QByteArray("000100") << PadRight("Bob", 25, ' ') << QByteArray("01.01.2001")
             << Record("000100", "Bob", "01.01.2001");
-        QTest::newRow("Cyrillic name") << QByteArray("000007") << QByteArray("\xCF\xB8\xF2\xF0") << QByteArray("31.12.1999")
+        QTest::newRow("Cyrillic name") << QByteArray("000007") << QByteArray("\xCF\xB8\xF2\xF0")
+                                       << QByteArray("31.12.1999")
                                        << Record("000007", "\xCF\xB8\xF2\xF0", "31.12.1999");
-        QTest::newRow("short points are filled") << QByteArray("25") << QByteArray("a") << QByteArray("05.03.2002")
-                                                 << Record("000025", "a", "05.03.2002");
-        QTest::newRow("blanks round points") << QByteArray(" 42 ") << QByteArray("a") << QByteArray()
-                                             << Record("000042", "a", "");
+        QTest::newRow("short points are filled")
+            << QByteArray("25") << QByteArray("a") << QByteArray("05.03.2002") << Record("000025", "a", "05.03.2002");
+        QTest::newRow("blanks round points")
+            << QByteArray(" 42 ") << QByteArray("a") << QByteArray() << Record("000042", "a", "");
         QTest::newRow("no points") << QByteArray() << QByteArray() << QByteArray() << Record("999999", "", "");
         QTest::newRow("zero points") << QByteArray("000000") << QByteArray("a") << QByteArray("05.03.2002")
                                      << Record("999999", "a", "05.03.2002");
@@ -92,11 +92,17 @@ private slots:
                                         << Record("999999", "a", "");
         QTest::newRow("negative points") << QByteArray("-5") << QByteArray("a") << QByteArray()
                                          << Record("999999", "a", "");
-        QTest::newRow("long name is cut") << QByteArray("000001") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123")
-                                          << QByteArray("05.03.2002") << Record("000001", "ABCDEFGHIJKLMNOPQRSTUVWXY", "05.03.2002");
-        QTest::newRow("bytes that would scramble to line ends")
-            << QByteArray("000001") << QByteArray("a\x1C" "b\x11" "c\x16" "d") << QByteArray("05\x1C" "03.2002")
-            << Record("000001", "a?b?c?d", "05?03.2002");
+        QTest::newRow("long name is cut")
+            << QByteArray("000001") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123") << QByteArray("05.03.2002")
+            << Record("000001", "ABCDEFGHIJKLMNOPQRSTUVWXY", "05.03.2002");
+        QTest::newRow("bytes that would scramble to line ends") << QByteArray("000001")
+                                                                << QByteArray("a\x1C"
+                                                                              "b\x11"
+                                                                              "c\x16"
+                                                                              "d")
+                                                                << QByteArray("05\x1C"
+                                                                              "03.2002")
+                                                                << Record("000001", "a?b?c?d", "05?03.2002");
         QTest::newRow("long date is cut") << QByteArray("000001") << QByteArray("a") << QByteArray("05.03.2002 12:00")
                                           << Record("000001", "a", "05.03.2002");
     }
@@ -116,12 +122,14 @@ private slots:
         QTest::addColumn<ResultPlace>("place");
         const QByteArray name = PadRight("Bob", 25, ' ');
         QTest::newRow("missing place") << QByteArray() << ResultPlace{};
-        QTest::newRow("filled place") << Record("000025", "Bob", "05.03.2002") << ResultPlace{"000025", name, "05.03.2002"};
+        QTest::newRow("filled place") << Record("000025", "Bob", "05.03.2002")
+                                      << ResultPlace{"000025", name, "05.03.2002"};
         QTest::newRow("empty place") << Record("999999", "", "") << ResultPlace{"999999", QByteArray(25, ' '), ""};
         QTest::newRow("points only") << QByteArray("0000") << ResultPlace{"0000", "", ""};
         QTest::newRow("part of the name") << QByteArray("000025 Bo") << ResultPlace{"000025", "Bo", ""};
         QTest::newRow("part of the date") << Record("000025", "Bob", "05.03") << ResultPlace{"000025", name, "05.03"};
-        QTest::newRow("longer record") << Record("000025", "Bob", "05.03.2002xyz") << ResultPlace{"000025", name, "05.03.2002"};
+        QTest::newRow("longer record") << Record("000025", "Bob", "05.03.2002xyz")
+                                       << ResultPlace{"000025", name, "05.03.2002"};
     }
 
     void decode()

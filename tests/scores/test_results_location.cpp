@@ -22,17 +22,28 @@ private slots:
         QTest::addColumn<QString>("inDataFolder");
         QTest::addColumn<bool>("programFolderWritable");
         QTest::addColumn<bool>("chosenBesideProgram");
-        QTest::newRow("portable, first game") << "" << "" << true << true;
-        QTest::newRow("installed, first game") << "" << "" << false << false;
-        QTest::newRow("portable, file kept") << "rw" << "" << true << true;
-        QTest::newRow("read-only file beside the program") << "ro" << "" << true << true;
-        QTest::newRow("read-only file, read-only folder") << "ro" << "" << false << true;
-        QTest::newRow("old file in an installed folder") << "rw" << "" << false << true;
-        QTest::newRow("files in both places") << "rw" << "rw" << true << true;
-        QTest::newRow("read-only beside, writable in data") << "ro" << "rw" << true << true;
-        QTest::newRow("installed, file in data") << "" << "rw" << false << false;
-        QTest::newRow("file in data, folder now writable") << "" << "rw" << true << false;
-        QTest::newRow("read-only file in data") << "" << "ro" << true << false;
+        QTest::newRow("portable, first game") << ""
+                                              << "" << true << true;
+        QTest::newRow("installed, first game") << ""
+                                               << "" << false << false;
+        QTest::newRow("portable, file kept") << "rw"
+                                             << "" << true << true;
+        QTest::newRow("read-only file beside the program") << "ro"
+                                                           << "" << true << true;
+        QTest::newRow("read-only file, read-only folder") << "ro"
+                                                          << "" << false << true;
+        QTest::newRow("old file in an installed folder") << "rw"
+                                                         << "" << false << true;
+        QTest::newRow("files in both places") << "rw"
+                                              << "rw" << true << true;
+        QTest::newRow("read-only beside, writable in data") << "ro"
+                                                            << "rw" << true << true;
+        QTest::newRow("installed, file in data") << ""
+                                                 << "rw" << false << false;
+        QTest::newRow("file in data, folder now writable") << ""
+                                                           << "rw" << true << false;
+        QTest::newRow("read-only file in data") << ""
+                                                << "ro" << true << false;
     }
 
     void chooseFolder()

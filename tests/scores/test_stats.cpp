@@ -1,10 +1,10 @@
 #include "board/shuffle/DailyPuzzle.h"
+#include "platform/AppError.h"
 #include "scores/stats/GameStats.h"
 #include "scores/stats/StatsFile.h"
 #include "tests/support/OldStatsFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/util/RefusedWrites.h"
-#include "platform/AppError.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -93,8 +93,7 @@ private slots:
         QTest::newRow("never played") << SizeRecord{} << 0;
         QTest::newRow("started, never solved") << SizeRecord{3, {}} << 0;
         QTest::newRow("solved only with hints")
-            << SizeRecord{2, {Game("2026-03-01T09:00:00Z", 8, 9, true), Game("2026-03-02T09:00:00Z", 7, 6, true)}}
-            << 2;
+            << SizeRecord{2, {Game("2026-03-01T09:00:00Z", 8, 9, true), Game("2026-03-02T09:00:00Z", 7, 6, true)}} << 2;
     }
 
     void summaryWithoutCountedGames()
@@ -192,8 +191,9 @@ private slots:
         QFETCH(SizeRecord, record);
         const SizeSummary summary = Summarize(4, record);
         QTEST(summary.solved, "solved");
-        QCOMPARE(summary.solvedWithHint, int(std::count_if(record.games.begin(), record.games.end(),
-                                                           [](const SolvedGame& game) { return game.hint; })));
+        QCOMPARE(summary.solvedWithHint,
+                 int(std::count_if(record.games.begin(), record.games.end(),
+                                   [](const SolvedGame& game) { return game.hint; })));
         QTEST(summary.bestMoves, "bestMoves");
         QTEST(summary.averageSeconds, "averageSeconds");
         QTEST(int(ChartPoints(record, ChartQuantity::Seconds).size()), "chartPoints");
@@ -215,17 +215,15 @@ private slots:
             << QList<SolvedPuzzle>{Puzzle(before, "2026-03-15T10:00:00Z"), Puzzle(yesterday, "2026-03-17T00:01:00Z"),
                                    Puzzle(today, "2026-03-17T09:00:00Z")}
             << 1;
-        QTest::newRow("thirty old puzzles played today")
-            << [&today] {
-                   QList<SolvedPuzzle> solved;
-                   for (int back = 1; back <= 30; ++back)
-                       solved.append(Puzzle(today.addDays(-back), "2026-03-17T09:00:00Z"));
-                   return solved;
-               }()
-            << 0;
-        QTest::newRow("one day solved twice") << QList<SolvedPuzzle>{Puzzle(yesterday, "2026-03-16T10:00:00Z"),
-                                                                     Puzzle(yesterday, "2026-03-16T11:00:00Z")}
-                                              << 1;
+        QTest::newRow("thirty old puzzles played today") << [&today] {
+            QList<SolvedPuzzle> solved;
+            for (int back = 1; back <= 30; ++back)
+                solved.append(Puzzle(today.addDays(-back), "2026-03-17T09:00:00Z"));
+            return solved;
+        }() << 0;
+        QTest::newRow("one day solved twice")
+            << QList<SolvedPuzzle>{Puzzle(yesterday, "2026-03-16T10:00:00Z"), Puzzle(yesterday, "2026-03-16T11:00:00Z")}
+            << 1;
     }
 
     void streakCountsADayOnlyWhenSolvedOnIt()
@@ -269,13 +267,14 @@ private slots:
         QCOMPARE(AddStartedGame(path, 7), QString());
         QCOMPARE(AddSolvedGame(path, 4, Game("2026-03-02T10:00:00Z", 12, 61, true)), QString());
 
-        QCOMPARE(ReadFile(path), QByteArray("[4]\r\n"
-                                            "Started=2\r\n"
-                                            "Game1=2026-03-01T09:00:00Z,30,200,0\r\n"
-                                            "Game2=2026-03-02T10:00:00Z,12,61,1\r\n"
-                                            "\r\n"
-                                            "[7]\r\n"
-                                            "Started=1\r\n"));
+        QCOMPARE(ReadFile(path),
+                 QByteArray("[4]\r\n"
+                            "Started=2\r\n"
+                            "Game1=2026-03-01T09:00:00Z,30,200,0\r\n"
+                            "Game2=2026-03-02T10:00:00Z,12,61,1\r\n"
+                            "\r\n"
+                            "[7]\r\n"
+                            "Started=1\r\n"));
         const StatsLoad load = LoadStats(path);
         QCOMPARE(load.movedAsideTo, QString());
         const StatsRecords expected{
@@ -314,7 +313,8 @@ private slots:
         QTest::newRow("game without number") << QByteArray("[3]\nGame=2026-01-01T08:00:00Z,20,45,0\n");
         QTest::newRow("game 0") << QByteArray("[3]\nGame0=2026-01-01T08:00:00Z,20,45,0\n");
         QTest::newRow("numbering gap") << QByteArray("[3]\nGame2=2026-01-01T08:00:00Z,20,45,0\n");
-        QTest::newRow("number repeated") << QByteArray("[3]\nGame1=2026-01-01T08:00:00Z,20,45,0\ngame1=2026-01-01T08:00:00Z,21,45,0\n");
+        QTest::newRow("number repeated") << QByteArray(
+            "[3]\nGame1=2026-01-01T08:00:00Z,20,45,0\ngame1=2026-01-01T08:00:00Z,21,45,0\n");
         QTest::newRow("bad date") << QByteArray("[3]\nGame1=yesterday,20,45,0\n");
         QTest::newRow("no moves") << QByteArray("[3]\nGame1=2026-01-01T08:00:00Z,0,45,0\n");
         QTest::newRow("moves not a number") << QByteArray("[3]\nGame1=2026-01-01T08:00:00Z,2x,45,0\n");

@@ -1,18 +1,18 @@
 #include "app/ClockLabel.h"
 #include "app/Form1.h"
-#include "settings/LanguageChoice.h"
 #include "app/LanguageMenu.h"
 #include "app/PelmoraApplication.h"
-#include "settings/Settings.h"
 #include "board/view/BoardView.h"
 #include "controls/GradBtn.h"
-#include "platform/store/DataFolders.h"
+#include "endgame/master.h"
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
+#include "platform/store/DataFolders.h"
 #include "scores/best/ResultsLocation.h"
 #include "scores/journal/Journal.h"
 #include "scores/stats/StatsFile.h"
-#include "endgame/master.h"
+#include "settings/LanguageChoice.h"
+#include "settings/Settings.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedRandom.h"
@@ -106,9 +106,12 @@ private slots:
         QTest::newRow("nothing stored, Russian system") << QString() << QByteArray("ru_RU.UTF-8") << Language::Russian;
         QTest::newRow("nothing stored, English system") << QString() << QByteArray("en_US.UTF-8") << Language::English;
         QTest::newRow("nothing stored, C system") << QString() << QByteArray("C") << Language::Russian;
-        QTest::newRow("en over a Russian system") << QStringLiteral("en") << QByteArray("ru_RU.UTF-8") << Language::English;
-        QTest::newRow("ru over a German system") << QStringLiteral("ru") << QByteArray("de_DE.UTF-8") << Language::Russian;
-        QTest::newRow("unknown value follows the system") << QStringLiteral("fr") << QByteArray("de_DE.UTF-8") << Language::English;
+        QTest::newRow("en over a Russian system")
+            << QStringLiteral("en") << QByteArray("ru_RU.UTF-8") << Language::English;
+        QTest::newRow("ru over a German system")
+            << QStringLiteral("ru") << QByteArray("de_DE.UTF-8") << Language::Russian;
+        QTest::newRow("unknown value follows the system")
+            << QStringLiteral("fr") << QByteArray("de_DE.UTF-8") << Language::English;
     }
 
     void startLanguage()
@@ -311,8 +314,9 @@ private slots:
 
         QVERIFY(!form.State().InGame);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The picture is whole after 2 moves!\rTime: 0:07\r"
-                                                          "Hint used: the result is not recorded."));
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("The picture is whole after 2 moves!\rTime: 0:07\r"
+                                "Hint used: the result is not recorded."));
         QVERIFY(dialogs.inputs.isEmpty());
     }
 
@@ -331,9 +335,9 @@ private slots:
         } counts[] = {{1, "ход"}, {2, "хода"}, {5, "ходов"}, {11, "ходов"}, {21, "ход"}, {22, "хода"}, {25, "ходов"}};
         for (const auto& c : counts) {
             const QString n = QString::number(c.count);
-            QTest::addRow("ru %d", c.count) << Language::Russian << c.count
-                                            << QStringLiteral("Картинка собрана за %1 перемещений!").arg(n)
-                                            << QStringLiteral("Можно было за %1 %2.").arg(n, QString::fromUtf8(c.russianMoves));
+            QTest::addRow("ru %d", c.count)
+                << Language::Russian << c.count << QStringLiteral("Картинка собрана за %1 перемещений!").arg(n)
+                << QStringLiteral("Можно было за %1 %2.").arg(n, QString::fromUtf8(c.russianMoves));
             const QString englishMoves = c.count == 1 ? QStringLiteral("move") : QStringLiteral("moves");
             QTest::addRow("en %d", c.count) << Language::English << c.count
                                             << QStringLiteral("The picture is whole after %1 %2!").arg(n, englishMoves)
@@ -387,16 +391,18 @@ private slots:
         form.StatisticsItem->trigger();
 
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The statistics file was damaged and has been kept as %1.\r"
-                                                          "Your game statistics start afresh.")
-                                               .arg(QDir::toNativeSeparators(StatsFilePath() + QStringLiteral(".bad"))));
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("The statistics file was damaged and has been kept as %1.\r"
+                                "Your game statistics start afresh.")
+                     .arg(QDir::toNativeSeparators(StatsFilePath() + QStringLiteral(".bad"))));
         QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Pelmora"));
         QCOMPARE(dialogs.modalCount, 1);
         QCOMPARE(title, QStringLiteral("Statistics"));
         const QStringList lines = table.split(QLatin1Char('\n'));
-        QCOMPARE(lines[0], QStringLiteral("Board\tStarted\tSolved\tWith hints\tFewest moves\tAverage moves\t"
-                                          "Best time\tAverage time\tMoves, of 5 now / best\tMoves, of 12 now / best\t"
-                                          "Time, of 5 now / best\tTime, of 12 now / best"));
+        QCOMPARE(lines[0],
+                 QStringLiteral("Board\tStarted\tSolved\tWith hints\tFewest moves\tAverage moves\t"
+                                "Best time\tAverage time\tMoves, of 5 now / best\tMoves, of 12 now / best\t"
+                                "Time, of 5 now / best\tTime, of 12 now / best"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("3 x 3\t")), qPrintable(lines[1]));
         QCOMPARE(tabs, (QStringList{QStringLiteral("Moves"), QStringLiteral("Time"), QStringLiteral("Games")}));
         QCOMPARE(axes, (QStringList{QStringLiteral("Date"), QStringLiteral("Moves"), QStringLiteral("Seconds")}));
@@ -444,8 +450,8 @@ private slots:
             << Language::English << QStringLiteral("Zoe 𝒵") << QStringLiteral("Zoe ?")
             << QStringLiteral("Some letters of the name are not in code page 1251,\r"
                               "the best results will show \"?\" in their place:\rZoe ?");
-        QTest::newRow("Russian and Latin fit") << Language::English << QStringLiteral("Пётр Bob")
-                                               << QStringLiteral("Пётр Bob") << QString();
+        QTest::newRow("Russian and Latin fit")
+            << Language::English << QStringLiteral("Пётр Bob") << QStringLiteral("Пётр Bob") << QString();
     }
 
     // The name prompt's answer is checked against the results file's code page;

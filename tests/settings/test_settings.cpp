@@ -1,8 +1,8 @@
-#include "settings/Settings.h"
 #include "platform/AppError.h"
-#include "platform/store/DataFolders.h"
 #include "platform/OwnerName.h"
+#include "platform/store/DataFolders.h"
 #include "platform/store/RegistryStore.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ QByteArray SectionWith(const QByteArray& valueLine)
 {
     return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel]\n\n"
            "[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\n"
-           + valueLine + "\n\n";
+        + valueLine + "\n\n";
 }
 
 QString ErrorOf(const std::function<void()>& action)
@@ -79,7 +79,7 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
 private:
-    rlimit limit_ {};
+    rlimit limit_{};
     void (*oldHandler_)(int) = nullptr;
 };
 
@@ -89,10 +89,7 @@ class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QDir(SettingsFolder()).removeRecursively();
-    }
+    void init() { QDir(SettingsFolder()).removeRecursively(); }
 
     void stringRoundTrip_data()
     {
@@ -235,8 +232,9 @@ private slots:
         PutStore("REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\TANDREL\\pelmora]\n\"уровень\"=\"6\"\n");
         QCOMPARE(RegReadInteger(Section, Level, 3), 6);
         RegWriteInteger(Section, Level, 8);
-        QCOMPARE(StoreBytes(), QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\TANDREL\\pelmora]\n"
-                                          "\"уровень\"=\"8\"\n\n"));
+        QCOMPARE(StoreBytes(),
+                 QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\TANDREL\\pelmora]\n"
+                            "\"уровень\"=\"8\"\n\n"));
     }
 
     // A refused write leaves the store as it was and names the step that failed.
@@ -279,8 +277,9 @@ private slots:
     {
         const QByteArray damaged = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SoftWare\\Tandrel\\Pelmora]\n\"Уровень\"=\"5\n";
         PutStore(damaged);
-        const QString expected = QStringLiteral("The file %1 is damaged at line 4: a quoted text without its closing quote")
-                                     .arg(StorePath());
+        const QString expected
+            = QStringLiteral("The file %1 is damaged at line 4: a quoted text without its closing quote")
+                  .arg(StorePath());
         QCOMPARE(ErrorOf([] { RegReadInteger(Section, Level, 3); }), expected);
         QCOMPARE(ErrorOf([] { RegWriteInteger(Section, Level, 6); }), expected);
         QCOMPARE(StoreBytes(), damaged);
@@ -305,15 +304,15 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString section = QStringLiteral("SoftWare\\Tandrel\\Pelmora");
         QTest::newRow("text") << section << QStringLiteral("Файл") << QStringLiteral("c:\\1.bmp");
-        QTest::newRow("name without case") << QStringLiteral("software\\tandrel\\PELMORA") << QStringLiteral("ФАЙЛ")
-                                           << QStringLiteral("c:\\1.bmp");
+        QTest::newRow("name without case")
+            << QStringLiteral("software\\tandrel\\PELMORA") << QStringLiteral("ФАЙЛ") << QStringLiteral("c:\\1.bmp");
         QTest::newRow("empty text") << section << QStringLiteral("Empty") << QString();
         QTest::newRow("number as unsigned") << section << QStringLiteral("Count") << QStringLiteral("4294967295");
         QTest::newRow("259 characters fit") << section << QStringLiteral("Long259") << QString(259, u'ж');
         QTest::newRow("260 characters do not") << section << QStringLiteral("Long260") << QStringLiteral("?");
         QTest::newRow("missing value") << section << QStringLiteral("None") << QStringLiteral("?");
-        QTest::newRow("key on the path of another") << QStringLiteral("SoftWare") << QStringLiteral("Файл")
-                                                     << QStringLiteral("?");
+        QTest::newRow("key on the path of another")
+            << QStringLiteral("SoftWare") << QStringLiteral("Файл") << QStringLiteral("?");
         QTest::newRow("missing key") << QStringLiteral("SoftWare\\Other") << QStringLiteral("Файл")
                                      << QStringLiteral("!Ошибка");
     }
@@ -324,7 +323,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         PutStore(SectionWith("\"Файл\"=\"c:\\\\1.bmp\"\n\"Empty\"=\"\"\n\"Count\"=dword:ffffffff\n\"Long259\"=\""
-                             + QString(259, u'ж').toUtf8() + "\"\n\"Long260\"=\"" + QString(260, u'ж').toUtf8() + "\""));
+                             + QString(259, u'ж').toUtf8() + "\"\n\"Long260\"=\"" + QString(260, u'ж').toUtf8()
+                             + "\""));
         QCOMPARE(RegReadValueText(RegistryRoot::CurrentUser, keyPath, name), expected);
     }
 
@@ -351,9 +351,8 @@ private slots:
         QTest::newRow("other value") << key << QStringLiteral("RegisteredOrganization") << QStringLiteral("?");
         QTest::newRow("parent key") << QStringLiteral("SOFTWARE\\Microsoft") << QStringLiteral("RegisteredOwner")
                                     << QStringLiteral("?");
-        QTest::newRow("owner under another key")
-            << QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion") << QStringLiteral("RegisteredOwner")
-            << QStringLiteral("!Ошибка");
+        QTest::newRow("owner under another key") << QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion")
+                                                 << QStringLiteral("RegisteredOwner") << QStringLiteral("!Ошибка");
         QTest::newRow("subkey") << key + QStringLiteral("\\Run") << QStringLiteral("RegisteredOwner")
                                 << QStringLiteral("!Ошибка");
     }

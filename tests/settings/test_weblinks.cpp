@@ -1,6 +1,6 @@
+#include "platform/ShellLaunch.h"
 #include "settings/Settings.h"
 #include "settings/WebLinks.h"
-#include "platform/ShellLaunch.h"
 #include "util/ShellUtils.h"
 
 #include <QTest>
@@ -27,10 +27,8 @@ private slots:
 
     void builtInAddresses()
     {
-        QCOMPARE(HomePageAddress(),
-                 QStringLiteral("http://" PELMORA_HOME_HOST "/pelmora.html"));
-        QCOMPARE(AuthorMailLink(),
-                 QStringLiteral("mailto:" PELMORA_AUTHOR_MAIL "?subject=Пельмора"));
+        QCOMPARE(HomePageAddress(), QStringLiteral("http://" PELMORA_HOME_HOST "/pelmora.html"));
+        QCOMPARE(AuthorMailLink(), QStringLiteral("mailto:" PELMORA_AUTHOR_MAIL "?subject=Пельмора"));
         QCOMPARE(BannerSiteRoot(), QStringLiteral(PELMORA_BANNER_SITE));
         QVERIFY(BannerSiteRoot().endsWith(QLatin1Char('/')));
     }
@@ -49,16 +47,13 @@ private slots:
                                    << "http://games.example.net/pelmora.html" << mail << banners;
         QTest::newRow("mail address") << AuthorMailValue << "pelmora@example.net" << home
                                       << "mailto:pelmora@example.net?subject=Пельмора" << banners;
-        QTest::newRow("banner site") << BannerSiteValue << "http://ads.example.net/b/" << home
-                                     << mail << "http://ads.example.net/b/";
+        QTest::newRow("banner site") << BannerSiteValue << "http://ads.example.net/b/" << home << mail
+                                     << "http://ads.example.net/b/";
         QTest::newRow("banner site without the slash")
-            << BannerSiteValue << "http://ads.example.net" << home << mail
-            << "http://ads.example.net/";
+            << BannerSiteValue << "http://ads.example.net" << home << mail << "http://ads.example.net/";
         QTest::newRow("blanks around a value") << HomeHostValue << "  games.example.net "
-                                               << "http://games.example.net/pelmora.html"
-                                               << mail << banners;
-        QTest::newRow("blank value keeps the built-in host")
-            << HomeHostValue << "   " << home << mail << banners;
+                                               << "http://games.example.net/pelmora.html" << mail << banners;
+        QTest::newRow("blank value keeps the built-in host") << HomeHostValue << "   " << home << mail << banners;
     }
 
     void storedValuesOverrideTheBuild()
@@ -94,8 +89,8 @@ private slots:
         QTest::newRow("mail with a cc") << AuthorMailValue << "x@example.net?cc=spy@evil.example.net" << mail;
         QTest::newRow("mail with an encoded bcc")
             << AuthorMailValue << "x@example.net%0D%0ABcc:spy@evil.example.net" << mail;
-        QTest::newRow("mail with a line break") << AuthorMailValue << "x@example.net\nBcc: spy@evil.example.net"
-                                                << mail;
+        QTest::newRow("mail with a line break")
+            << AuthorMailValue << "x@example.net\nBcc: spy@evil.example.net" << mail;
         QTest::newRow("mail with an ampersand") << AuthorMailValue << "x&cc=y@example.net" << mail;
         QTest::newRow("mail with quotes") << AuthorMailValue << "\"x y\"@example.net" << mail;
         QTest::newRow("https banner site") << BannerSiteValue << "https://ads.example.net/b"

@@ -1,18 +1,18 @@
 #include "app/Form1.h"
-#include "history/GameJournal.h"
-#include "scores/journal/Journal.h"
-#include "settings/LanguageChoice.h"
 #include "app/PelmoraApplication.h"
 #include "app/PlayInput.h"
+#include "board/game/Move.h"
+#include "board/shuffle/DailyPuzzle.h"
+#include "board/view/BoardView.h"
+#include "history/GameJournal.h"
+#include "platform/store/DataFolders.h"
+#include "scores/best/ResultsLocation.h"
+#include "scores/journal/Journal.h"
+#include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
 #include "shuffles/ShuffleCodeDialog.h"
 #include "shuffles/ShuffleCommands.h"
 #include "shuffles/StartRequest.h"
-#include "board/view/BoardView.h"
-#include "board/shuffle/DailyPuzzle.h"
-#include "board/game/Move.h"
-#include "platform/store/DataFolders.h"
-#include "scores/best/ResultsLocation.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/util/RefusedWrites.h"
@@ -119,10 +119,7 @@ private slots:
         QFile::remove(ResultsPath());
     }
 
-    void cleanup()
-    {
-        QFile::remove(ResultsPath());
-    }
+    void cleanup() { QFile::remove(ResultsPath()); }
 
     // Every Start has a seed of its own, and its board is that seed's shuffle.
     void startShufflesFromAFreshSeed()
@@ -183,12 +180,14 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("good") << FiveCode << QString();
         QTest::newRow("small letters, no dashes, O for 0") << QStringLiteral("3ooooOO1n") << QString();
-        QTest::newRow("too short") << QStringLiteral("5-4HMA-SW9")
-                                   << QStringLiteral("В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.");
+        QTest::newRow("too short")
+            << QStringLiteral("5-4HMA-SW9")
+            << QStringLiteral("В коде должно быть 9 знаков, не считая дефисов: размер поля и ещё восемь. Здесь их 8.");
         QTest::newRow("size") << QStringLiteral("1-4HMA-SW9S")
                               << QStringLiteral("Код начинается с размера поля, цифры от 3 до 9, а не с «1».");
-        QTest::newRow("two swapped") << QStringLiteral("5-4HMA-WS9S")
-                                     << QStringLiteral("Код не сходится: в нём опечатка — неверный знак или два соседних знака переставлены.");
+        QTest::newRow("two swapped")
+            << QStringLiteral("5-4HMA-WS9S")
+            << QStringLiteral("Код не сходится: в нём опечатка — неверный знак или два соседних знака переставлены.");
     }
 
     void playByCode()
@@ -600,17 +599,17 @@ private slots:
         QTest::newRow("code with =") << QStringList{program, "--code=" + FiveCode} << code << FiveCode << false;
         QTest::newRow("code without one") << QStringList{program, "--code"} << none << QString() << true;
         QTest::newRow("code with = and nothing") << QStringList{program, "--code="} << none << QString() << true;
-        QTest::newRow("code followed by daily") << QStringList{program, "--code", "--daily"} << daily << QString()
-                                                << true;
-        QTest::newRow("code followed by a Qt option") << QStringList{program, "--code", "-style", "fusion"} << none
-                                                      << QString() << true;
-        QTest::newRow("code without one, then one") << QStringList{program, "--code", "--code", ThreeCode} << code
-                                                    << ThreeCode << true;
+        QTest::newRow("code followed by daily")
+            << QStringList{program, "--code", "--daily"} << daily << QString() << true;
+        QTest::newRow("code followed by a Qt option")
+            << QStringList{program, "--code", "-style", "fusion"} << none << QString() << true;
+        QTest::newRow("code without one, then one")
+            << QStringList{program, "--code", "--code", ThreeCode} << code << ThreeCode << true;
         QTest::newRow("daily") << QStringList{program, "--daily"} << daily << QString() << false;
         QTest::newRow("the last counts") << QStringList{program, "--code", FiveCode, "--daily"} << daily << QString()
                                          << false;
-        QTest::newRow("others left alone") << QStringList{program, "-style", "fusion", "--daily", "x"} << daily
-                                           << QString() << false;
+        QTest::newRow("others left alone")
+            << QStringList{program, "-style", "fusion", "--daily", "x"} << daily << QString() << false;
         QTest::newRow("program named like an option") << QStringList{"--daily"} << none << QString() << false;
     }
 

@@ -34,4 +34,4 @@ void AwaitLastThread()
 
 [[maybe_unused]] const int registered = std::atexit(AwaitLastThread);
 
-}  // namespace
+} // namespace

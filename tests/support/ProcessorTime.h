@@ -1,9 +1,8 @@
 #pragma once
 
-#include <pthread.h>
-
 #include <chrono>
 #include <ctime>
+#include <pthread.h>
 #include <thread>
 
 // The processor time a thread has used so far: what its work costs, whatever

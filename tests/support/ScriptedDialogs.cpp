@@ -10,8 +10,8 @@ ScriptedDialogs::~ScriptedDialogs()
     SetAppDialogs(previous_);
 }
 
-MsgResult ScriptedDialogs::MessageBox(const QString& text, const QString& caption,
-                                      MsgButtons buttons, MsgIcon icon, MsgResult defaultButton)
+MsgResult ScriptedDialogs::MessageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
+                                      MsgResult defaultButton)
 {
     messages.append({text, caption, buttons, icon, defaultButton});
     if (buttons == MsgButtons::Ok)
@@ -23,8 +23,8 @@ MsgResult ScriptedDialogs::MessageBox(const QString& text, const QString& captio
     return messageAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
-                                  const QString& defaultText, int maxLength)
+QString ScriptedDialogs::InputBox(const QString& caption, const QString& prompt, const QString& defaultText,
+                                  int maxLength)
 {
     inputs.append({caption, prompt, defaultText, maxLength});
     if (inputAnswers.isEmpty()) {

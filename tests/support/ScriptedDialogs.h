@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 #include <optional>
 
@@ -48,12 +49,10 @@ public:
     int modalCount = 0;
     int progressCount = 0;
 
-    MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon, MsgResult defaultButton) override;
-    QString InputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText, int maxLength) override;
-    QString OpenPicture(const QString& title, const QString& initialDir,
-                        const QString& filter) override;
+    MsgResult MessageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon,
+                         MsgResult defaultButton) override;
+    QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, int maxLength) override;
+    QString OpenPicture(const QString& title, const QString& initialDir, const QString& filter) override;
     void ShowModal(QDialog& dialog) override;
     // The file dialogs take their answers from `fileAnswers` (an empty string
     // stands for Cancel); the save dialog reports `filterAnswer` as chosen.

@@ -11,8 +11,7 @@
 // ignores permissions), files may not grow at all instead, as on a full disk.
 class RefusedWrites {
 public:
-    explicit RefusedWrites(const QString& folder)
-        : folder_(folder), permissions_(QFile::permissions(folder))
+    explicit RefusedWrites(const QString& folder) : folder_(folder), permissions_(QFile::permissions(folder))
     {
         QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
         QFile probe(folder_ + QStringLiteral("/.probe"));

@@ -46,9 +46,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("Latin") << QStringLiteral("Bob 25") << QByteArray("Bob 25");
-        QTest::newRow("Russian with yo") << QStringLiteral("Пётр Ёлкин") << QByteArray("\xCF\xB8\xF2\xF0 \xA8\xEB\xEA\xE8\xED");
+        QTest::newRow("Russian with yo") << QStringLiteral("Пётр Ёлкин")
+                                         << QByteArray("\xCF\xB8\xF2\xF0 \xA8\xEB\xEA\xE8\xED");
         QTest::newRow("Ukrainian") << QStringLiteral("Ґєїі") << QByteArray("\xA5\xBA\xBF\xB3");
-        QTest::newRow("signs") << QStringLiteral("№5 €") << QByteArray("\xB9" "5 \x88");
+        QTest::newRow("signs") << QStringLiteral("№5 €")
+                               << QByteArray("\xB9"
+                                             "5 \x88");
         QTest::newRow("no place in the code page") << QStringLiteral("a日b") << QByteArray("a?b");
         QTest::newRow("one character outside the BMP") << QStringLiteral("x😀y") << QByteArray("x?y");
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");

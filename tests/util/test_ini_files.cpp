@@ -30,10 +30,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QDir(WindowsFolder()).removeRecursively();
-    }
+    void init() { QDir(WindowsFolder()).removeRecursively(); }
 
     void readingAMissingFileCreatesNothing()
     {
@@ -48,7 +45,8 @@ private slots:
         IniWriteString(QStringLiteral("temp.ini"), "banner", "file", "b1.gif");
         QCOMPARE(Contents(WindowsFolder() + QStringLiteral("temp.ini")), QByteArray("[banner]\r\nfile=b1.gif\r\n"));
         QCOMPARE(IniReadString(QStringLiteral("temp.ini"), "banner", "file", ""), QByteArray("b1.gif"));
-        QCOMPARE(IniReadString(WindowsFolder() + QStringLiteral("temp.ini"), "BANNER", "FILE", ""), QByteArray("b1.gif"));
+        QCOMPARE(IniReadString(WindowsFolder() + QStringLiteral("temp.ini"), "BANNER", "FILE", ""),
+                 QByteArray("b1.gif"));
     }
 
     void emptyValueIsNotTheDefault()
@@ -103,7 +101,8 @@ private slots:
         IniWriteInteger(Path("ru.ini"), "banner", ToCp1251(QStringLiteral("номер")), 3);
         QCOMPARE(Contents(Path("ru.ini")),
                  QByteArray("[banner]\r\n\xE4\xE0\xF2\xE0=05.03.2002\r\n\xED\xEE\xEC\xE5\xF0=3\r\n"));
-        QCOMPARE(IniReadString(Path("ru.ini"), "banner", ToCp1251(QStringLiteral("ДАТА")), ""), QByteArray("05.03.2002"));
+        QCOMPARE(IniReadString(Path("ru.ini"), "banner", ToCp1251(QStringLiteral("ДАТА")), ""),
+                 QByteArray("05.03.2002"));
         QCOMPARE(IniReadInteger(Path("ru.ini"), "banner", ToCp1251(QStringLiteral("Номер")), 0), 3);
     }
 

@@ -1,10 +1,10 @@
+#include "platform/ShellLaunch.h"
 #include "platform/help/HelpPages.h"
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
-#include "platform/ShellLaunch.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "util/ShellUtils.h"
 #include "tests/support/TestFiles.h"
+#include "util/ShellUtils.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,10 +36,7 @@ public:
         overrideCursorDuringBox = QGuiApplication::overrideCursor() != nullptr;
         return MsgResult::Ok;
     }
-    QString InputBox(const QString&, const QString&, const QString& defaultText, int) override
-    {
-        return defaultText;
-    }
+    QString InputBox(const QString&, const QString&, const QString& defaultText, int) override { return defaultText; }
     QString OpenPicture(const QString&, const QString&, const QString&) override { return {}; }
     void ShowModal(QDialog&) override {}
     QString SaveFile(const QString&, const QString&, const QString&, QString*) override { return {}; }
@@ -81,8 +78,7 @@ private slots:
         for (qsizetype i = 0; i < large.size(); ++i)
             large[i] = char((i * 131) % 251);
         QTest::newRow("several chunks") << large << QByteArray();
-        QTest::newRow("longer destination is replaced")
-            << QByteArray("new") << QByteArray(5000, 'x');
+        QTest::newRow("longer destination is replaced") << QByteArray("new") << QByteArray(5000, 'x');
     }
 
     void copiesTheWholeSource()
@@ -113,16 +109,11 @@ private slots:
         QTest::addColumn<bool>("sourceExists");
         QTest::addColumn<QString>("destinationName");
         QTest::addColumn<bool>("destinationCreated");
-        QTest::newRow("missing source")
-            << "missing.gif" << false << "copy.gif" << false;
-        QTest::newRow("missing destination folder")
-            << "banner.tmp" << true << "no-such-folder/copy.gif" << false;
-        QTest::newRow("destination is a folder")
-            << "banner.tmp" << true << "." << true;
-        QTest::newRow("source is a folder")
-            << "." << true << "copy.gif" << false;
-        QTest::newRow("source copied onto itself")
-            << "banner.tmp" << true << "banner.tmp" << true;
+        QTest::newRow("missing source") << "missing.gif" << false << "copy.gif" << false;
+        QTest::newRow("missing destination folder") << "banner.tmp" << true << "no-such-folder/copy.gif" << false;
+        QTest::newRow("destination is a folder") << "banner.tmp" << true << "." << true;
+        QTest::newRow("source is a folder") << "." << true << "copy.gif" << false;
+        QTest::newRow("source copied onto itself") << "banner.tmp" << true << "banner.tmp" << true;
         QTest::newRow("source copied onto itself by another spelling")
             << "banner.tmp" << true << "./sub/../banner.tmp" << true;
     }
@@ -191,11 +182,9 @@ private slots:
         QTest::addColumn<QUrl>("opened");
         QTest::newRow("web page") << "http://www.example.org/pelmora.html"
                                   << QUrl(QStringLiteral("http://www.example.org/pelmora.html"));
-        QTest::newRow("mail link")
-            << "mailto:author@example.org?subject=Пельмора"
-            << QUrl(QStringLiteral("mailto:author@example.org?subject=Пельмора"));
-        QTest::newRow("local file") << "/tmp/readme.html"
-                                    << QUrl::fromLocalFile(QStringLiteral("/tmp/readme.html"));
+        QTest::newRow("mail link") << "mailto:author@example.org?subject=Пельмора"
+                                   << QUrl(QStringLiteral("mailto:author@example.org?subject=Пельмора"));
+        QTest::newRow("local file") << "/tmp/readme.html" << QUrl::fromLocalFile(QStringLiteral("/tmp/readme.html"));
     }
 
     void opensDocumentsThroughTheShell()

@@ -46,7 +46,8 @@ private slots:
         QTest::newRow("empty text") << true << QByteArray() << 3 << '0' << QByteArray("000");
         QTest::newRow("name") << false << QByteArray("Bob") << 25 << ' ' << QByteArray("Bob") + QByteArray(22, ' ');
         QTest::newRow("long name stays") << false << QByteArray(30, 'x') << 25 << ' ' << QByteArray(30, 'x');
-        QTest::newRow("Cyrillic counts bytes") << false << QByteArray("\xCF\xB8\xF2\xF0") << 6 << '.' << QByteArray("\xCF\xB8\xF2\xF0..");
+        QTest::newRow("Cyrillic counts bytes")
+            << false << QByteArray("\xCF\xB8\xF2\xF0") << 6 << '.' << QByteArray("\xCF\xB8\xF2\xF0..");
         QTest::newRow("negative length") << false << QByteArray("ab") << -1 << ' ' << QByteArray("ab");
     }
 
