@@ -5,6 +5,7 @@
 #include "platform/store/DataFolders.h"
 #include "settings/Settings.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTest>
 
@@ -65,4 +66,22 @@ BoardState BoardAfter(int n, const QList<Move>& moves)
     BoardState board;
     board.Reset(n);
     return BoardAfter(board, moves);
+}
+
+void LeaveTheGame(TForm1& form, int command)
+{
+    switch (command) {
+    case 0:
+        form.N2->trigger();
+        break;
+    case 1:
+        form.N3->trigger();
+        break;
+    case 2:
+        form.N551->trigger();
+        break;
+    default:
+        form.N21->trigger();
+        break;
+    }
 }

@@ -29,6 +29,10 @@ QPoint BelowColumn(const TForm1& form, int col);
 void PressAboveColumn(TForm1& form, int col);
 void PressBelowColumn(TForm1& form, int col);
 
+// One of the commands that leave a game in play: 0 "Старт", 1 "Стоп", 2 the
+// 5 x 5 board, 3 (and above) the second built-in picture.
+void LeaveTheGame(TForm1& form, int command);
+
 // The board as it is after `moves` from `start`, or from the solved board of size `n`.
 BoardState BoardAfter(const BoardState& start, const QList<Move>& moves);
 BoardState BoardAfter(int n, const QList<Move>& moves);

@@ -692,22 +692,7 @@ private slots:
         const auto board = form.State().Board;
         const QString status = form.SimpleText();
 
-        auto run = [&] {
-            switch (command) {
-            case 0:
-                form.N2->trigger();
-                break;
-            case 1:
-                form.N3->trigger();
-                break;
-            case 2:
-                form.N551->trigger();
-                break;
-            default:
-                form.N21->trigger();
-                break;
-            }
-        };
+        auto run = [&] { LeaveTheGame(form, command); };
         dialogs.messageAnswers = {MsgResult::No};
         run();
         QCOMPARE(dialogs.messages.size(), 1);

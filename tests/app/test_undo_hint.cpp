@@ -7,6 +7,7 @@
 #include "scores/best/ResultsLocation.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -295,20 +296,7 @@ void TestUndoHint::newBoardClearsTheHistory()
     QVERIFY(form.UndoItem->isEnabled());
     QVERIFY(form.RedoItem->isEnabled());
     dialogs.messageAnswers = {MsgResult::Yes};
-    switch (command) {
-    case 0:
-        form.N2->trigger();
-        break;
-    case 1:
-        form.N3->trigger();
-        break;
-    case 2:
-        form.N551->trigger();
-        break;
-    default:
-        form.N21->trigger();
-        break;
-    }
+    LeaveTheGame(form, command);
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(!form.UndoItem->isEnabled());
     QVERIFY(!form.RedoItem->isEnabled());

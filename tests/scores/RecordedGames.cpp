@@ -60,3 +60,13 @@ JournalGame SeededRecordedGame(int size, std::uint64_t seed, std::int64_t startM
     TakeBack(game, shuffle);
     return game;
 }
+
+JournalGame AtStart(JournalGame game)
+{
+    game.endMs.reset();
+    game.outcome = GameOutcome::Open;
+    game.moves.clear();
+    game.movesCounted = 0;
+    game.timeMs = 0;
+    return game;
+}

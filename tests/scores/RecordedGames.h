@@ -13,3 +13,6 @@ JournalGame SolvedRecordedGame(int size, int shuffles, unsigned seed, std::int64
 // A game of the shuffle of `seed` as the game would record it: its start board
 // the seed's, solved by taking the shuffle's shifts back one a second.
 JournalGame SeededRecordedGame(int size, std::uint64_t seed, std::int64_t startMs);
+
+// The game as its row is written at the start: no end, no outcome, no moves.
+JournalGame AtStart(JournalGame game);

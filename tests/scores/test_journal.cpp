@@ -18,17 +18,6 @@
 
 namespace {
 
-// The game as its row is written at the start: no end, no outcome, no moves.
-JournalGame AtStart(JournalGame game)
-{
-    game.endMs.reset();
-    game.outcome = GameOutcome::Open;
-    game.moves.clear();
-    game.movesCounted = 0;
-    game.timeMs = 0;
-    return game;
-}
-
 JournalGame WithId(JournalGame game, std::int64_t id)
 {
     game.id = id;

@@ -13,16 +13,6 @@
 
 namespace {
 
-JournalGame AtStart(JournalGame game)
-{
-    game.endMs.reset();
-    game.outcome = GameOutcome::Open;
-    game.moves.clear();
-    game.movesCounted = 0;
-    game.timeMs = 0;
-    return game;
-}
-
 // Another running copy of the game holding the journal's write lock, as its
 // import of a large file does, until released.
 class OtherCopy {
