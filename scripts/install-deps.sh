@@ -12,7 +12,8 @@ $SUDO apt-get update
 # reads the game over the accessibility bus (at-spi2-core) with systemd's busctl,
 # and a game is played with Orca, the desktop's screen reader, to hear what a
 # blind player hears: the moves' counts, the hint and the end of the game.
-# The game journal: Qt SQL's SQLite driver.
+# The game journal: Qt SQL's SQLite driver. The tests check the sources' layout
+# with clang-format and their faults with clang-tidy.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
@@ -24,4 +25,5 @@ $SUDO apt-get install -y --no-install-recommends \
   at-spi2-core dbus-daemon orca \
   desktop-file-utils appstream \
   dpkg-dev file lintian \
-  fonts-dejavu-core
+  fonts-dejavu-core \
+  clang-format clang-tidy

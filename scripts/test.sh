@@ -15,10 +15,19 @@ bash scripts/check-format.sh
 echo "== Tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_TEST_HOOKS=ON
 cmake --build build/test -j"$jobs"
+# clang-tidy reads the same build and runs while the tests do: much of the
+# suite waits on windows and clocks, and the machine's cores would stand idle.
+setsid bash scripts/check-tidy.sh build/test > build/test/clang-tidy.log 2>&1 &
+tidy=$!
+trap 'kill -- -"$tidy" 2>/dev/null || true' EXIT
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 echo "== clang-tidy"
-bash scripts/check-tidy.sh build/test
+tidy_status=0
+wait "$tidy" || tidy_status=$?
+trap - EXIT
+cat build/test/clang-tidy.log
+if [ "$tidy_status" -ne 0 ]; then exit "$tidy_status"; fi
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON \
