@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PictureChoice.h"
+#include "app/menu/PictureChoice.h"
 #include "board/game/BoardModel.h"
 #include "board/game/GameSession.h"
 #include "board/game/Move.h"

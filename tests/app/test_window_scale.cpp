@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 #include "app/PlayInput.h"
-#include "app/WindowScale.h"
+#include "app/menu/WindowScale.h"
 #include "board/game/ScaledGeometry.h"
 #include "board/view/BoardView.h"
 #include "board/view/LineSlide.h"

@@ -1,7 +1,7 @@
 #include "app/ClockLabel.h"
 #include "app/Form1.h"
-#include "app/LanguageMenu.h"
 #include "app/PelmoraApplication.h"
+#include "app/menu/LanguageMenu.h"
 #include "board/view/BoardView.h"
 #include "controls/GradBtn.h"
 #include "endgame/master.h"

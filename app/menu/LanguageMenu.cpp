@@ -1,4 +1,4 @@
-#include "app/LanguageMenu.h"
+#include "app/menu/LanguageMenu.h"
 
 #include "platform/ErrorBox.h"
 #include "platform/Language.h"

@@ -1,4 +1,4 @@
-#include "app/MenuItems.h"
+#include "app/menu/MenuItems.h"
 
 #include <QAction>
 #include <QMenu>

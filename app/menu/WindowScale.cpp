@@ -1,4 +1,4 @@
-#include "app/WindowScale.h"
+#include "app/menu/WindowScale.h"
 
 #include "board/game/ScaledGeometry.h"
 #include "board/view/BoardView.h"

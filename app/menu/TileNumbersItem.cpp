@@ -1,4 +1,4 @@
-#include "app/TileNumbersItem.h"
+#include "app/menu/TileNumbersItem.h"
 
 #include "board/view/BoardView.h"
 #include "platform/ErrorBox.h"

@@ -1,6 +1,6 @@
-#include "app/PictureChoice.h"
+#include "app/menu/PictureChoice.h"
 
-#include "app/WindowScale.h"
+#include "app/menu/WindowScale.h"
 #include "board/game/BoardModel.h"
 #include "board/view/PictureLoader.h"
 #include "pictures/PictureDialog.h"

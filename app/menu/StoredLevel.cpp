@@ -1,6 +1,6 @@
-#include "app/StoredLevel.h"
+#include "app/menu/StoredLevel.h"
 
-#include "app/WindowScale.h"
+#include "app/menu/WindowScale.h"
 #include "board/game/BoardModel.h"
 #include "platform/ErrorBox.h"
 #include "settings/Settings.h"
