@@ -106,7 +106,7 @@ QString ReadFailure(const QString& path, const QSqlError& error)
 
 QString MoveAside(const QString& path)
 {
-    const QString target = UnusedName(path + QStringLiteral(".bad"));
+    QString target = UnusedName(path + QStringLiteral(".bad"));
     if (!QFile::rename(path, target))
         throw AppError(QCoreApplication::translate("Journal", "Не удалось переименовать файл %1 в %2")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target)));

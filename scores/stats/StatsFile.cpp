@@ -99,7 +99,7 @@ QByteArrayView TrimBlanks(QByteArrayView text)
 
 QString MoveAside(const QString& path)
 {
-    const QString target = UnusedName(path + QStringLiteral(".bad"));
+    QString target = UnusedName(path + QStringLiteral(".bad"));
     if (!QFile::rename(path, target))
         throw AppError(QCoreApplication::translate("StatsFile", "Cannot rename file %1 to %2").arg(path, target));
     return target;
