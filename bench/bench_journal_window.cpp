@@ -39,6 +39,10 @@ public:
     }
     QString SaveFile(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    int Choose(const QString&, const QString&, const QStringList& buttons, const QString&, bool*) override
+    {
+        return int(buttons.size()) - 1;
+    }
 
     QElapsedTimer timer;
     double shownAfterMs = 0;

@@ -1,11 +1,13 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -117,4 +119,29 @@ QString QtDialogs::SaveFile(const QString& title, const QString& initialPath, co
 QString QtDialogs::OpenFile(const QString& title, const QString& initialDir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialDir, filter);
+}
+
+int QtDialogs::Choose(const QString& text, const QString& caption, const QStringList& buttons, const QString& checkText,
+                      bool* checked)
+{
+    QMessageBox box(QMessageBox::Question, caption, ToDisplayLineBreaks(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton*> pressable;
+    for (const QString& caption : buttons)
+        pressable.append(box.addButton(caption, QMessageBox::AcceptRole));
+    if (!pressable.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(pressable.first()));
+        box.setEscapeButton(pressable.last());
+    }
+    QCheckBox* check = nullptr;
+    if (!checkText.isEmpty() && checked) {
+        check = new QCheckBox(checkText, &box);
+        check->setChecked(*checked);
+        box.setCheckBox(check);
+    }
+    box.exec();
+    if (check)
+        *checked = check->isChecked();
+    const int pressed = int(pressable.indexOf(box.clickedButton()));
+    return pressed < 0 ? int(pressable.size()) - 1 : pressed;
 }

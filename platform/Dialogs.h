@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -38,6 +39,14 @@ public:
                              QString* chosenFilter)
         = 0;
     virtual QString OpenFile(const QString& title, const QString& initialDir, const QString& filter) = 0;
+
+    // A question with buttons of its own, `buttons` in order (Enter presses the
+    // first; Escape and closing the box, the last) and, when `checkText` is not
+    // empty, a check box that starts as `*checked` and tells its end state
+    // there. Returns the index of the button pressed.
+    virtual int Choose(const QString& text, const QString& caption, const QStringList& buttons,
+                       const QString& checkText, bool* checked)
+        = 0;
 };
 
 // The dialogs in use; the Qt implementation unless a test installed its own.
@@ -58,6 +67,8 @@ public:
     QString SaveFile(const QString& title, const QString& initialPath, const QString& filter,
                      QString* chosenFilter) override;
     QString OpenFile(const QString& title, const QString& initialDir, const QString& filter) override;
+    int Choose(const QString& text, const QString& caption, const QStringList& buttons, const QString& checkText,
+               bool* checked) override;
 };
 
 // The caption of the game's window and of its message boxes, "Пельмора", in the

@@ -74,3 +74,17 @@ QString ScriptedDialogs::OpenFile(const QString& title, const QString&, const QS
     }
     return fileAnswers.takeFirst();
 }
+
+int ScriptedDialogs::Choose(const QString& text, const QString&, const QStringList& buttons, const QString& checkText,
+                            bool* checked)
+{
+    choices.append({text, buttons, checkText, checked && *checked});
+    if (choiceAnswers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected choice: ") + text), __FILE__, __LINE__);
+        return int(buttons.size()) - 1;
+    }
+    const ChoiceAnswer answer = choiceAnswers.takeFirst();
+    if (checked && answer.checked)
+        *checked = *answer.checked;
+    return answer.button;
+}

@@ -63,6 +63,23 @@ public:
     QString filterAnswer;
     QStringList fileTitles;
 
+    // A choice box: its texts as shown, and its answers taken in order, the
+    // button pressed and the check box's end state (nullopt leaves it as shown).
+    struct Choice {
+        QString text;
+        QStringList buttons;
+        QString checkText;
+        bool checkedShown = false;
+    };
+    struct ChoiceAnswer {
+        int button = 0;
+        std::optional<bool> checked;
+    };
+    int Choose(const QString& text, const QString& caption, const QStringList& buttons, const QString& checkText,
+               bool* checked) override;
+    QList<ChoiceAnswer> choiceAnswers;
+    QList<Choice> choices;
+
 private:
     Dialogs* previous_;
 };

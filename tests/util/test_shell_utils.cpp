@@ -41,6 +41,10 @@ public:
     void ShowModal(QDialog&) override {}
     QString SaveFile(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    int Choose(const QString&, const QString&, const QStringList& buttons, const QString&, bool*) override
+    {
+        return int(buttons.size()) - 1;
+    }
 
 private:
     Dialogs* previous_;
