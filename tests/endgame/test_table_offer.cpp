@@ -1,0 +1,120 @@
+#include "endgame/TableOffer.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace {
+
+using Answers = QList<ScriptedDialogs::ChoiceAnswer>;
+
+const QString Send = QStringLiteral("Отправить в таблицу дня");
+const QString Share = QStringLiteral("Поделиться результатом");
+const QString Keep = QStringLiteral("Не отправлять");
+const QString Close = QStringLiteral("Закрыть");
+const QString Line = QStringLiteral("Пельмора · Задача дня 17.12.2026 · 4×4 · 23 хода · 1:42");
+
+SolvedGameEnd DailySolve(bool hintUsed, bool playedBefore)
+{
+    SolvedGameEnd game;
+    game.size = 4;
+    game.moves = 23;
+    game.timeMs = 102'000;
+    game.puzzleDay = QDate(2026, 12, 17);
+    game.hintUsed = hintUsed;
+    game.playedBefore = playedBefore;
+    return game;
+}
+
+} // namespace
+
+class TestTableOffer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void offersPerTheRememberedAnswer_data();
+    void offersPerTheRememberedAnswer();
+    void aGameOfNoDayIsLeftAlone();
+};
+
+void TestTableOffer::offersPerTheRememberedAnswer_data()
+{
+    QTest::addColumn<std::optional<bool>>("remembered");
+    QTest::addColumn<bool>("hintUsed");
+    QTest::addColumn<bool>("playedBefore");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QList<QStringList>>("boxes");
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<std::optional<bool>>("remember");
+    QTest::addColumn<bool>("copied");
+
+    const std::optional<bool> ask;
+    const QStringList asked{Send, Share, Keep};
+    const QStringList shareOnly{Share, Close};
+    QTest::newRow("ask: sent") << ask << false << false << Answers{{0, {}}} << QList<QStringList>{asked} << true
+                               << std::optional<bool>() << false;
+    QTest::newRow("ask: sent, remembered") << ask << false << false << Answers{{0, true}} << QList<QStringList>{asked}
+                                           << true << std::optional<bool>(true) << false;
+    QTest::newRow("ask: kept, remembered") << ask << false << false << Answers{{2, true}} << QList<QStringList>{asked}
+                                           << false << std::optional<bool>(false) << false;
+    QTest::newRow("ask: shared, then sent")
+        << ask << false << false << Answers{{1, {}}, {0, {}}} << QList<QStringList>{asked, {Send, Keep}} << true
+        << std::optional<bool>() << true;
+    QTest::newRow("ask: shared, then kept")
+        << ask << false << false << Answers{{1, {}}, {1, true}} << QList<QStringList>{asked, {Send, Keep}} << false
+        << std::optional<bool>(false) << true;
+    QTest::newRow("always: sent unasked") << std::optional<bool>(true) << false << false << Answers{{1, {}}}
+                                          << QList<QStringList>{shareOnly} << true << std::optional<bool>() << false;
+    QTest::newRow("never: nothing sent") << std::optional<bool>(false) << false << false << Answers{{0, {}}}
+                                         << QList<QStringList>{shareOnly} << false << std::optional<bool>() << true;
+    QTest::newRow("with a hint") << ask << true << false << Answers{{1, {}}} << QList<QStringList>{shareOnly} << false
+                                 << std::optional<bool>() << false;
+    QTest::newRow("played before, always") << std::optional<bool>(true) << false << true << Answers{{0, {}}}
+                                           << QList<QStringList>{shareOnly} << false << std::optional<bool>() << true;
+}
+
+void TestTableOffer::offersPerTheRememberedAnswer()
+{
+    QFETCH(std::optional<bool>, remembered);
+    QFETCH(bool, hintUsed);
+    QFETCH(bool, playedBefore);
+    QFETCH(Answers, answers);
+    QFETCH(QList<QStringList>, boxes);
+    QFETCH(bool, send);
+    QFETCH(std::optional<bool>, remember);
+    QFETCH(bool, copied);
+
+    QApplication::clipboard()->clear();
+    ScriptedDialogs dialogs;
+    dialogs.choiceAnswers = answers;
+    const TableOfferAnswer answer = TableOffer::Offer(DailySolve(hintUsed, playedBefore), remembered,
+                                                      QStringLiteral("Анна"), [] { return Line; });
+
+    QList<QStringList> shown;
+    for (const ScriptedDialogs::Choice& choice : dialogs.choices)
+        shown.append(choice.buttons);
+    QCOMPARE(shown, boxes);
+    QVERIFY(dialogs.choiceAnswers.isEmpty());
+    QCOMPARE(answer.send, send);
+    QCOMPARE(answer.remember, remember);
+    QCOMPARE(QApplication::clipboard()->text(), copied ? Line : QString());
+    if (boxes.first().contains(Send)) {
+        QVERIFY(dialogs.choices.first().text.contains(QStringLiteral("«Анна»")));
+        QCOMPARE(dialogs.choices.first().checkText, QStringLiteral("Запомнить ответ"));
+    }
+}
+
+void TestTableOffer::aGameOfNoDayIsLeftAlone()
+{
+    ScriptedDialogs dialogs;
+    SolvedGameEnd game = DailySolve(false, false);
+    game.puzzleDay.reset();
+    const TableOfferAnswer answer = TableOffer::Offer(game, std::nullopt, QStringLiteral("Анна"), [] { return Line; });
+    QVERIFY(dialogs.choices.isEmpty());
+    QVERIFY(!answer.send);
+    QVERIFY(!answer.remember);
+}
+
+QTEST_MAIN(TestTableOffer)
+#include "test_table_offer.moc"
