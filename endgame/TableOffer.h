@@ -10,7 +10,7 @@
 
 // What the player said to the day's table at the end of a puzzle of the day.
 struct TableOfferAnswer {
-    bool send = false;
+    bool sent = false;
     // The answer to remember for the next games: send them always (true) or
     // never (false); nothing when the player did not ask for it.
     std::optional<bool> remember;
@@ -28,11 +28,12 @@ public:
 
     // `remembered` is the answer the player chose to remember (nothing: ask).
     // A game that may go to the table and is not to stay off it is offered
-    // under `name` (or sent without a question when the player always sends);
-    // then, as to every puzzle of the day, the share line is offered, asked of
-    // `shareLine` when the player takes it, so that it holds what is known then.
+    // under `name` (or goes without a question when the player always sends
+    // it) and handed to `send`; then, as to every puzzle of the day, the share
+    // line is offered, asked of `shareLine` when the player takes it, so that
+    // it holds what the table has answered by then.
     static TableOfferAnswer Offer(const SolvedGameEnd& game, std::optional<bool> remembered, const QString& name,
-                                  const std::function<QString()>& shareLine);
+                                  const std::function<void()>& send, const std::function<QString()>& shareLine);
 };
 
 // Copies a share line to the clipboard.

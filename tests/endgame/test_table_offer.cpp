@@ -45,33 +45,31 @@ void TestTableOffer::offersPerTheRememberedAnswer_data()
     QTest::addColumn<bool>("playedBefore");
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<QList<QStringList>>("boxes");
-    QTest::addColumn<bool>("send");
+    QTest::addColumn<bool>("sent");
     QTest::addColumn<std::optional<bool>>("remember");
     QTest::addColumn<bool>("copied");
 
     const std::optional<bool> ask;
-    const QStringList asked{Send, Share, Keep};
-    const QStringList shareOnly{Share, Close};
-    QTest::newRow("ask: sent") << ask << false << false << Answers{{0, {}}} << QList<QStringList>{asked} << true
-                               << std::optional<bool>() << false;
-    QTest::newRow("ask: sent, remembered") << ask << false << false << Answers{{0, true}} << QList<QStringList>{asked}
-                                           << true << std::optional<bool>(true) << false;
-    QTest::newRow("ask: kept, remembered") << ask << false << false << Answers{{2, true}} << QList<QStringList>{asked}
-                                           << false << std::optional<bool>(false) << false;
-    QTest::newRow("ask: shared, then sent")
-        << ask << false << false << Answers{{1, {}}, {0, {}}} << QList<QStringList>{asked, {Send, Keep}} << true
-        << std::optional<bool>() << true;
-    QTest::newRow("ask: shared, then kept")
-        << ask << false << false << Answers{{1, {}}, {1, true}} << QList<QStringList>{asked, {Send, Keep}} << false
-        << std::optional<bool>(false) << true;
-    QTest::newRow("always: sent unasked") << std::optional<bool>(true) << false << false << Answers{{1, {}}}
-                                          << QList<QStringList>{shareOnly} << true << std::optional<bool>() << false;
+    const QStringList asked{Send, Keep};
+    const QStringList shareBox{Share, Close};
+    QTest::newRow("ask: sent") << ask << false << false << Answers{{0, {}}, {1, {}}}
+                               << QList<QStringList>{asked, shareBox} << true << std::optional<bool>() << false;
+    QTest::newRow("ask: sent, remembered, shared")
+        << ask << false << false << Answers{{0, true}, {0, {}}} << QList<QStringList>{asked, shareBox} << true
+        << std::optional<bool>(true) << true;
+    QTest::newRow("ask: kept, remembered") << ask << false << false << Answers{{1, true}, {1, {}}}
+                                           << QList<QStringList>{asked, shareBox} << false
+                                           << std::optional<bool>(false) << false;
+    QTest::newRow("ask: closed") << ask << false << false << Answers{{1, {}}, {1, {}}}
+                                 << QList<QStringList>{asked, shareBox} << false << std::optional<bool>() << false;
+    QTest::newRow("always: sent unasked") << std::optional<bool>(true) << false << false << Answers{{0, {}}}
+                                          << QList<QStringList>{shareBox} << true << std::optional<bool>() << true;
     QTest::newRow("never: nothing sent") << std::optional<bool>(false) << false << false << Answers{{0, {}}}
-                                         << QList<QStringList>{shareOnly} << false << std::optional<bool>() << true;
-    QTest::newRow("with a hint") << ask << true << false << Answers{{1, {}}} << QList<QStringList>{shareOnly} << false
-                                 << std::optional<bool>() << false;
-    QTest::newRow("played before, always") << std::optional<bool>(true) << false << true << Answers{{0, {}}}
-                                           << QList<QStringList>{shareOnly} << false << std::optional<bool>() << true;
+                                         << QList<QStringList>{shareBox} << false << std::optional<bool>() << true;
+    QTest::newRow("with a hint") << ask << true << false << Answers{{1, {}}} << QList<QStringList>{shareBox}
+                                 << false << std::optional<bool>() << false;
+    QTest::newRow("played before, always") << std::optional<bool>(true) << false << true << Answers{{1, {}}}
+                                           << QList<QStringList>{shareBox} << false << std::optional<bool>() << false;
 }
 
 void TestTableOffer::offersPerTheRememberedAnswer()
@@ -81,27 +79,33 @@ void TestTableOffer::offersPerTheRememberedAnswer()
     QFETCH(bool, playedBefore);
     QFETCH(Answers, answers);
     QFETCH(QList<QStringList>, boxes);
-    QFETCH(bool, send);
+    QFETCH(bool, sent);
     QFETCH(std::optional<bool>, remember);
     QFETCH(bool, copied);
 
     QApplication::clipboard()->clear();
     ScriptedDialogs dialogs;
     dialogs.choiceAnswers = answers;
-    const TableOfferAnswer answer = TableOffer::Offer(DailySolve(hintUsed, playedBefore), remembered,
-                                                      QStringLiteral("Анна"), [] { return Line; });
+    int sends = 0;
+    // The line holds what the table answered to a send made before the player shares.
+    const TableOfferAnswer answer = TableOffer::Offer(
+        DailySolve(hintUsed, playedBefore), remembered, QStringLiteral("Анна"), [&sends] { ++sends; },
+        [&sends] { return sends > 0 ? Line + QStringLiteral(" · место 5 из 230") : Line; });
 
     QList<QStringList> shown;
     for (const ScriptedDialogs::Choice& choice : dialogs.choices)
         shown.append(choice.buttons);
     QCOMPARE(shown, boxes);
     QVERIFY(dialogs.choiceAnswers.isEmpty());
-    QCOMPARE(answer.send, send);
+    QCOMPARE(answer.sent, sent);
+    QCOMPARE(sends, sent ? 1 : 0);
     QCOMPARE(answer.remember, remember);
-    QCOMPARE(QApplication::clipboard()->text(), copied ? Line : QString());
+    QCOMPARE(QApplication::clipboard()->text(),
+             copied ? (sent ? Line + QStringLiteral(" · место 5 из 230") : Line) : QString());
     if (boxes.first().contains(Send)) {
         QVERIFY(dialogs.choices.first().text.contains(QStringLiteral("«Анна»")));
         QCOMPARE(dialogs.choices.first().checkText, QStringLiteral("Запомнить ответ"));
+        QVERIFY(!dialogs.choices.first().checkedShown);
     }
 }
 
@@ -110,9 +114,12 @@ void TestTableOffer::aGameOfNoDayIsLeftAlone()
     ScriptedDialogs dialogs;
     SolvedGameEnd game = DailySolve(false, false);
     game.puzzleDay.reset();
-    const TableOfferAnswer answer = TableOffer::Offer(game, std::nullopt, QStringLiteral("Анна"), [] { return Line; });
+    bool sent = false;
+    const TableOfferAnswer answer = TableOffer::Offer(
+        game, std::nullopt, QStringLiteral("Анна"), [&sent] { sent = true; }, [] { return Line; });
     QVERIFY(dialogs.choices.isEmpty());
-    QVERIFY(!answer.send);
+    QVERIFY(!sent);
+    QVERIFY(!answer.sent);
     QVERIFY(!answer.remember);
 }
 
