@@ -2,14 +2,18 @@
 
 #include "board/game/GameClock.h"
 #include "board/shuffle/ShuffleCode.h"
+#include "dailytable/ShareLine.h"
 #include "platform/ErrorBox.h"
 #include "platform/ScreenFit.h"
 
 #include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QDateTimeAxis>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -202,9 +206,16 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     ReplayButton = new QPushButton(tr("Повтор"), gamesPage);
     ReplayButton->setObjectName(QStringLiteral("replay"));
     ReplayButton->setEnabled(false);
+    ShareButton = new QPushButton(tr("Поделиться результатом"), gamesPage);
+    ShareButton->setObjectName(QStringLiteral("share"));
+    ShareButton->setEnabled(false);
+    auto* gameButtons = new QHBoxLayout;
+    gameButtons->addStretch(1);
+    gameButtons->addWidget(ShareButton);
+    gameButtons->addWidget(ReplayButton);
     auto* gamesLayout = new QVBoxLayout(gamesPage);
     gamesLayout->addWidget(Games, 1);
-    gamesLayout->addWidget(ReplayButton, 0, Qt::AlignRight);
+    gamesLayout->addLayout(gameButtons);
     Tabs->addTab(gamesPage, tr("Игры"));
 
     auto* note = new QLabel(tr("Игры, собранные с подсказкой, считаются сыгранными и собранными, "
@@ -231,6 +242,10 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     connect(ImportButton, &QPushButton::clicked, this, Guarded([this] { Import(); }));
     connect(ReplayButton, &QPushButton::clicked, this,
             Guarded([this] { ReplayRow(Games->currentIndex().isValid() ? Games->currentIndex().row() : -1); }));
+    connect(ShareButton, &QPushButton::clicked, this,
+            Guarded([this] { ShareRow(Games->currentIndex().isValid() ? Games->currentIndex().row() : -1); }));
+    connect(Games->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { ShareButton->setEnabled(ShareLineOfRow(current.row()).has_value()); });
     connect(Games, &QTableView::doubleClicked, this,
             Guarded([this](const QModelIndex& index) { ReplayRow(index.row()); }));
     connect(Tabs, &QTabWidget::currentChanged, this, Guarded([this] { ShowGames(); }));
@@ -347,6 +362,28 @@ void StatsWindow::ReplayRow(int row)
     if (row < 0 || row >= gameList_->rowCount() || !journal_.replay)
         return;
     journal_.replay(gameList_->Games()[row].id, this);
+}
+
+std::optional<QString> StatsWindow::ShareLineOfRow(int row) const
+{
+    if (row < 0 || row >= gameList_->rowCount())
+        return std::nullopt;
+    const JournalGame& game = gameList_->Games()[row];
+    // Only a solved puzzle of the day has a result to share.
+    if (!game.puzzleDay || game.outcome != GameOutcome::Solved)
+        return std::nullopt;
+    SharedSolve solve;
+    solve.day = *game.puzzleDay;
+    solve.size = game.size;
+    solve.moves = game.movesCounted;
+    solve.timeMs = game.timeMs;
+    return ShareLine(solve);
+}
+
+void StatsWindow::ShareRow(int row)
+{
+    if (const std::optional<QString> line = ShareLineOfRow(row))
+        QGuiApplication::clipboard()->setText(*line);
 }
 
 void StatsWindow::Import()

@@ -47,11 +47,15 @@ public:
     QString GamesText() const;
     // Replays the game of the list's row; nothing without a row.
     Q_INVOKABLE void ReplayRow(int row);
+    // "Поделиться результатом": the share line of the list's row, a solved
+    // puzzle of the day, copied to the clipboard; nothing for another row.
+    Q_INVOKABLE void ShareRow(int row);
 
     QTableView* Games = nullptr;
     // The streak of puzzles of the day; hidden without the journal.
     QLabel* StreakLabel = nullptr;
     QPushButton* ReplayButton = nullptr;
+    QPushButton* ShareButton = nullptr;
     QPushButton* ExportButton = nullptr;
     QPushButton* ImportButton = nullptr;
 
@@ -76,6 +80,7 @@ private:
     void Import();
     QChart* BuildChart(ChartQuantity quantity, const QString& valueTitle);
     void Highlight();
+    std::optional<QString> ShareLineOfRow(int row) const;
 
     StatsRecords records_;
     QList<int> sizes_;
