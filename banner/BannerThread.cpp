@@ -1,6 +1,6 @@
 #include "banner/BannerThread.h"
 
-#include "banner/HttpModule.h"
+#include "platform/http/HttpModule.h"
 #include "banner/SplitUrl.h"
 #include "platform/Modules.h"
 

@@ -39,7 +39,7 @@ public:
     // written, so that a broken or hostile server cannot fill the disk.
     static constexpr qint32 MaxContentLength = 16 * 1024 * 1024;
 
-    // Loads the HTTP module the first time (HttpModule.h); throws AppError when it
+    // Loads the HTTP module the first time (platform/http/HttpModule.h); throws AppError when it
     // cannot be loaded.
     TtdBannerThread(const QString& URL, const QString& FileName, bool ToFile);
     ~TtdBannerThread() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/game/TimedMove.h"
+#include "dailytable/DayTable.h"
 
 #include <QDate>
 #include <QList>
@@ -8,41 +9,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
-// One row of a day's table as the server shows it.
-struct DayTableRow {
-    std::int64_t place = 0;
-    QString name;
-    std::int64_t moves = 0;
-    std::int64_t timeMs = 0;
-};
-
-// A day's table of one board size, as read from the server.
-struct DayTable {
-    QDate date;
-    int size = 0;
-    std::int64_t solvers = 0;
-    QList<DayTableRow> rows;
-    // This install's own row, when it has one that day.
-    std::optional<DayTableRow> you;
-};
-
-// What became of a result sent to the table.
-struct TableSendAnswer {
-    enum class Kind {
-        // On the table (or already there: only an install's first solve counts).
-        Accepted,
-        // Refused for good (422, 403): never sent again; `reason` says why.
-        Refused,
-        // Not delivered (no connection, timeout, 5xx, 429): sent again later.
-        NotDelivered,
-    };
-    Kind kind = Kind::NotDelivered;
-    std::int64_t place = 0;
-    std::int64_t solvers = 0;
-    QString reason;
-};
+class HttpModule;
+struct HttpAnswer;
+struct HttpRequest;
+struct InstallIdentity;
 
 // The game's side of the day's table: every request runs on a worker thread
 // (through the HTTP module) and answers with a signal on the thread that owns
@@ -63,10 +37,36 @@ public:
     // Removes every result of this install from the server.
     void DeleteMine();
 
+    // How long a request may wait for its connection and in all; later
+    // requests take them. Tests shorten them for a silent server.
+    void SetTimeLimits(long connectMs, long totalMs);
+
 signals:
     void Sent(std::int64_t journalGameId, const TableSendAnswer& answer);
     void TableRead(const DayTable& table);
     // The table could not be read ("Нет связи с сервером таблицы").
     void TableUnavailable(QDate day, int size);
     void MineDeleted(bool deleted, const QString& reason);
+
+private:
+    // What the client and its requests' workers share: a request that ends
+    // after the client is gone answers nobody, and one still running is
+    // stopped.
+    struct Shared;
+    using MakeRequest = std::function<HttpRequest(const InstallIdentity& identity)>;
+    using TakeAnswer = std::function<void(TableClient& client, const HttpAnswer& answer)>;
+
+    // Runs on a worker the request `make` gives with the install's identity,
+    // then `take` with its answer on this object's thread; no answer when the
+    // identity cannot be had or the HTTP module cannot be loaded.
+    void Start(MakeRequest make, TakeAnswer take);
+    HttpModule* Http();
+
+    const QString server_;
+    const QString identityPath_;
+    std::shared_ptr<Shared> shared_;
+    HttpModule* http_ = nullptr;
+    bool httpTried_ = false;
+    long connectMs_;
+    long totalMs_;
 };

@@ -39,7 +39,7 @@ void SyncFolder(const QByteArray& folder)
 
 } // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& contents)
+bool WriteFileAtomically(const QString& path, const QByteArray& contents, FileAccess access)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -53,9 +53,11 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents)
 
     // mkstemp makes the file private; a settings or results file keeps the usual
     // permissions of a file the user created.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (access == FileAccess::Usual) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
 
     const bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;

@@ -9,4 +9,8 @@
 // over the target. The folder is created when missing. Returns false when the
 // system refuses any step; the old file is then untouched and no temporary file
 // is left behind.
-bool WriteFileAtomically(const QString& path, const QByteArray& contents);
+//
+// Usual: the permissions of any file the user creates; OwnerOnly: read and
+// written by its owner alone, from its first byte on (a secret).
+enum class FileAccess { Usual, OwnerOnly };
+bool WriteFileAtomically(const QString& path, const QByteArray& contents, FileAccess access = FileAccess::Usual);

@@ -679,6 +679,32 @@
     </message>
 </context>
 <context>
+    <name>ShareLine</name>
+    <message>
+        <source>Пельмора</source>
+        <translation>Pelmora</translation>
+    </message>
+    <message>
+        <source>Задача дня %1</source>
+        <translation>Puzzle of the day %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ходов</source>
+        <translation>
+            <numerusform>%n move</numerusform>
+            <numerusform>%n moves</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>можно было за %1</source>
+        <translation>could be done in %1</translation>
+    </message>
+    <message>
+        <source>место %1 из %2</source>
+        <translation>place %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>ShellUtils</name>
     <message>
         <source>Информация</source>
@@ -1189,6 +1215,17 @@ now / best</translation>
     <message>
         <source>Код перемешивания этой игры: сыграть его снова или поделиться им</source>
         <translation>The shuffle code of this game: play it again or share it</translation>
+    </message>
+</context>
+<context>
+    <name>TableProtocol</name>
+    <message>
+        <source>сервер таблицы ответил кодом %1</source>
+        <translation>the table server answered with code %1</translation>
+    </message>
+    <message>
+        <source>Нет связи с сервером таблицы</source>
+        <translation>No connection to the table server</translation>
     </message>
 </context>
 <context>

@@ -40,4 +40,15 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ShareLine</name>
+    <message numerus="yes">
+        <source>%n ходов</source>
+        <translation>
+            <numerusform>%n ход</numerusform>
+            <numerusform>%n хода</numerusform>
+            <numerusform>%n ходов</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

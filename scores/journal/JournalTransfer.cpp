@@ -67,15 +67,7 @@ QJsonObject GameToJson(const JournalGame& game)
     object[QStringLiteral("movesCounted")] = game.movesCounted;
     object[QStringLiteral("timeMs")] = Number(game.timeMs);
     object[QStringLiteral("hint")] = game.hint;
-    QJsonArray moves;
-    for (const TimedMove& timed : game.moves) {
-        moves.append(QJsonObject{{QStringLiteral("atMs"), Number(timed.atMs)},
-                                 {QStringLiteral("kind"), KindNames[size_t(timed.move.kind)]},
-                                 {QStringLiteral("line"), timed.move.line},
-                                 {QStringLiteral("cells"), timed.move.cells},
-                                 {QStringLiteral("source"), SourceNames[size_t(timed.source)]}});
-    }
-    object[QStringLiteral("moves")] = moves;
+    object[QStringLiteral("moves")] = MovesToJson(game.moves);
     object[QStringLiteral("shuffleSeed")] = game.shuffleSeed ? Number(std::int64_t(*game.shuffleSeed)) : QJsonValue();
     object[QStringLiteral("puzzleDay")]
         = game.puzzleDay ? QJsonValue(game.puzzleDay->toString(Qt::ISODate)) : QJsonValue();
@@ -275,6 +267,19 @@ QString StartText(const QJsonValue& start)
 }
 
 } // namespace
+
+QJsonArray MovesToJson(const QList<TimedMove>& moves)
+{
+    QJsonArray array;
+    for (const TimedMove& timed : moves) {
+        array.append(QJsonObject{{QStringLiteral("atMs"), Number(timed.atMs)},
+                                 {QStringLiteral("kind"), KindNames[size_t(timed.move.kind)]},
+                                 {QStringLiteral("line"), timed.move.line},
+                                 {QStringLiteral("cells"), timed.move.cells},
+                                 {QStringLiteral("source"), SourceNames[size_t(timed.source)]}});
+    }
+    return array;
+}
 
 QByteArray JournalToJson(const QList<JournalGame>& games)
 {

@@ -3,6 +3,7 @@
 #include "scores/journal/JournalGame.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -23,6 +24,9 @@
 enum class ExportFormat { Json, Csv };
 
 QByteArray JournalToJson(const QList<JournalGame>& games);
+// The moves of one game as the JSON file holds them; the day's table takes
+// them in the same form.
+QJsonArray MovesToJson(const QList<TimedMove>& moves);
 QByteArray JournalToCsv(const QList<JournalGame>& games);
 
 // Writes `games` to `path` in `format`, replacing any file there atomically.

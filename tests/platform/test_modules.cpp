@@ -1,4 +1,4 @@
-#include "banner/HttpModule.h"
+#include "platform/http/HttpModule.h"
 #include "platform/AppError.h"
 #include "platform/Modules.h"
 #include "tests/support/TestFiles.h"

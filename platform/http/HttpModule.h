@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtPlugin>
 
 #include <cstddef>
@@ -19,10 +20,26 @@ public:
     virtual bool StopRequested() noexcept = 0;
 };
 
-// The banner's HTTP transfers: libcurl in a module of its own, so that the
-// library and what it brings load with the first banner fetch, not with the
+// One request of HttpModule::Send.
+struct HttpRequest {
+    enum class Method { Get, Post, Delete };
+    Method method = Method::Get;
+    // "http://host[:port]/path" or "https://..."; any other scheme is refused.
+    QByteArray url;
+    // Whole header lines without their line end ("Content-Type: application/json");
+    // a line holding a line break is refused with the request.
+    QList<QByteArray> headers;
+    // Sent with a POST, with its length; nothing else sends a body.
+    QByteArray body;
+    // A slow or silent server never holds the thread longer than these.
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 20000;
+};
+
+// The game's HTTP transfers: libcurl in a module of its own, so that the
+// library and what it brings load with the first transfer, not with the
 // program (platform/Modules.h). The module is loaded, and the library made ready,
-// on the thread that creates the fetches, before any of them runs.
+// on the thread that creates the transfers, before any of them runs.
 class HttpModule {
 public:
     virtual ~HttpModule() = default;
@@ -33,9 +50,15 @@ public:
     // read of the connection hands over at most `readSize` bytes (at least 1024).
     // Returns whether the response came to its end; any thread.
     virtual bool Get(const QByteArray& url, long readSize, HttpReceiver& receiver) = 0;
+
+    // One HTTP/1.1 request: the status line and head to the receiver's
+    // HeaderLine, the body to its Body, which bounds what it keeps. No redirect
+    // is followed, no cookie kept, no agent name sent. Returns whether the
+    // response came to its end; any thread.
+    virtual bool Send(const HttpRequest& request, HttpReceiver& receiver) = 0;
 };
 
 inline constexpr char HttpModuleName[] = "pelmora_http";
 
-#define PelmoraHttpModule_iid "org.example.Pelmora.HttpModule/1"
+#define PelmoraHttpModule_iid "org.example.Pelmora.HttpModule/2"
 Q_DECLARE_INTERFACE(HttpModule, PelmoraHttpModule_iid)
