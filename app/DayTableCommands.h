@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/game/TimedMove.h"
+#include "dailytable/window/DayTableWindow.h"
 #include "endgame/EndOfGame.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-class DayTableWindow;
 class QWidget;
 class TableClient;
 struct TableSendAnswer;

@@ -1,11 +1,13 @@
 #include "app/Form1.h"
 
 #include "app/ClockLabel.h"
+#include "app/DayTableCommands.h"
 #include "app/HintRunner.h"
 #include "app/PlayInput.h"
 #include "app/menu/LanguageMenu.h"
 #include "app/menu/MenuItems.h"
 #include "app/menu/PictureChoice.h"
+#include "app/menu/TableSendingMenu.h"
 #include "app/menu/StoredLevel.h"
 #include "app/menu/TileNumbersItem.h"
 #include "app/menu/WindowScale.h"
@@ -14,6 +16,7 @@
 #include "board/shuffle/SeededShuffle.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
+#include "dailytable/TableSettings.h"
 #include "endgame/EndOfGame.h"
 #include "history/GameJournal.h"
 #include "pictures/PictureFileChoices.h"
@@ -87,6 +90,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), session_(SteadyMs)
     connect(hints_, &HintRunner::StepFound, this, Guarded([this](const Move& step) { ShowHintStep(step); }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
+    DayTables = new DayTableCommands(*this, TableServerOfRun(QCoreApplication::arguments()), this);
     BuildMenu();
     RetranslateUi();
     ShowGameKind();
@@ -141,6 +145,16 @@ void TForm1::BuildMenu()
     connect(UndoItem, &QAction::triggered, this, Guarded([this] { UndoMove(); }));
     connect(RedoItem, &QAction::triggered, this, Guarded([this] { RedoMove(); }));
     connect(HintItem, &QAction::triggered, this, Guarded([this] { ShowHint(); }));
+    // Between the hint and the replay, so the items counted from either end of
+    // the menu keep their places.
+    N1->addSeparator();
+    DayTableItem = AddItem(N1);
+    TableSendingItems = new TableSendingMenu(N1);
+    N1->addMenu(TableSendingItems);
+    DeleteMineItem = AddItem(N1);
+    connect(DayTableItem, &QAction::triggered, this, Guarded([this] { ShowDayTable(); }));
+    connect(DeleteMineItem, &QAction::triggered, this, Guarded([this] { DayTables->DeleteMine(); }));
+    N1->addSeparator();
     // Below the hint, so the items counted from the menu's end keep their places.
     ReplayItem = AddItem(N1);
     connect(ReplayItem, &QAction::triggered, this, Guarded([this] { ShowLastReplay(); }));
@@ -209,6 +223,9 @@ void TForm1::RetranslateUi()
     SetTexts(UndoItem, tr("Отменить ход"), tr("Отменить последний ход"));
     SetTexts(RedoItem, tr("Вернуть ход"), tr("Вернуть отменённый ход"));
     SetTexts(HintItem, tr("Подсказка"), tr("Показать следующий ход решения"));
+    SetTexts(DayTableItem, tr("Таблица дня…"), tr("Результаты задачи дня у всех игроков: места, ходы и время"));
+    SetTexts(DeleteMineItem, tr("Удалить мои результаты с сервера"),
+             tr("Убрать все ваши результаты из таблицы дня на сервере"));
     SetTexts(DailyItem, tr("Задача дня"), tr("Перемешивание дня для этого размера поля, одно для всех"));
     SetTexts(PlayCodeItem, tr("Играть по коду…"), tr("Сыграть перемешивание по его коду"));
     SetTexts(PlayAgainItem, tr("Сыграть это перемешивание снова"),
@@ -462,10 +479,13 @@ QString TForm1::FewestMovesLine(int moves)
 
 void TForm1::Mastermen()
 {
-    const EndOfGame end({State().BoardSize, State().MoveCount, Clock->ElapsedMs(), hints_->ShuffleFewest(), shuffle_,
-                         puzzleDay_, HintUsed(), shufflePlayedBefore_});
+    const SolvedGameEnd game{State().BoardSize, State().MoveCount, Clock->ElapsedMs(), hints_->ShuffleFewest(),
+                             shuffle_,          puzzleDay_,          HintUsed(),          shufflePlayedBefore_};
+    const EndOfGame end(game);
     end.Tell(end.Counts() ? journal_->BestsBefore(State().BoardSize) : std::nullopt, playerName_);
     State().MoveCount = 0;
+    // After the end the game has always told: the day's table comes last.
+    DayTables->AfterSolve(game, playerName_, session_.Moves());
 }
 
 QString TForm1::SimpleText() const
@@ -665,6 +685,11 @@ void TForm1::ShowStatistics()
 void TForm1::ShowLastReplay()
 {
     journal_->ShowLastReplay(PaintBox->TileNumbers(), *this);
+}
+
+void TForm1::ShowDayTable()
+{
+    DayTables->ShowTable(State().BoardSize);
 }
 
 void TForm1::N6Click()

@@ -19,6 +19,7 @@
 
 class BoardView;
 class ClockLabel;
+class DayTableCommands;
 class GameJournal;
 class PictureFileChoices;
 class PlayInput;
@@ -28,6 +29,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TGifAnimator;
+class TableSendingMenu;
 class TtdBanner;
 class WindowScale;
 
@@ -82,6 +84,8 @@ public:
     void ShowStatistics();
     // "Повтор последней игры": the game that ended last, in a replay window.
     void ShowLastReplay();
+    // "Таблица дня…": today's table at the board size in use.
+    void ShowDayTable();
 
     // A new game of `shuffle` (the menu's commands in ShuffleCommands), after the
     // question of a game under way; at another board size that size is stored
@@ -127,6 +131,9 @@ public:
     QAction* UndoItem = nullptr;
     QAction* RedoItem = nullptr;
     QAction* HintItem = nullptr;
+    QAction* DayTableItem = nullptr;
+    TableSendingMenu* TableSendingItems = nullptr;
+    QAction* DeleteMineItem = nullptr;
     QAction* DailyItem = nullptr;
     QAction* PlayCodeItem = nullptr;
     QAction* PlayAgainItem = nullptr;
@@ -167,6 +174,10 @@ public:
     QTimer* Timer1 = nullptr;
     TGifAnimator* RxGIFAnimator1 = nullptr;
     TtdBanner* tdBanner1 = nullptr;
+
+    // The day's table: its window, the offer at the end of a puzzle of the day
+    // and the removal of the player's results.
+    DayTableCommands* DayTables = nullptr;
 
     // Keyboard and drag play and the slides of the moves.
     PlayInput* Play = nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "dailytable/TableClient.h"
+#include "dailytable/DayTable.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
