@@ -52,10 +52,9 @@ void DayTableCommands::DeleteMine()
 
 void DayTableCommands::TellDeleted(bool deleted, const QString& reason)
 {
-    AppDialogs().MessageBox(deleted ? tr("Ваши результаты удалены с сервера таблицы дня.")
-                                    : tr("Результаты не удалены: %1").arg(reason),
-                            GameCaption(), MsgButtons::Ok, deleted ? MsgIcon::Information : MsgIcon::Warning,
-                            MsgResult::Ok);
+    AppDialogs().MessageBox(
+        deleted ? tr("Ваши результаты удалены с сервера таблицы дня.") : tr("Результаты не удалены: %1").arg(reason),
+        GameCaption(), MsgButtons::Ok, deleted ? MsgIcon::Information : MsgIcon::Warning, MsgResult::Ok);
 }
 
 void DayTableCommands::AfterSolve(const SolvedGameEnd& game, const QString& name, const QList<TimedMove>& moves)

@@ -7,8 +7,8 @@
 #include "app/menu/LanguageMenu.h"
 #include "app/menu/MenuItems.h"
 #include "app/menu/PictureChoice.h"
-#include "app/menu/TableSendingMenu.h"
 #include "app/menu/StoredLevel.h"
+#include "app/menu/TableSendingMenu.h"
 #include "app/menu/TileNumbersItem.h"
 #include "app/menu/WindowScale.h"
 #include "banner/BannerGet.h"
@@ -480,7 +480,7 @@ QString TForm1::FewestMovesLine(int moves)
 void TForm1::Mastermen()
 {
     const SolvedGameEnd game{State().BoardSize, State().MoveCount, Clock->ElapsedMs(), hints_->ShuffleFewest(),
-                             shuffle_,          puzzleDay_,          HintUsed(),          shufflePlayedBefore_};
+                             shuffle_,          puzzleDay_,        HintUsed(),         shufflePlayedBefore_};
     const EndOfGame end(game);
     end.Tell(end.Counts() ? journal_->BestsBefore(State().BoardSize) : std::nullopt, playerName_);
     State().MoveCount = 0;

@@ -156,7 +156,7 @@ void DayTableWindow::ShowTable(const DayTable& table)
         return;
     shown_ = table;
     unavailable_ = false;
-    Status->setText(tr("Решили задачу: %n", nullptr, int(std::min<std::int64_t>(table.solvers, INT_MAX))));
+    Status->setText(tr("Задачу решили %n игроков", nullptr, int(std::min<std::int64_t>(table.solvers, INT_MAX))));
     Rows->setRowCount(0);
     bool ownShown = false;
     for (const DayTableRow& row : table.rows) {

@@ -77,6 +77,94 @@
     </message>
 </context>
 <context>
+    <name>DayTableCommands</name>
+    <message>
+        <source>Удалить все ваши результаты с сервера таблицы дня?<byte value="xd"/>Журнал игр на этом компьютере останется как есть.</source>
+        <translation>Remove all your results from the day's table server?<byte value="xd"/>The game journal on this computer stays as it is.</translation>
+    </message>
+    <message>
+        <source>Ваши результаты удалены с сервера таблицы дня.</source>
+        <translation>Your results have been removed from the day's table server.</translation>
+    </message>
+    <message>
+        <source>Результаты не удалены: %1</source>
+        <translation>The results were not removed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DayTableWindow</name>
+    <message>
+        <source>Таблица дня</source>
+        <translation>The day's table</translation>
+    </message>
+    <message>
+        <source>Предыдущий день</source>
+        <translation>Previous day</translation>
+    </message>
+    <message>
+        <source>Следующий день</source>
+        <translation>Next day</translation>
+    </message>
+    <message>
+        <source>Размер поля</source>
+        <translation>Board size</translation>
+    </message>
+    <message>
+        <source>Место</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Загрузка…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>Задача дня за %1</source>
+        <translation>Puzzle of the day for %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Задачу решили %n игроков</source>
+        <translation>
+            <numerusform>Solved by %n player</numerusform>
+            <numerusform>Solved by %n players</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Нет связи с сервером таблицы</source>
+        <translation>No connection to the table server</translation>
+    </message>
+    <message>
+        <source>Место %1: %2, %3, %4 — это вы</source>
+        <translation>Place %1: %2, %3, %4 (you)</translation>
+    </message>
+    <message>
+        <source>Место %1: %2, %3, %4</source>
+        <translation>Place %1: %2, %3, %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ходов</source>
+        <translation>
+            <numerusform>%n move</numerusform>
+            <numerusform>%n moves</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>вы</source>
+        <translation>you</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Пельмора</source>
@@ -982,6 +1070,10 @@ now / best</translation>
         <translation>Time, of 12
 now / best</translation>
     </message>
+    <message>
+        <source>Поделиться результатом</source>
+        <translation>Share the result</translation>
+    </message>
 </context>
 <context>
     <name>TBestUser</name>
@@ -1216,6 +1308,57 @@ now / best</translation>
         <source>Код перемешивания этой игры: сыграть его снова или поделиться им</source>
         <translation>The shuffle code of this game: play it again or share it</translation>
     </message>
+    <message>
+        <source>Таблица дня…</source>
+        <translation>The day's table…</translation>
+    </message>
+    <message>
+        <source>Результаты задачи дня у всех игроков: места, ходы и время</source>
+        <translation>Everyone's results of the puzzle of the day: places, moves and time</translation>
+    </message>
+    <message>
+        <source>Удалить мои результаты с сервера</source>
+        <translation>Remove my results from the server</translation>
+    </message>
+    <message>
+        <source>Убрать все ваши результаты из таблицы дня на сервере</source>
+        <translation>Remove all your results from the day's table on the server</translation>
+    </message>
+</context>
+<context>
+    <name>TableOffer</name>
+    <message>
+        <source>Отправить результат в таблицу дня под именем «%1»?</source>
+        <translation>Send the result to the day's table under the name “%1”?</translation>
+    </message>
+    <message>
+        <source>Отправить в таблицу дня</source>
+        <translation>Send to the day's table</translation>
+    </message>
+    <message>
+        <source>Не отправлять</source>
+        <translation>Don't send</translation>
+    </message>
+    <message>
+        <source>Запомнить ответ</source>
+        <translation>Remember the answer</translation>
+    </message>
+    <message>
+        <source>Результат отправляется в таблицу дня под именем «%1».</source>
+        <translation>The result is being sent to the day's table under the name “%1”.</translation>
+    </message>
+    <message>
+        <source>Задача дня за %1 собрана.</source>
+        <translation>The puzzle of the day for %1 is solved.</translation>
+    </message>
+    <message>
+        <source>Поделиться результатом</source>
+        <translation>Share the result</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>TableProtocol</name>
@@ -1226,6 +1369,41 @@ now / best</translation>
     <message>
         <source>Нет связи с сервером таблицы</source>
         <translation>No connection to the table server</translation>
+    </message>
+</context>
+<context>
+    <name>TableSendingMenu</name>
+    <message>
+        <source>Отправлять в таблицу дня</source>
+        <translation>Send to the day's table</translation>
+    </message>
+    <message>
+        <source>Что делать с решенной задачей дня</source>
+        <translation>What to do with a solved puzzle of the day</translation>
+    </message>
+    <message>
+        <source>Спрашивать</source>
+        <translation>Ask</translation>
+    </message>
+    <message>
+        <source>Спрашивать после каждой задачи дня, отправлять ли ее в таблицу</source>
+        <translation>Ask after every puzzle of the day whether to send it to the table</translation>
+    </message>
+    <message>
+        <source>Всегда</source>
+        <translation>Always</translation>
+    </message>
+    <message>
+        <source>Отправлять решенную задачу дня в таблицу без вопроса</source>
+        <translation>Send a solved puzzle of the day to the table without a question</translation>
+    </message>
+    <message>
+        <source>Никогда</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Не отправлять задачи дня в таблицу и не спрашивать</source>
+        <translation>Don't send puzzles of the day to the table, and don't ask</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="ru">
 <context>
+    <name>DayTableWindow</name>
+    <message numerus="yes">
+        <source>Задачу решили %n игроков</source>
+        <translation>
+            <numerusform>Задачу решил %n игрок</numerusform>
+            <numerusform>Задачу решили %n игрока</numerusform>
+            <numerusform>Задачу решили %n игроков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ходов</source>
+        <translation>
+            <numerusform>%n ход</numerusform>
+            <numerusform>%n хода</numerusform>
+            <numerusform>%n ходов</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>EndOfGame</name>
     <message numerus="yes">
         <source>Картинка собрана за %n перемещений!</source>

@@ -1,11 +1,13 @@
 #include "app/DayTableCommands.h"
 #include "app/Form1.h"
+#include "app/menu/TableSendingMenu.h"
 #include "board/game/BoardModel.h"
 #include "board/shuffle/DailyPuzzle.h"
 #include "board/shuffle/SeededShuffle.h"
 #include "dailytable/TableClient.h"
 #include "dailytable/TableSettings.h"
 #include "dailytable/window/DayTableWindow.h"
+#include "settings/LanguageChoice.h"
 #include "shuffles/ShuffleCommands.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -75,14 +77,15 @@ QList<ReceivedRequest> RequestsOf(const ScriptedHttpServer& server, const QByteA
 QByteArray TableBody(int size, const QString& name, int moves)
 {
     const QJsonObject own{{"place", 1}, {"name", name}, {"moves", moves}, {"timeMs", 4000}};
-    return QJsonDocument(QJsonObject{{"date", DailyPuzzleDay().toString(Qt::ISODate)},
-                                     {"size", size},
-                                     {"solvers", 2},
-                                     {"rows", QJsonArray{own, QJsonObject{{"place", 2},
-                                                                          {"name", "Борис"},
-                                                                          {"moves", moves + 3},
-                                                                          {"timeMs", 9000}}}},
-                                     {"you", own}})
+    return QJsonDocument(
+               QJsonObject{
+                   {"date", DailyPuzzleDay().toString(Qt::ISODate)},
+                   {"size", size},
+                   {"solvers", 2},
+                   {"rows",
+                    QJsonArray{own,
+                               QJsonObject{{"place", 2}, {"name", "Борис"}, {"moves", moves + 3}, {"timeMs", 9000}}}},
+                   {"you", own}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -100,6 +103,8 @@ class TestDayTableGame : public QObject {
     Q_OBJECT
 
 private slots:
+    // The game's own Russian, with the forms of its counts.
+    void initTestCase() { ApplyLanguage(Language::Russian); }
     void init() { FreshWindowSettings(); }
 
     // The day's puzzle solved, the question answered: the moves as played reach
@@ -120,8 +125,7 @@ private slots:
         const int moves = int(form.Session().Moves().size());
         server.Script({{201, R"({"place":1,"moves":)" + QByteArray::number(moves) + R"(,"timeMs":4000,"solvers":2})"}});
 
-        QCOMPARE(ButtonsOf(dialogs),
-                 Send + QStringLiteral("|Не отправлять/Поделиться результатом|Закрыть"));
+        QCOMPARE(ButtonsOf(dialogs), Send + QStringLiteral("|Не отправлять/Поделиться результатом|Закрыть"));
         QVERIFY(dialogs.choices[0].text.contains(QStringLiteral("«Анна»")));
         QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, AnswerWaitMs);
         const QList<ReceivedRequest> posts = RequestsOf(server, "POST");
@@ -148,7 +152,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->RowsText().contains(QStringLiteral("\tвы")), AnswerWaitMs);
         QCOMPARE(window->RowsText().split(QLatin1Char('\n')).first(),
                  QStringLiteral("1\tАнна\t%1\t0:04\tвы").arg(moves));
-        QCOMPARE(window->StatusText(), QStringLiteral("Решили задачу: 2"));
+        QCOMPARE(window->StatusText(), QStringLiteral("Задачу решили 2 игрока"));
     }
 
     // Remembered answers: "always" sends without a question and remembers
@@ -182,9 +186,9 @@ private slots:
 
         QCOMPARE(ButtonsOf(dialogs), QStringLiteral("Поделиться результатом|Закрыть"));
         const QString line = QApplication::clipboard()->text();
-        QVERIFY2(line.startsWith(QStringLiteral("Пельмора · Задача дня %1 · 3×3 · ")
-                                     .arg(PuzzleDayText(DailyPuzzleDay()))),
-                 qPrintable(line));
+        QVERIFY2(
+            line.startsWith(QStringLiteral("Пельмора · Задача дня %1 · 3×3 · ").arg(PuzzleDayText(DailyPuzzleDay()))),
+            qPrintable(line));
         // A read after the end: whatever the end sent has come before it.
         form.DayTableItem->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!RequestsOf(server, "GET").isEmpty(), AnswerWaitMs);
@@ -204,14 +208,12 @@ private slots:
         ScriptedDialogs dialogs;
         TForm1 form;
         QVERIFY(ShowOnScreen(form));
-        form.DayTables->Client().SetTimeLimits(1000, 2000);
+        form.DayTables->Client().SetTimeLimits(2000, 4000);
         QElapsedTimer sinceTick;
         qint64 longestGapMs = 0;
         QTimer ticks;
         ticks.setInterval(20);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longestGapMs = std::max(longestGapMs, sinceTick.restart());
-        });
+        QObject::connect(&ticks, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, sinceTick.restart()); });
         sinceTick.start();
         ticks.start();
 
@@ -220,8 +222,8 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->StatusText(), QStringLiteral("Загрузка…"));
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(), QStringLiteral("Нет связи с сервером таблицы"), AnswerWaitMs);
-        // The read's whole time limit is 2 s; the window never waited on it.
-        QVERIFY2(longestGapMs < 1500, qPrintable(QString::number(longestGapMs)));
+        // The read's whole time limit is 4 s; the window never waited on it.
+        QVERIFY2(longestGapMs < 2500, qPrintable(QString::number(longestGapMs)));
     }
 
     // The table window closed with its read under way: the answer that comes

@@ -57,17 +57,17 @@ void TestTableOffer::offersPerTheRememberedAnswer_data()
     QTest::newRow("ask: sent, remembered, shared")
         << ask << false << false << Answers{{0, true}, {0, {}}} << QList<QStringList>{asked, shareBox} << true
         << std::optional<bool>(true) << true;
-    QTest::newRow("ask: kept, remembered") << ask << false << false << Answers{{1, true}, {1, {}}}
-                                           << QList<QStringList>{asked, shareBox} << false
-                                           << std::optional<bool>(false) << false;
+    QTest::newRow("ask: kept, remembered")
+        << ask << false << false << Answers{{1, true}, {1, {}}} << QList<QStringList>{asked, shareBox} << false
+        << std::optional<bool>(false) << false;
     QTest::newRow("ask: closed") << ask << false << false << Answers{{1, {}}, {1, {}}}
                                  << QList<QStringList>{asked, shareBox} << false << std::optional<bool>() << false;
     QTest::newRow("always: sent unasked") << std::optional<bool>(true) << false << false << Answers{{0, {}}}
                                           << QList<QStringList>{shareBox} << true << std::optional<bool>() << true;
     QTest::newRow("never: nothing sent") << std::optional<bool>(false) << false << false << Answers{{0, {}}}
                                          << QList<QStringList>{shareBox} << false << std::optional<bool>() << true;
-    QTest::newRow("with a hint") << ask << true << false << Answers{{1, {}}} << QList<QStringList>{shareBox}
-                                 << false << std::optional<bool>() << false;
+    QTest::newRow("with a hint") << ask << true << false << Answers{{1, {}}} << QList<QStringList>{shareBox} << false
+                                 << std::optional<bool>() << false;
     QTest::newRow("played before, always") << std::optional<bool>(true) << false << true << Answers{{1, {}}}
                                            << QList<QStringList>{shareBox} << false << std::optional<bool>() << false;
 }

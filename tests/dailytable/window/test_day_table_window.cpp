@@ -1,6 +1,8 @@
 #include "dailytable/window/DayTableWindow.h"
+#include "settings/LanguageChoice.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -41,6 +43,8 @@ class TestDayTableWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // The game's own Russian, with the forms of its counts.
+    void initTestCase() { ApplyLanguage(Language::Russian); }
     void readsTheShownDayAndMarksTheOwnRow_data();
     void readsTheShownDayAndMarksTheOwnRow();
     void anAnswerForWhatIsNoLongerShownIsDropped_data();
@@ -48,6 +52,9 @@ private slots:
     void daysGoBackButNeverPastToday();
     void unavailableIsToldAndLoadingGivesWay();
     void theOwnRowIsSpokenAsTheOwn();
+    void countsReadRight_data();
+    void countsReadRight();
+    void aLanguageChangeKeepsTheTable();
 };
 
 void TestDayTableWindow::readsTheShownDayAndMarksTheOwnRow_data()
@@ -58,14 +65,14 @@ void TestDayTableWindow::readsTheShownDayAndMarksTheOwnRow_data()
 
     QTest::newRow("own row in the top") << TableOf(Today, 4, 2, {Anna, Boris}, Boris)
                                         << QStringLiteral("1\tАнна\t14\t1:01\n2\tБорис\t17\t1:42\tвы")
-                                        << QStringLiteral("Решили задачу: 2");
+                                        << QStringLiteral("Задачу решили 2 игрока");
     QTest::newRow("own row below the top")
         << TableOf(Today, 4, 230, {Anna, Boris}, Me)
         << QStringLiteral("1\tАнна\t14\t1:01\n2\tБорис\t17\t1:42\n230\tЯ\t40\t10:00\tвы")
-        << QStringLiteral("Решили задачу: 230");
+        << QStringLiteral("Задачу решили 230 игроков");
     QTest::newRow("no own row") << TableOf(Today, 4, 1, {Anna}) << QStringLiteral("1\tАнна\t14\t1:01")
-                                << QStringLiteral("Решили задачу: 1");
-    QTest::newRow("nobody yet") << TableOf(Today, 4, 0, {}) << QString() << QStringLiteral("Решили задачу: 0");
+                                << QStringLiteral("Задачу решил 1 игрок");
+    QTest::newRow("nobody yet") << TableOf(Today, 4, 0, {}) << QString() << QStringLiteral("Задачу решили 0 игроков");
 }
 
 void TestDayTableWindow::readsTheShownDayAndMarksTheOwnRow()
@@ -179,6 +186,54 @@ void TestDayTableWindow::theOwnRowIsSpokenAsTheOwn()
     QVERIFY(!window.Rows->item(0, 1)->font().bold());
     for (QWidget* control : QList<QWidget*>{window.PreviousButton, window.NextButton, window.SizeBox, window.Rows})
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+}
+
+void TestDayTableWindow::countsReadRight_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("solvers");
+    QTest::addColumn<QString>("moves");
+    QTest::newRow("1") << 1 << QStringLiteral("Задачу решил 1 игрок") << QStringLiteral("1 ход");
+    QTest::newRow("2") << 2 << QStringLiteral("Задачу решили 2 игрока") << QStringLiteral("2 хода");
+    QTest::newRow("5") << 5 << QStringLiteral("Задачу решили 5 игроков") << QStringLiteral("5 ходов");
+    QTest::newRow("11") << 11 << QStringLiteral("Задачу решили 11 игроков") << QStringLiteral("11 ходов");
+    QTest::newRow("21") << 21 << QStringLiteral("Задачу решил 21 игрок") << QStringLiteral("21 ход");
+    QTest::newRow("24") << 24 << QStringLiteral("Задачу решили 24 игрока") << QStringLiteral("24 хода");
+}
+
+void TestDayTableWindow::countsReadRight()
+{
+    QFETCH(int, count);
+    QFETCH(QString, solvers);
+    QFETCH(QString, moves);
+    DayTableWindow window(4, Today);
+    window.Read();
+    window.ShowTable(TableOf(Today, 4, count, {{1, QStringLiteral("Анна"), count, 61'000}}));
+    QCOMPARE(window.StatusText(), solvers);
+    QCOMPARE(window.Rows->item(0, 0)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Место 1: Анна, %1, 1:01").arg(moves));
+}
+
+// The language changed with a table on show: the same rows, told in the new
+// language; with the read still under way, still waiting for it.
+void TestDayTableWindow::aLanguageChangeKeepsTheTable()
+{
+    const auto russianAgain = qScopeGuard([] { ApplyLanguage(Language::Russian); });
+    DayTableWindow shown(4, Today);
+    shown.Read();
+    shown.ShowTable(TableOf(Today, 4, 2, {Anna, Boris}, Boris));
+    DayTableWindow waiting(4, Today);
+    QSignalSpy asked(&waiting, &DayTableWindow::ReadWanted);
+    waiting.Read();
+
+    ApplyLanguage(Language::English);
+    QTRY_COMPARE(shown.windowTitle(), QStringLiteral("The day's table"));
+    QCOMPARE(shown.StatusText(), QStringLiteral("Solved by 2 players"));
+    QCOMPARE(shown.RowsText(), QStringLiteral("1\tАнна\t14\t1:01\n2\tБорис\t17\t1:42\tyou"));
+    QCOMPARE(waiting.StatusText(), QStringLiteral("Loading…"));
+    QCOMPARE(asked.size(), 1);
+    waiting.ShowTable(TableOf(Today, 4, 1, {Anna}));
+    QCOMPARE(waiting.StatusText(), QStringLiteral("Solved by 1 player"));
 }
 
 QTEST_MAIN(TestDayTableWindow)
