@@ -9,18 +9,24 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
-DayTableCommands::DayTableCommands(QWidget& window, const QString& server, QObject* parent)
-    : QObject(parent), window_(window), client_(new TableClient(server, this))
+DayTableCommands::DayTableCommands(QWidget& window, QObject* parent) : QObject(parent), window_(window) {}
+
+DayTableCommands::~DayTableCommands() = default;
+
+TableClient& DayTableCommands::Client()
 {
+    if (client_)
+        return *client_;
+    client_ = new TableClient(TableServerOfRun(QCoreApplication::arguments()), this);
     connect(client_, &TableClient::MineDeleted, this,
             Guarded([this](bool deleted, const QString& reason) { TellDeleted(deleted, reason); }));
     connect(client_, &TableClient::Sent, this,
             [this](std::int64_t journalGameId, const TableSendAnswer& answer) { KeepPlace(journalGameId, answer); });
+    return *client_;
 }
-
-DayTableCommands::~DayTableCommands() = default;
 
 void DayTableCommands::ShowTable(int size)
 {
@@ -29,12 +35,13 @@ void DayTableCommands::ShowTable(int size)
         tableWindow_->activateWindow();
         return;
     }
+    TableClient& client = Client();
     auto* table = new DayTableWindow(size, DailyPuzzleDay(), &window_);
     table->setAttribute(Qt::WA_DeleteOnClose);
     // Closed before its answer comes, the window takes these connections with it.
-    connect(table, &DayTableWindow::ReadWanted, client_, &TableClient::ReadTable);
-    connect(client_, &TableClient::TableRead, table, &DayTableWindow::ShowTable);
-    connect(client_, &TableClient::TableUnavailable, table, &DayTableWindow::ShowUnavailable);
+    connect(table, &DayTableWindow::ReadWanted, &client, &TableClient::ReadTable);
+    connect(&client, &TableClient::TableRead, table, &DayTableWindow::ShowTable);
+    connect(&client, &TableClient::TableUnavailable, table, &DayTableWindow::ShowUnavailable);
     tableWindow_ = table;
     table->show();
     table->Read();
@@ -47,7 +54,7 @@ void DayTableCommands::DeleteMine()
                                 GameCaption(), MsgButtons::YesNo, MsgIcon::Question, MsgResult::No)
         != MsgResult::Yes)
         return;
-    client_->DeleteMine();
+    Client().DeleteMine();
 }
 
 void DayTableCommands::TellDeleted(bool deleted, const QString& reason)
@@ -70,7 +77,7 @@ void DayTableCommands::AfterSolve(const SolvedGameEnd& game, const QString& name
         game, remembered, name,
         [&] {
             sentGame_ = 0;
-            client_->Send(*sentGame_, *game.puzzleDay, game.size, name, moves);
+            Client().Send(*sentGame_, *game.puzzleDay, game.size, name, moves);
         },
         [this, &game] { return ShareLineOf(game); });
     if (answer.remember)

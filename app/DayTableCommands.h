@@ -24,9 +24,8 @@ class DayTableCommands : public QObject {
     Q_OBJECT
 
 public:
-    // `window` is the game window, which the table's window and boxes stand above;
-    // `server` the table server of this run.
-    DayTableCommands(QWidget& window, const QString& server, QObject* parent = nullptr);
+    // `window` is the game window, which the table's window and boxes stand above.
+    explicit DayTableCommands(QWidget& window, QObject* parent = nullptr);
     ~DayTableCommands() override;
 
     // "Таблица дня…": today's table of `size`, in the one table window.
@@ -37,7 +36,9 @@ public:
     // under `name` and its share line offered; `moves` are its moves as played.
     void AfterSolve(const SolvedGameEnd& game, const QString& name, const QList<TimedMove>& moves);
 
-    TableClient& Client() { return *client_; }
+    // The client of this run's table server, made on its first need: the
+    // game's start reads no setting of the table.
+    TableClient& Client();
     // The table window while it is open.
     DayTableWindow* TableWindow() const { return tableWindow_; }
 
@@ -47,7 +48,7 @@ private:
     QString ShareLineOf(const SolvedGameEnd& game) const;
 
     QWidget& window_;
-    TableClient* client_;
+    TableClient* client_ = nullptr;
     QPointer<DayTableWindow> tableWindow_;
     // The last game sent and, once the table has answered, its place there.
     std::optional<std::int64_t> sentGame_;

@@ -16,7 +16,6 @@
 #include "board/shuffle/SeededShuffle.h"
 #include "board/view/BoardView.h"
 #include "board/view/PictureLoader.h"
-#include "dailytable/TableSettings.h"
 #include "endgame/EndOfGame.h"
 #include "history/GameJournal.h"
 #include "pictures/PictureFileChoices.h"
@@ -90,7 +89,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), session_(SteadyMs)
     connect(hints_, &HintRunner::StepFound, this, Guarded([this](const Move& step) { ShowHintStep(step); }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
-    DayTables = new DayTableCommands(*this, TableServerOfRun(QCoreApplication::arguments()), this);
+    DayTables = new DayTableCommands(*this, this);
     BuildMenu();
     RetranslateUi();
     ShowGameKind();

@@ -49,7 +49,6 @@ void TableSendingMenu::RetranslateUi()
     AlwaysItem->setStatusTip(tr("Отправлять решенную задачу дня в таблицу без вопроса"));
     NeverItem->setText(tr("Никогда"));
     NeverItem->setStatusTip(tr("Не отправлять задачи дня в таблицу и не спрашивать"));
-    CheckStored();
 }
 
 void TableSendingMenu::CheckStored()

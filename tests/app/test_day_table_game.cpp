@@ -293,6 +293,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TForm1 form;
+        emit form.TableSendingItems->aboutToShow();
         QVERIFY(form.TableSendingItems->AskItem->isChecked());
         form.TableSendingItems->NeverItem->trigger();
         QCOMPARE(ReadTableSending(), TableSending::Never);

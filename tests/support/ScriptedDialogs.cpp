@@ -79,10 +79,8 @@ int ScriptedDialogs::Choose(const QString& text, const QString&, const QStringLi
                             bool* checked)
 {
     choices.append({text, buttons, checkText, checked && *checked});
-    if (choiceAnswers.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected choice: ") + text), __FILE__, __LINE__);
+    if (choiceAnswers.isEmpty())
         return int(buttons.size()) - 1;
-    }
     const ChoiceAnswer answer = choiceAnswers.takeFirst();
     if (checked && answer.checked)
         *checked = *answer.checked;

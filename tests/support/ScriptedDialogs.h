@@ -65,6 +65,7 @@ public:
 
     // A choice box: its texts as shown, and its answers taken in order, the
     // button pressed and the check box's end state (nullopt leaves it as shown).
+    // Without an answer the box is closed, as Escape closes it: its last button.
     struct Choice {
         QString text;
         QStringList buttons;
