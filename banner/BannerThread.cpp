@@ -1,8 +1,8 @@
 #include "banner/BannerThread.h"
 
-#include "platform/http/HttpModule.h"
 #include "banner/SplitUrl.h"
 #include "platform/Modules.h"
+#include "platform/http/HttpModule.h"
 
 #include <QFile>
 

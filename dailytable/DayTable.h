@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <cstdint>
@@ -40,3 +41,7 @@ struct TableSendAnswer {
     std::int64_t solvers = 0;
     QString reason;
 };
+
+// Carried by queued signals and signal spies.
+Q_DECLARE_METATYPE(DayTable)
+Q_DECLARE_METATYPE(TableSendAnswer)

@@ -122,6 +122,12 @@ void GameJournal::Open()
     connect(writer_, &JournalWriter::BestsKnown, this, &GameJournal::KeepBests);
 }
 
+JournalWriter& GameJournal::Writer()
+{
+    Open();
+    return *writer_;
+}
+
 void GameJournal::OpenAfterFirstPaint(QWidget& board)
 {
     RunAfterFirstPaint(board, this, [this] { QTimer::singleShot(OpenDelayMs, this, Guarded([this] { Open(); })); });

@@ -62,6 +62,10 @@ public:
     // afterwards.
     void Close();
 
+    // The journal's writer, the journal opened first unless it is: the day's
+    // table keeps its sends there (dailytable/TableOutbox.h).
+    JournalWriter& Writer();
+
     // The fewest moves and the shortest time of the earlier games of `size`
     // without a hint, as they were when the game being played started; nothing
     // when the journal does not know them.

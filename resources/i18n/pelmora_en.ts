@@ -1361,6 +1361,13 @@ now / best</translation>
     </message>
 </context>
 <context>
+    <name>TableOutbox</name>
+    <message>
+        <source>таблица дня закрыта</source>
+        <translation>the day's table is closed</translation>
+    </message>
+</context>
+<context>
     <name>TableProtocol</name>
     <message>
         <source>сервер таблицы ответил кодом %1</source>

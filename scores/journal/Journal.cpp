@@ -40,7 +40,7 @@ bool Passes(const QSqlError& error)
 
 // Step k takes a journal of version k to version k + 1; a new journal is
 // version 0. The last step's number is the version this game writes.
-const std::array<QStringList, 2> UpgradeSteps = {
+const std::array<QStringList, 3> UpgradeSteps = {
     QStringList{
         QStringLiteral("CREATE TABLE games ("
                        " id INTEGER PRIMARY KEY,"
@@ -79,6 +79,20 @@ const std::array<QStringList, 2> UpgradeSteps = {
                        " time_ms, hint, shuffle_seed, puzzle_day)"),
         QStringLiteral("CREATE INDEX games_by_shuffle ON games(shuffle_seed, size)"),
         QStringLiteral("CREATE INDEX games_by_puzzle_day ON games(puzzle_day, outcome)"),
+    },
+    // The day's table: each game sent there, its state (TableSendState), the
+    // name it goes under and what the server answered. A journal of this
+    // layout that was marked as older is brought up to date all the same.
+    QStringList{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS table_sends ("
+                       " game_id INTEGER PRIMARY KEY REFERENCES games(id),"
+                       " state INTEGER NOT NULL,"
+                       " name TEXT NOT NULL,"
+                       " reason TEXT,"
+                       " place INTEGER,"
+                       " solvers INTEGER,"
+                       " changed_ms INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS table_sends_by_state ON table_sends(state, game_id)"),
     },
 };
 constexpr int CurrentVersion = int(UpgradeSteps.size());
@@ -684,4 +698,96 @@ Journal::Bests Journal::BestsOf(int size, std::int64_t except) const
     if (!query.value(1).isNull())
         bests.timeMs = query.value(1).toLongLong();
     return bests;
+}
+
+bool Journal::QueueTableSend(std::int64_t gameId, const QString& name, std::int64_t nowMs)
+{
+    return Write([&] {
+        QSqlQuery insert(QSqlDatabase::database(connection_, false));
+        insert.prepare(QStringLiteral("INSERT INTO table_sends (game_id, state, name, changed_ms)"
+                                      " SELECT id, ?, ?, ? FROM games WHERE id = ?"
+                                      " ON CONFLICT (game_id) DO NOTHING"));
+        insert.addBindValue(int(TableSendState::Pending));
+        insert.addBindValue(name);
+        insert.addBindValue(qint64(nowMs));
+        insert.addBindValue(qint64(gameId));
+        if (!Run(insert, lastFailure_))
+            return false;
+        if (insert.numRowsAffected() == 0 && !TableSendOf(gameId)) {
+            lastFailure_ = QCoreApplication::translate("Journal", "в журнале нет игры %1").arg(gameId);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool Journal::RecordTableSend(const TableSend& send)
+{
+    return Write([&] {
+        QSqlQuery update(QSqlDatabase::database(connection_, false));
+        update.prepare(QStringLiteral("UPDATE table_sends SET state = ?, reason = ?, place = ?, solvers = ?,"
+                                      " changed_ms = ? WHERE game_id = ?"));
+        update.addBindValue(int(send.state));
+        update.addBindValue(TextOrNull(send.reason));
+        update.addBindValue(OptionalNumber(send.place));
+        update.addBindValue(OptionalNumber(send.solvers));
+        update.addBindValue(qint64(send.changedMs));
+        update.addBindValue(qint64(send.gameId));
+        if (!Run(update, lastFailure_))
+            return false;
+        if (update.numRowsAffected() != 1) {
+            lastFailure_ = QCoreApplication::translate("Journal", "в журнале нет игры %1").arg(send.gameId);
+            return false;
+        }
+        return true;
+    });
+}
+
+std::optional<TableSend> Journal::TableSendOf(std::int64_t gameId) const
+{
+    QSqlQuery query = Read(QStringLiteral("SELECT game_id, state, name, reason, place, solvers, changed_ms"
+                                          " FROM table_sends WHERE game_id = ?"),
+                           {qint64(gameId)});
+    if (!query.next())
+        return std::nullopt;
+    const int state = query.value(1).toInt();
+    if (state < int(TableSendState::Pending) || state > int(TableSendState::Refused))
+        return std::nullopt;
+    TableSend send;
+    send.gameId = query.value(0).toLongLong();
+    send.state = TableSendState(state);
+    send.name = query.value(2).toString();
+    send.reason = query.value(3).toString();
+    if (!query.value(4).isNull())
+        send.place = query.value(4).toLongLong();
+    if (!query.value(5).isNull())
+        send.solvers = query.value(5).toLongLong();
+    send.changedMs = query.value(6).toLongLong();
+    return send;
+}
+
+QList<PendingTableSend> Journal::PendingTableSends() const
+{
+    QSqlQuery query = Read(QStringLiteral("SELECT s.game_id, s.name, g.puzzle_day, g.size, g.moves, g.outcome"
+                                          " FROM table_sends s JOIN games g ON g.id = s.game_id"
+                                          " WHERE s.state = ? ORDER BY s.game_id"),
+                           {int(TableSendState::Pending)});
+    QList<PendingTableSend> pending;
+    damagedSkipped_ = 0;
+    while (query.next()) {
+        PendingTableSend send;
+        send.gameId = query.value(0).toLongLong();
+        send.name = query.value(1).toString();
+        send.day = QDate::fromString(query.value(2).toString(), Qt::ISODate);
+        send.size = query.value(3).toInt();
+        std::optional<QList<TimedMove>> moves = DecodeMoves(query.value(4).toByteArray());
+        if (!send.day.isValid() || send.size < MinBoardSize || send.size > MaxBoardSize || !moves || moves->isEmpty()
+            || query.value(5).toInt() != int(GameOutcome::Solved)) {
+            ++damagedSkipped_;
+            continue;
+        }
+        send.moves = std::move(*moves);
+        pending.append(std::move(send));
+    }
+    return pending;
 }

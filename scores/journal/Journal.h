@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/journal/JournalGame.h"
+#include "scores/journal/TableSend.h"
 #include "scores/stats/GameStats.h"
 
 #include <QDate>
@@ -99,6 +100,16 @@ public:
         std::optional<std::int64_t> timeMs;
     };
     Bests BestsOf(int size, std::int64_t except) const;
+
+    // The day's table. Game `gameId`, a solved puzzle of the day, is to be sent
+    // under `name`: kept pending, unless a send of it is kept already.
+    bool QueueTableSend(std::int64_t gameId, const QString& name, std::int64_t nowMs);
+    // What the server made of a send: its state, reason, place and solvers.
+    bool RecordTableSend(const TableSend& send);
+    std::optional<TableSend> TableSendOf(std::int64_t gameId) const;
+    // The pending sends, oldest game first; one whose game is not a solved
+    // puzzle of the day with its moves is left out and counted.
+    QList<PendingTableSend> PendingTableSends() const;
 
     const QString& Path() const { return path_; }
 

@@ -87,6 +87,38 @@ public:
 
     void Save(const JournalGame& game) { Change(game, false); }
 
+    void QueueTableSend(const QString& name)
+    {
+        if (!journal_)
+            return;
+        // An end still waiting on another copy of the game is queued with it.
+        if (!games_.isEmpty() && games_.back().ended) {
+            games_.back().tableName = name;
+            return;
+        }
+        if (lastEnded_)
+            Queue(lastEnded_->row, lastEnded_->game, name);
+    }
+
+    void RecordTableSend(const TableSend& send)
+    {
+        if (journal_)
+            journal_->RecordTableSend(send);
+    }
+
+    void ReadPendingTableSends()
+    {
+        if (!journal_)
+            return;
+        try {
+            writer_.Announce([&writer = writer_, sends = journal_->PendingTableSends()] {
+                emit writer.PendingTableSendsRead(sends);
+            });
+        } catch (const AppError& error) {
+            Tell(error.message());
+        }
+    }
+
     void End(const JournalGame& game) { Change(game, true); }
 
     // One last try for what is still unwritten, and the player told of what
@@ -123,7 +155,22 @@ private:
         std::int64_t row = 0;
         bool written = false;
         bool ended = false;
+        // The name its send to the day's table goes under, once it is written.
+        std::optional<QString> tableName;
     };
+
+    // Keeps the send of a solved puzzle of the day as pending, and tells of it.
+    void Queue(std::int64_t row, const JournalGame& game, const QString& name)
+    {
+        if (row == 0 || game.outcome != GameOutcome::Solved || !game.puzzleDay)
+            return;
+        if (!journal_->QueueTableSend(row, name, QDateTime::currentMSecsSinceEpoch()))
+            return;
+        writer_.Announce(
+            [&writer = writer_, send = PendingTableSend{row, name, *game.puzzleDay, game.size, game.moves}] {
+                emit writer.TableSendQueued(send);
+            });
+    }
 
     void Tell(const QString& message)
     {
@@ -163,6 +210,11 @@ private:
                 break;
             }
             recorded.written = true;
+            if (ok && recorded.ended) {
+                lastEnded_ = recorded;
+                if (recorded.tableName)
+                    Queue(recorded.row, recorded.game, *recorded.tableName);
+            }
         }
         games_.removeIf([](const Recorded& recorded) { return recorded.written && recorded.ended; });
     }
@@ -171,6 +223,8 @@ private:
     QTimer* retry_;
     std::unique_ptr<Journal> journal_;
     QList<Recorded> games_;
+    // The game whose end was written last.
+    std::optional<Recorded> lastEnded_;
 };
 
 JournalWriter::JournalWriter(const QString& journalPath, const QString& statsPath, QObject* parent)
@@ -232,6 +286,21 @@ void JournalWriter::MovesSoFar(const JournalGame& game)
 void JournalWriter::GameEnded(const JournalGame& game)
 {
     Post([game](Worker& worker) { worker.End(game); });
+}
+
+void JournalWriter::QueueTableSend(const QString& name)
+{
+    Post([name](Worker& worker) { worker.QueueTableSend(name); });
+}
+
+void JournalWriter::RecordTableSend(const TableSend& send)
+{
+    Post([send](Worker& worker) { worker.RecordTableSend(send); });
+}
+
+void JournalWriter::ReadPendingTableSends()
+{
+    Post([](Worker& worker) { worker.ReadPendingTableSends(); });
 }
 
 void JournalWriter::WaitUntilWritten()

@@ -2,6 +2,7 @@
 
 #include "scores/journal/Journal.h"
 #include "scores/journal/JournalGame.h"
+#include "scores/journal/TableSend.h"
 
 #include <QList>
 #include <QMutex>
@@ -49,6 +50,15 @@ public:
     // Its end: outcome, end time, moves, count, time, hint.
     void GameEnded(const JournalGame& game);
 
+    // The day's table. The game that ended last, a solved puzzle of the day, is
+    // to be sent under `name`: once its send is kept as pending, TableSendQueued
+    // follows.
+    void QueueTableSend(const QString& name);
+    // What the server made of a send, kept.
+    void RecordTableSend(const TableSend& send);
+    // The sends still pending: PendingTableSendsRead follows.
+    void ReadPendingTableSends();
+
     // Waits until every write queued so far is done (or refused), and sends
     // the signals they gave at once.
     void WaitUntilWritten();
@@ -68,6 +78,8 @@ signals:
     // The fewest moves and the shortest time of the earlier games without a hint
     // of the size of the game started last.
     void BestsKnown(int size, std::optional<int> moves, std::optional<std::int64_t> timeMs);
+    void TableSendQueued(const PendingTableSend& send);
+    void PendingTableSendsRead(const QList<PendingTableSend>& sends);
 
 private:
     class Worker;

@@ -1,6 +1,6 @@
-#include "platform/http/HttpModule.h"
 #include "platform/AppError.h"
 #include "platform/Modules.h"
+#include "platform/http/HttpModule.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

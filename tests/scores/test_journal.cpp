@@ -220,7 +220,7 @@ private slots:
     void journalOfUnknownVersionIsSetAside_data()
     {
         QTest::addColumn<int>("version");
-        QTest::newRow("next version") << 3;
+        QTest::newRow("next version") << 4;
         QTest::newRow("far newer") << 99;
         QTest::newRow("negative") << -1;
         QTest::newRow("most negative") << std::numeric_limits<int>::min();
