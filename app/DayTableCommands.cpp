@@ -3,16 +3,31 @@
 #include "board/shuffle/DailyPuzzle.h"
 #include "dailytable/ShareLine.h"
 #include "dailytable/TableClient.h"
+#include "dailytable/TableOutbox.h"
 #include "dailytable/TableSettings.h"
 #include "dailytable/window/DayTableWindow.h"
 #include "endgame/TableOffer.h"
+#include "history/GameJournal.h"
+#include "platform/AfterFirstPaint.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
+#include "scores/journal/JournalWriter.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
-DayTableCommands::DayTableCommands(QWidget& window, QObject* parent) : QObject(parent), window_(window) {}
+namespace {
+
+// After the journal has opened (history/GameJournal.cpp), out of its way.
+constexpr int PendingDelayMs = 1000;
+
+} // namespace
+
+DayTableCommands::DayTableCommands(QWidget& window, GameJournal& journal, QObject* parent)
+    : QObject(parent), window_(window), journal_(journal)
+{
+}
 
 DayTableCommands::~DayTableCommands() = default;
 
@@ -23,9 +38,27 @@ TableClient& DayTableCommands::Client()
     client_ = new TableClient(TableServerOfRun(QCoreApplication::arguments()), this);
     connect(client_, &TableClient::MineDeleted, this,
             Guarded([this](bool deleted, const QString& reason) { TellDeleted(deleted, reason); }));
-    connect(client_, &TableClient::Sent, this,
-            [this](std::int64_t journalGameId, const TableSendAnswer& answer) { KeepPlace(journalGameId, answer); });
     return *client_;
+}
+
+TableOutbox& DayTableCommands::Outbox()
+{
+    if (outbox_)
+        return *outbox_;
+    JournalWriter& writer = journal_.Writer();
+    outbox_ = new TableOutbox(writer, Client(), {}, this);
+    // The game just sent is known by its row once the journal has queued it.
+    connect(&writer, &JournalWriter::TableSendQueued, this,
+            [this](const PendingTableSend& send) { sentGame_ = send.gameId; });
+    connect(outbox_, &TableOutbox::Answered, this,
+            [this](std::int64_t gameId, const TableSendAnswer& answer) { KeepPlace(gameId, answer); });
+    return *outbox_;
+}
+
+void DayTableCommands::SendPendingAfterFirstPaint(QWidget& board)
+{
+    RunAfterFirstPaint(
+        board, this, [this] { QTimer::singleShot(PendingDelayMs, this, Guarded([this] { Outbox().SendPending(); })); });
 }
 
 void DayTableCommands::ShowTable(int size)
@@ -64,7 +97,7 @@ void DayTableCommands::TellDeleted(bool deleted, const QString& reason)
         GameCaption(), MsgButtons::Ok, deleted ? MsgIcon::Information : MsgIcon::Warning, MsgResult::Ok);
 }
 
-void DayTableCommands::AfterSolve(const SolvedGameEnd& game, const QString& name, const QList<TimedMove>& moves)
+void DayTableCommands::AfterSolve(const SolvedGameEnd& game, const QString& name)
 {
     if (!game.puzzleDay)
         return;
@@ -74,19 +107,14 @@ void DayTableCommands::AfterSolve(const SolvedGameEnd& game, const QString& name
     const std::optional<bool> remembered
         = sending == TableSending::Ask ? std::nullopt : std::optional<bool>(sending == TableSending::Always);
     const TableOfferAnswer answer = TableOffer::Offer(
-        game, remembered, name,
-        [&] {
-            sentGame_ = 0;
-            Client().Send(*sentGame_, *game.puzzleDay, game.size, name, moves);
-        },
-        [this, &game] { return ShareLineOf(game); });
+        game, remembered, name, [&] { Outbox().Send(name); }, [this, &game] { return ShareLineOf(game); });
     if (answer.remember)
         WriteTableSending(*answer.remember ? TableSending::Always : TableSending::Never);
 }
 
-void DayTableCommands::KeepPlace(std::int64_t journalGameId, const TableSendAnswer& answer)
+void DayTableCommands::KeepPlace(std::int64_t gameId, const TableSendAnswer& answer)
 {
-    if (sentGame_ == journalGameId && answer.kind == TableSendAnswer::Kind::Accepted)
+    if (sentGame_ == gameId && answer.kind == TableSendAnswer::Kind::Accepted)
         sentPlace_ = {answer.place, answer.solvers};
 }
 

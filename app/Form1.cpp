@@ -89,7 +89,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), session_(SteadyMs)
     connect(hints_, &HintRunner::StepFound, this, Guarded([this](const Move& step) { ShowHintStep(step); }));
     connect(hints_, &HintRunner::Failed, this, Guarded([](const QString& message) { ShowErrorBox(message); }));
 
-    DayTables = new DayTableCommands(*this, this);
     BuildMenu();
     RetranslateUi();
     ShowGameKind();
@@ -102,6 +101,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), session_(SteadyMs)
     journal_ = new GameJournal(session_, Clock->Time(), this);
     SetPlayedBeforeCheck([this](const Shuffle& shuffle) { return journal_->PlayedBefore(shuffle.size, shuffle.seed); });
     journal_->OpenAfterFirstPaint(*PaintBox);
+    DayTables = new DayTableCommands(*this, *journal_, this);
+    DayTables->SendPendingAfterFirstPaint(*PaintBox);
     Play = new PlayInput(
         *this, *PaintBox, [this](const Move& move, MoveSource source) { MakeMove(move, source); }, *AnimationItem,
         tdBanner1->BannerFrm());
@@ -484,7 +485,7 @@ void TForm1::Mastermen()
     end.Tell(end.Counts() ? journal_->BestsBefore(State().BoardSize) : std::nullopt, playerName_);
     State().MoveCount = 0;
     // After the end the game has always told: the day's table comes last.
-    DayTables->AfterSolve(game, playerName_, session_.Moves());
+    DayTables->AfterSolve(game, playerName_);
 }
 
 QString TForm1::SimpleText() const

@@ -299,6 +299,7 @@ void GameJournal::ShowStatistics(int boardSize, bool tileNumbers, QWidget& windo
         access.exportGames = [this, reader] { ExportGames(*reader); };
         access.importGames = [this, reader] { return ImportGames(*reader); };
         access.dailyStreak = [reader] { return DailyStreak(reader->SolvedPuzzleDays(), DailyPuzzleDay()); };
+        access.tableSendOf = [reader](std::int64_t id) { return reader->TableSendOf(id); };
     }
     auto& statistics = LoadModule<StatisticsModule>(QString::fromLatin1(StatisticsModuleName));
     const std::unique_ptr<QDialog> statsWindow = statistics.CreateWindow(

@@ -28,5 +28,5 @@ public:
 
 inline constexpr char StatisticsModuleName[] = "pelmora_statistics";
 
-#define PelmoraStatisticsModule_iid "org.example.Pelmora.StatisticsModule/2"
+#define PelmoraStatisticsModule_iid "org.example.Pelmora.StatisticsModule/3"
 Q_DECLARE_INTERFACE(StatisticsModule, PelmoraStatisticsModule_iid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/journal/JournalGame.h"
+#include "scores/journal/TableSend.h"
 #include "scores/stats/GameStats.h"
 
 #include <QList>
@@ -24,4 +25,6 @@ struct StatsJournalAccess {
     std::function<std::optional<StatsRecords>()> importGames;
     // The days in a row, up to today, with a solved puzzle of the day.
     std::function<int()> dailyStreak;
+    // What became of game `id`'s send to the day's table, if it was sent.
+    std::function<std::optional<TableSend>(std::int64_t id)> tableSendOf;
 };

@@ -245,7 +245,9 @@ StatsWindow::StatsWindow(const StatsRecords& records, int selectedSize, QWidget*
     connect(ShareButton, &QPushButton::clicked, this,
             Guarded([this] { ShareRow(Games->currentIndex().isValid() ? Games->currentIndex().row() : -1); }));
     connect(Games->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { ShareButton->setEnabled(ShareLineOfRow(current.row()).has_value()); });
+            Guarded([this](const QModelIndex& current) {
+                ShareButton->setEnabled(ShareLineOfRow(current.row()).has_value());
+            }));
     connect(Games, &QTableView::doubleClicked, this,
             Guarded([this](const QModelIndex& index) { ReplayRow(index.row()); }));
     connect(Tabs, &QTabWidget::currentChanged, this, Guarded([this] { ShowGames(); }));
@@ -377,6 +379,12 @@ std::optional<QString> StatsWindow::ShareLineOfRow(int row) const
     solve.size = game.size;
     solve.moves = game.movesCounted;
     solve.timeMs = game.timeMs;
+    // With its place once the table has taken it.
+    const std::optional<TableSend> sent = journal_.tableSendOf ? journal_.tableSendOf(game.id) : std::nullopt;
+    if (sent && sent->state == TableSendState::Sent) {
+        solve.place = sent->place;
+        solve.solvers = sent->solvers;
+    }
     return ShareLine(solve);
 }
 

@@ -80,11 +80,11 @@
     <name>DayTableCommands</name>
     <message>
         <source>Удалить все ваши результаты с сервера таблицы дня?<byte value="xd"/>Журнал игр на этом компьютере останется как есть.</source>
-        <translation>Remove all your results from the day's table server?<byte value="xd"/>The game journal on this computer stays as it is.</translation>
+        <translation>Remove all your results from the day&apos;s table server?<byte value="xd"/>The game journal on this computer stays as it is.</translation>
     </message>
     <message>
         <source>Ваши результаты удалены с сервера таблицы дня.</source>
-        <translation>Your results have been removed from the day's table server.</translation>
+        <translation>Your results have been removed from the day&apos;s table server.</translation>
     </message>
     <message>
         <source>Результаты не удалены: %1</source>
@@ -95,7 +95,7 @@
     <name>DayTableWindow</name>
     <message>
         <source>Таблица дня</source>
-        <translation>The day's table</translation>
+        <translation>The day&apos;s table</translation>
     </message>
     <message>
         <source>Предыдущий день</source>
@@ -1310,11 +1310,11 @@ now / best</translation>
     </message>
     <message>
         <source>Таблица дня…</source>
-        <translation>The day's table…</translation>
+        <translation>The day&apos;s table…</translation>
     </message>
     <message>
         <source>Результаты задачи дня у всех игроков: места, ходы и время</source>
-        <translation>Everyone's results of the puzzle of the day: places, moves and time</translation>
+        <translation>Everyone&apos;s results of the puzzle of the day: places, moves and time</translation>
     </message>
     <message>
         <source>Удалить мои результаты с сервера</source>
@@ -1322,22 +1322,22 @@ now / best</translation>
     </message>
     <message>
         <source>Убрать все ваши результаты из таблицы дня на сервере</source>
-        <translation>Remove all your results from the day's table on the server</translation>
+        <translation>Remove all your results from the day&apos;s table on the server</translation>
     </message>
 </context>
 <context>
     <name>TableOffer</name>
     <message>
         <source>Отправить результат в таблицу дня под именем «%1»?</source>
-        <translation>Send the result to the day's table under the name “%1”?</translation>
+        <translation>Send the result to the day&apos;s table under the name “%1”?</translation>
     </message>
     <message>
         <source>Отправить в таблицу дня</source>
-        <translation>Send to the day's table</translation>
+        <translation>Send to the day&apos;s table</translation>
     </message>
     <message>
         <source>Не отправлять</source>
-        <translation>Don't send</translation>
+        <translation>Don&apos;t send</translation>
     </message>
     <message>
         <source>Запомнить ответ</source>
@@ -1345,7 +1345,7 @@ now / best</translation>
     </message>
     <message>
         <source>Результат отправляется в таблицу дня под именем «%1».</source>
-        <translation>The result is being sent to the day's table under the name “%1”.</translation>
+        <translation>The result is being sent to the day&apos;s table under the name “%1”.</translation>
     </message>
     <message>
         <source>Задача дня за %1 собрана.</source>
@@ -1364,7 +1364,7 @@ now / best</translation>
     <name>TableOutbox</name>
     <message>
         <source>таблица дня закрыта</source>
-        <translation>the day's table is closed</translation>
+        <translation>the day&apos;s table is closed</translation>
     </message>
 </context>
 <context>
@@ -1382,7 +1382,7 @@ now / best</translation>
     <name>TableSendingMenu</name>
     <message>
         <source>Отправлять в таблицу дня</source>
-        <translation>Send to the day's table</translation>
+        <translation>Send to the day&apos;s table</translation>
     </message>
     <message>
         <source>Что делать с решенной задачей дня</source>
@@ -1410,7 +1410,7 @@ now / best</translation>
     </message>
     <message>
         <source>Не отправлять задачи дня в таблицу и не спрашивать</source>
-        <translation>Don't send puzzles of the day to the table, and don't ask</translation>
+        <translation>Don&apos;t send puzzles of the day to the table, and don&apos;t ask</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,45 @@ private slots:
         QCOMPARE(window->StatusText(), QStringLiteral("Задачу решили 2 игрока"));
     }
 
+    // The server down at the solve: the result waits in the journal, and the
+    // next start sends it, the moves as played, without asking anything.
+    void aSolveNotDeliveredGoesAtTheNextStart()
+    {
+        ScriptedHttpServer server;
+        server.SetDefault({503, {}});
+        WriteTableServer(server.Url());
+        WriteTableSending(TableSending::Always);
+        QList<TimedMove> played;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.inputAnswers = {QStringLiteral("Анна")};
+            TForm1 form;
+            QVERIFY(ShowOnScreen(form));
+            QSignalSpy sent(&form.DayTables->Client(), &TableClient::Sent);
+            SolveTheDailyPuzzle(form);
+            QVERIFY(!QTest::currentTestFailed());
+            played = form.Session().Moves();
+            QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, AnswerWaitMs);
+            QCOMPARE(sent[0][1].value<TableSendAnswer>().kind, TableSendAnswer::Kind::NotDelivered);
+            form.close();
+        }
+        QCOMPARE(RequestsOf(server, "POST").size(), 1);
+
+        server.SetDefault({201, R"({"place":1,"moves":9,"timeMs":4000,"solvers":1})"});
+        ScriptedDialogs dialogs;
+        TForm1 form;
+        QVERIFY(ShowOnScreen(form));
+        QTRY_COMPARE_WITH_TIMEOUT(RequestsOf(server, "POST").size(), 2, AnswerWaitMs);
+        const ReceivedRequest again = RequestsOf(server, "POST")[1];
+        QCOMPARE(again.target, ResultsTarget(3));
+        const QJsonObject body = QJsonDocument::fromJson(again.body).object();
+        QCOMPARE(body.value("name").toString(), QStringLiteral("Анна"));
+        QCOMPARE(body.value("moves").toArray().size(), played.size());
+        QCOMPARE(body.value("moves").toArray().last().toObject().value("atMs").toInteger(), played.last().atMs);
+        QVERIFY(dialogs.choices.isEmpty());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     // Remembered answers: "always" sends without a question and remembers
     // nothing new; "never" asks nothing and sends nothing, and either offers
     // the share line.

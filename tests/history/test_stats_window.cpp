@@ -7,6 +7,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QChart>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -315,6 +316,61 @@ private slots:
         QCOMPARE(window.GamesText(), QString());
         QVERIFY(!window.ReplayButton->isEnabled());
         QVERIFY(!window.ExportButton->isEnabled() && !window.ImportButton->isEnabled());
+    }
+
+    // "Поделиться результатом" for a solved puzzle of the day of the list, with
+    // its place once the table has taken it; nothing for any other game.
+    void aPuzzleOfTheDayIsShared_data()
+    {
+        QTest::addColumn<std::optional<TableSend>>("send");
+        QTest::addColumn<QString>("tail");
+        TableSend sent;
+        sent.gameId = 1;
+        sent.state = TableSendState::Sent;
+        sent.place = 5;
+        sent.solvers = 230;
+        TableSend pending = sent;
+        pending.state = TableSendState::Pending;
+        QTest::newRow("never sent") << std::optional<TableSend>() << QString();
+        QTest::newRow("pending") << std::optional<TableSend>(pending) << QString();
+        QTest::newRow("on the table") << std::optional<TableSend>(sent) << QStringLiteral(" · место 5 из 230");
+    }
+
+    void aPuzzleOfTheDayIsShared()
+    {
+        QFETCH(std::optional<TableSend>, send);
+        QFETCH(QString, tail);
+        JournalGame daily;
+        daily.id = 1;
+        daily.size = 4;
+        daily.outcome = GameOutcome::Solved;
+        daily.movesCounted = 23;
+        daily.timeMs = 102'000;
+        daily.shuffleSeed = 42;
+        daily.puzzleDay = QDate(2026, 12, 17);
+        JournalGame unsolved = daily;
+        unsolved.id = 2;
+        unsolved.outcome = GameOutcome::Stopped;
+        JournalGame coded = daily;
+        coded.id = 3;
+        coded.puzzleDay.reset();
+        StatsJournalAccess access;
+        access.gamesOf = [&](int) { return QList<JournalGame>{daily, unsolved, coded}; };
+        access.tableSendOf = [&](std::int64_t id) { return id == 1 ? send : std::nullopt; };
+        StatsWindow window(Played(), 5, nullptr, access);
+        window.Tabs->setCurrentIndex(2);
+        QVERIFY(window.ShareButton->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        window.ShareButton->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Пельмора · Задача дня 17.12.2026 · 4×4 · 23 хода · 1:42") + tail);
+        for (int row : {1, 2}) {
+            window.Games->selectRow(row);
+            QVERIFY(!window.ShareButton->isEnabled());
+            QGuiApplication::clipboard()->clear();
+            window.ShareRow(row);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        }
     }
 
     void importShowsTheNewRecord()
