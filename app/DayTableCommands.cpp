@@ -11,6 +11,7 @@
 #include "platform/AfterFirstPaint.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
+#include "platform/help/HelpSystem.h"
 #include "scores/journal/JournalWriter.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ void DayTableCommands::ShowTable(int size)
     connect(table, &DayTableWindow::ReadWanted, &client, &TableClient::ReadTable);
     connect(&client, &TableClient::TableRead, table, &DayTableWindow::ShowTable);
     connect(&client, &TableClient::TableUnavailable, table, &DayTableWindow::ShowUnavailable);
+    connect(table, &DayTableWindow::HelpRequested, this, Guarded([](int topic) { ShowHelpTopic(topic); }));
     tableWindow_ = table;
     table->show();
     table->Read();
@@ -92,8 +94,10 @@ void DayTableCommands::DeleteMine()
 
 void DayTableCommands::TellDeleted(bool deleted, const QString& reason)
 {
+    // The server's words on a line of their own: a box takes its text for
+    // markup only by a tag on its first line, and they are shown as written.
     AppDialogs().MessageBox(
-        deleted ? tr("Ваши результаты удалены с сервера таблицы дня.") : tr("Результаты не удалены: %1").arg(reason),
+        deleted ? tr("Ваши результаты удалены с сервера таблицы дня.") : tr("Результаты не удалены:\r%1").arg(reason),
         GameCaption(), MsgButtons::Ok, deleted ? MsgIcon::Information : MsgIcon::Warning, MsgResult::Ok);
 }
 

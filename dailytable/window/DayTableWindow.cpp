@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +67,8 @@ DayTableWindow::DayTableWindow(int size, QDate today, QWidget* parent)
 
     connect(PreviousButton, &QToolButton::clicked, this, [this] { PreviousDay(); });
     connect(NextButton, &QToolButton::clicked, this, [this] { NextDay(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { emit HelpRequested(HelpContext); });
     connect(SizeBox, &QComboBox::activated, this, [this](int index) { SelectSize(SizeBox->itemData(index).toInt()); });
     RetranslateUi();
 }

@@ -17,7 +17,8 @@ class QToolButton;
 // the player's own row marked, with the days before it and the sizes. It reads
 // nothing itself: it asks for a table with ReadWanted and shows what its owner
 // hands back; an answer for a day or size it no longer shows is dropped, so a
-// slow answer never stands in for the one the player is waiting for.
+// slow answer never stands in for the one the player is waiting for. F1 asks
+// for the window's help topic; whoever opens the window shows it.
 class DayTableWindow : public QDialog {
     Q_OBJECT
 
@@ -50,8 +51,12 @@ public:
     QLabel* Status = nullptr;
     QTableWidget* Rows = nullptr;
 
+    // The help topic about the day's table, which F1 asks for.
+    static constexpr int HelpContext = 180;
+
 signals:
     void ReadWanted(QDate day, int size);
+    void HelpRequested(int topic);
 
 protected:
     void changeEvent(QEvent* event) override;

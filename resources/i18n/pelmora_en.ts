@@ -87,8 +87,8 @@
         <translation>Your results have been removed from the day&apos;s table server.</translation>
     </message>
     <message>
-        <source>Результаты не удалены: %1</source>
-        <translation>The results were not removed: %1</translation>
+        <source>Результаты не удалены:<byte value="xd"/>%1</source>
+        <translation>The results were not removed:<byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>

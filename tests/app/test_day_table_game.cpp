@@ -155,12 +155,21 @@ private slots:
         QCOMPARE(window->StatusText(), QStringLiteral("Задачу решили 2 игрока"));
     }
 
-    // The server down at the solve: the result waits in the journal, and the
-    // next start sends it, the moves as played, without asking anything.
+    // The server down at the solve, or silent until the game window closed:
+    // the result waits in the journal, and the next start sends it, the moves
+    // as played, without asking anything.
+    void aSolveNotDeliveredGoesAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("server error") << false;
+        QTest::newRow("closed while sending") << true;
+    }
+
     void aSolveNotDeliveredGoesAtTheNextStart()
     {
+        QFETCH(bool, silent);
         ScriptedHttpServer server;
-        server.SetDefault({503, {}});
+        server.SetDefault(silent ? ScriptedAnswer::Silent() : ScriptedAnswer{503, {}});
         WriteTableServer(server.Url());
         WriteTableSending(TableSending::Always);
         QList<TimedMove> played;
@@ -173,8 +182,12 @@ private slots:
             SolveTheDailyPuzzle(form);
             QVERIFY(!QTest::currentTestFailed());
             played = form.Session().Moves();
-            QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, AnswerWaitMs);
-            QCOMPARE(sent[0][1].value<TableSendAnswer>().kind, TableSendAnswer::Kind::NotDelivered);
+            if (silent) {
+                QTRY_COMPARE_WITH_TIMEOUT(RequestsOf(server, "POST").size(), 1, AnswerWaitMs);
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, AnswerWaitMs);
+                QCOMPARE(sent[0][1].value<TableSendAnswer>().kind, TableSendAnswer::Kind::NotDelivered);
+            }
             form.close();
         }
         QCOMPARE(RequestsOf(server, "POST").size(), 1);
@@ -294,16 +307,24 @@ private slots:
     void deleteAsksFirst_data()
     {
         QTest::addColumn<MsgResult>("answer");
-        QTest::newRow("no") << MsgResult::No;
-        QTest::newRow("yes") << MsgResult::Yes;
+        QTest::addColumn<ScriptedAnswer>("server");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no") << MsgResult::No << ScriptedAnswer{204, {}} << QString();
+        QTest::newRow("yes") << MsgResult::Yes << ScriptedAnswer{204, {}}
+                             << QStringLiteral("Ваши результаты удалены с сервера таблицы дня.");
+        // The server's reason told as it is written, on a line of its own.
+        QTest::newRow("refused") << MsgResult::Yes << ScriptedAnswer{403, R"({"error":"<b>чужой ключ</b>"})"}
+                                 << QStringLiteral("Результаты не удалены:\r<b>чужой ключ</b>");
     }
 
     void deleteAsksFirst()
     {
         QFETCH(MsgResult, answer);
-        ScriptedHttpServer server;
-        server.Script({{204, {}}});
-        WriteTableServer(server.Url());
+        QFETCH(ScriptedAnswer, server);
+        QFETCH(QString, told);
+        ScriptedHttpServer table;
+        table.Script({server});
+        WriteTableServer(table.Url());
         ScriptedDialogs dialogs;
         dialogs.messageAnswers = {answer};
         TForm1 form;
@@ -312,18 +333,19 @@ private slots:
         form.DeleteMineItem->trigger();
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("Удалить все ваши результаты")));
+        QCOMPARE(dialogs.messages[0].buttons, MsgButtons::YesNo);
         QCOMPARE(dialogs.messages[0].defaultButton, MsgResult::No);
         if (answer == MsgResult::No) {
-            QVERIFY(server.Requests().isEmpty());
+            QVERIFY(table.Requests().isEmpty());
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(deleted.size(), 1, AnswerWaitMs);
-        const QList<ReceivedRequest> deletes = RequestsOf(server, "DELETE");
+        const QList<ReceivedRequest> deletes = RequestsOf(table, "DELETE");
         QCOMPARE(deletes.size(), 1);
         QVERIFY(deletes[0].target.startsWith("/api/v1/players/"));
         QVERIFY(deletes[0].Header("Authorization").startsWith("Bearer "));
         QTRY_COMPARE(dialogs.messages.size(), 2);
-        QCOMPARE(dialogs.messages[1].text, QStringLiteral("Ваши результаты удалены с сервера таблицы дня."));
+        QCOMPARE(dialogs.messages[1].text, told);
     }
 
     // The sending choice in the menu: three marked items, the mark stored, and

@@ -186,6 +186,13 @@ void TestDayTableWindow::theOwnRowIsSpokenAsTheOwn()
     QVERIFY(!window.Rows->item(0, 1)->font().bold());
     for (QWidget* control : QList<QWidget*>{window.PreviousButton, window.NextButton, window.SizeBox, window.Rows})
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+
+    QSignalSpy help(&window, &DayTableWindow::HelpRequested);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(help.size(), 1);
+    QCOMPARE(help[0][0].toInt(), DayTableWindow::HelpContext);
 }
 
 void TestDayTableWindow::countsReadRight_data()
