@@ -14,9 +14,10 @@ TableSendingMenu::TableSendingMenu(QWidget* parent) : QMenu(parent)
     NeverItem = group->addAction(QString());
     const std::pair<QAction*, TableSending> choices[]
         = {{AskItem, TableSending::Ask}, {AlwaysItem, TableSending::Always}, {NeverItem, TableSending::Never}};
-    for (const auto& [item, sending] : choices) {
+    for (const auto& choice : choices) {
+        QAction* item = choice.first;
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, Guarded([this, sending] {
+        connect(item, &QAction::triggered, this, Guarded([this, sending = choice.second] {
                     // A refused write leaves the mark on the choice stored.
                     try {
                         WriteTableSending(sending);
