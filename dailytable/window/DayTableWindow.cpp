@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QTableWidget>
@@ -67,6 +66,10 @@ DayTableWindow::DayTableWindow(int size, QDate today, QWidget* parent)
 
     connect(PreviousButton, &QToolButton::clicked, this, [this] { PreviousDay(); });
     connect(NextButton, &QToolButton::clicked, this, [this] { NextDay(); });
+    // The days wherever the focus is in the window: the rows have no use for
+    // the arrows across, being selected whole.
+    connect(new QShortcut(QKeySequence(Qt::Key_Left), this), &QShortcut::activated, this, [this] { PreviousDay(); });
+    connect(new QShortcut(QKeySequence(Qt::Key_Right), this), &QShortcut::activated, this, [this] { NextDay(); });
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { emit HelpRequested(HelpContext); });
     connect(SizeBox, &QComboBox::activated, this, [this](int index) { SelectSize(SizeBox->itemData(index).toInt()); });
@@ -97,19 +100,6 @@ void DayTableWindow::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         RetranslateUi();
-}
-
-void DayTableWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Left) {
-        PreviousDay();
-        return;
-    }
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Right) {
-        NextDay();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void DayTableWindow::PreviousDay()

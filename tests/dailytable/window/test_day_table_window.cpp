@@ -134,10 +134,14 @@ void TestDayTableWindow::daysGoBackButNeverPastToday()
     QSignalSpy asked(&window, &DayTableWindow::ReadWanted);
     QCOMPARE(window.SizeBox->currentData().toInt(), 5);
     QVERIFY(!window.NextButton->isEnabled());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The arrows go to the days with the focus on the rows too.
+    window.Rows->setFocus();
 
-    QTest::keyClick(&window, Qt::Key_Right);
-    QTest::keyClick(&window, Qt::Key_Left);
-    QTest::keyClick(&window, Qt::Key_Left);
+    QTest::keyClick(window.Rows, Qt::Key_Right);
+    QTest::keyClick(window.Rows, Qt::Key_Left);
+    QTest::keyClick(window.Rows, Qt::Key_Left);
     QVERIFY(window.NextButton->isEnabled());
     window.NextButton->click();
     window.PreviousButton->click();
