@@ -188,7 +188,7 @@ std::optional<DayTable> ReadTableAnswer(const HttpAnswer& answer, QDate day, int
     table.date = day;
     table.size = size;
     table.solvers = *solvers;
-    for (const QJsonValue& value : rowArray) {
+    for (const QJsonValueConstRef value : rowArray) {
         std::optional<DayTableRow> row = ReadRow(value);
         if (!row)
             return std::nullopt;

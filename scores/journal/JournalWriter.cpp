@@ -100,10 +100,19 @@ public:
             Queue(lastEnded_->row, lastEnded_->game, name);
     }
 
+    // A send the journal does not keep (one made before its game's row was
+    // written, or of a journal set aside since) has nothing to change: no
+    // refused write for the player to hear of.
     void RecordTableSend(const TableSend& send)
     {
-        if (journal_)
-            journal_->RecordTableSend(send);
+        if (!journal_)
+            return;
+        try {
+            if (journal_->TableSendOf(send.gameId))
+                journal_->RecordTableSend(send);
+        } catch (const AppError& error) {
+            Tell(error.message());
+        }
     }
 
     void ReadPendingTableSends()
@@ -156,7 +165,7 @@ private:
         bool written = false;
         bool ended = false;
         // The name its send to the day's table goes under, once it is written.
-        std::optional<QString> tableName;
+        std::optional<QString> tableName = std::nullopt;
     };
 
     // Keeps the send of a solved puzzle of the day as pending, and tells of it.

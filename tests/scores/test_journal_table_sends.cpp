@@ -158,6 +158,16 @@ private slots:
         QCOMPARE(pending.size(), 2);
         QVERIFY(pending[1][0].value<QList<PendingTableSend>>().isEmpty());
     }
+
+    void answerOfASendNotKeptTellsNothing()
+    {
+        JournalWriter writer(Path(), dir_.filePath(QStringLiteral("stats.ini")));
+        QSignalSpy told(&writer, &JournalWriter::Told);
+        writer.RecordTableSend({42, TableSendState::Sent, {}, {}, 1, 1, 1});
+        writer.WaitUntilWritten();
+        QCOMPARE(told.size(), 0);
+        QVERIFY(!Journal::Connect(Path())->TableSendOf(42));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJournalTableSends)
