@@ -14,12 +14,15 @@ $SUDO apt-get update
 # blind player hears: the moves' counts, the hint and the end of the game.
 # The game journal: Qt SQL's SQLite driver. The tests check the sources' layout
 # with clang-format and their faults with clang-tidy.
+# The day's table's server keeps its results in SQLite or in PostgreSQL: Qt SQL's
+# PostgreSQL driver, and PostgreSQL itself, whose pg_virtualenv (postgresql-common)
+# makes the throw-away cluster every storage test also runs on.
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
   qt6-charts-dev libqt6opengl6-dev \
-  libqt6sql6-sqlite \
+  libqt6sql6-sqlite libqt6sql6-psql postgresql \
   libcurl4-openssl-dev \
   xvfb xauth x11-utils xdotool imagemagick \
   at-spi2-core dbus-daemon orca \

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The journal's games in a file of their own, to keep or to move to another
 // computer, and back.
@@ -57,3 +58,10 @@ ImportReading ReadJournalJson(const QByteArray& contents, std::int64_t nowMs, co
 
 // The same, of the regular file at `path` of at most MostImportBytes.
 ImportReading ReadJournalFile(const QString& path, std::int64_t nowMs, const ImportProgress& progress = {});
+
+// The moves of a game as JournalToJson writes them (the array of its "moves"):
+// each made at 0..MostGameMs and no earlier than the one before it, of a known
+// kind and source, on a line 0..MaxBoardSize, of 0..INT32_MAX cells; nothing
+// when one is not. Whether they fit a board is the replay's to prove
+// (ProvePlay).
+std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves);
