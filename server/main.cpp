@@ -1,0 +1,81 @@
+#include "server/ServerOptions.h"
+#include "server/http/HttpServer.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+void print(FILE *stream, const QString &text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// The answer of a server whose storage is not wired to it.
+ApiHandlerFactory healthOnly() {
+    return [] {
+        return [](const ApiRequest &request) -> ApiResponse {
+            if (request.path == "/healthz")
+                return {200, R"({"status":"ok"})"};
+            return {404, R"({"error":"no such resource"})"};
+        };
+    };
+}
+
+int serve(const ServerOptions &options) {
+    // Blocked before any thread starts, so every thread inherits the mask and
+    // only the wait below takes the stopSignals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    HttpServer server(options.http, healthOnly());
+    QString error;
+    if (!server.start(&error)) {
+        print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
+        return 1;
+    }
+    print(stdout, QStringLiteral("pelmora-server: serving on %1 port %2\n")
+                      .arg(QString::fromUtf8(options.http.address))
+                      .arg(server.port()));
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    print(stdout, QStringLiteral("pelmora-server: stopping\n"));
+    server.stop(10'000);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora-server"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const ServerOptions options = parseServerOptions(arguments, QProcessEnvironment::systemEnvironment());
+    if (!options.error.isEmpty()) {
+        print(stderr, QStringLiteral("pelmora-server: %1\n%2").arg(options.error, serverUsage()));
+        return 2;
+    }
+    switch (options.command) {
+    case ServerOptions::Command::Help:
+        print(stdout, serverUsage());
+        return 0;
+    case ServerOptions::Command::Version:
+        print(stdout, QStringLiteral("pelmora-server %1\n").arg(QStringLiteral(PELMORA_VERSION)));
+        return 0;
+    case ServerOptions::Command::Serve:
+        return serve(options);
+    case ServerOptions::Command::Flagged:
+    case ServerOptions::Command::Allow:
+        break;
+    }
+    print(stderr, QStringLiteral("pelmora-server: this build has no storage\n"));
+    return 1;
+}
