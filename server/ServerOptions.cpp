@@ -7,7 +7,8 @@
 
 namespace {
 
-bool toCount(const QString &text, int low, int high, int *value) {
+bool toCount(const QString& text, int low, int high, int* value)
+{
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < low || number > high)
@@ -17,7 +18,8 @@ bool toCount(const QString &text, int low, int high, int *value) {
 }
 
 // "ADDRESS:PORT", the IPv6 address in brackets: "[::1]:8080".
-bool toListen(const QString &text, HttpSettings *http) {
+bool toListen(const QString& text, HttpSettings* http)
+{
     const int colon = int(text.lastIndexOf(u':'));
     if (colon <= 0)
         return false;
@@ -34,10 +36,11 @@ bool toListen(const QString &text, HttpSettings *http) {
     return true;
 }
 
-bool toDatabase(const QString &text, QString *database) {
+bool toDatabase(const QString& text, QString* database)
+{
     const bool sqlite = text.startsWith(QLatin1String("sqlite:")) && text.size() > 7;
-    const bool postgresql =
-        text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+    const bool postgresql
+        = text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
     if (!sqlite && !postgresql)
         return false;
     *database = text;
@@ -46,7 +49,8 @@ bool toDatabase(const QString &text, QString *database) {
 
 } // namespace
 
-QString serverStateFolder(const QProcessEnvironment &environment) {
+QString serverStateFolder(const QProcessEnvironment& environment)
+{
     // systemd may give several folders, separated by colons; ours is the first.
     const QString systemd = environment.value(QStringLiteral("STATE_DIRECTORY")).section(u':', 0, 0);
     if (!systemd.isEmpty())
@@ -57,12 +61,13 @@ QString serverStateFolder(const QProcessEnvironment &environment) {
     return environment.value(QStringLiteral("HOME"), QDir::homePath()) + QStringLiteral("/.local/state/pelmora-server");
 }
 
-ServerOptions parseServerOptions(const QStringList &arguments, const QProcessEnvironment &environment) {
+ServerOptions parseServerOptions(const QStringList& arguments, const QProcessEnvironment& environment)
+{
     ServerOptions options;
     QStringList words;
     constexpr int most = std::numeric_limits<int>::max();
     for (int at = 0; at < arguments.size(); ++at) {
-        const QString &argument = arguments.at(at);
+        const QString& argument = arguments.at(at);
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             options.command = ServerOptions::Command::Help;
             return options;
@@ -80,7 +85,7 @@ ServerOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
             return options;
         }
         const QString value = arguments.at(++at);
-        HttpSettings &http = options.http;
+        HttpSettings& http = options.http;
         bool ok = false;
         if (argument == QLatin1String("--listen"))
             ok = toListen(value, &http);
@@ -114,7 +119,8 @@ ServerOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
         }
     }
     if (options.database.isEmpty())
-        options.database = QStringLiteral("sqlite:") + serverStateFolder(environment) + QStringLiteral("/results.sqlite");
+        options.database
+            = QStringLiteral("sqlite:") + serverStateFolder(environment) + QStringLiteral("/results.sqlite");
 
     const QString command = words.value(0);
     if (command.isEmpty() && words.isEmpty()) {
@@ -136,7 +142,8 @@ ServerOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
     return options;
 }
 
-QString serverUsage() {
+QString serverUsage()
+{
     return QStringLiteral(
         "Usage: pelmora-server [OPTION]...             serve the day's table\n"
         "       pelmora-server [OPTION]... flagged DATE list the day's results kept off the table\n"

@@ -25,10 +25,10 @@ struct ServerOptions {
 };
 
 // `arguments` without the program's name; the environment gives the state folder.
-ServerOptions parseServerOptions(const QStringList &arguments, const QProcessEnvironment &environment);
+ServerOptions parseServerOptions(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // The folder of the default database: systemd's state folder when it gives
 // one, else the user's.
-QString serverStateFolder(const QProcessEnvironment &environment);
+QString serverStateFolder(const QProcessEnvironment& environment);
 
 QString serverUsage();

@@ -9,15 +9,17 @@
 
 namespace {
 
-void print(FILE *stream, const QString &text) {
+void print(FILE* stream, const QString& text)
+{
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
 }
 
 // The answer of a server whose storage is not wired to it.
-ApiHandlerFactory healthOnly() {
+ApiHandlerFactory healthOnly()
+{
     return [] {
-        return [](const ApiRequest &request) -> ApiResponse {
+        return [](const ApiRequest& request) -> ApiResponse {
             if (request.path == "/healthz")
                 return {200, R"({"status":"ok"})"};
             return {404, R"({"error":"no such resource"})"};
@@ -25,7 +27,8 @@ ApiHandlerFactory healthOnly() {
     };
 }
 
-int serve(const ServerOptions &options) {
+int serve(const ServerOptions& options)
+{
     // Blocked before any thread starts, so every thread inherits the mask and
     // only the wait below takes the stopSignals.
     sigset_t stopSignals;
@@ -40,9 +43,10 @@ int serve(const ServerOptions &options) {
         print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
         return 1;
     }
-    print(stdout, QStringLiteral("pelmora-server: serving on %1 port %2\n")
-                      .arg(QString::fromUtf8(options.http.address))
-                      .arg(server.port()));
+    print(stdout,
+          QStringLiteral("pelmora-server: serving on %1 port %2\n")
+              .arg(QString::fromUtf8(options.http.address))
+              .arg(server.port()));
     int received = 0;
     sigwait(&stopSignals, &received);
     print(stdout, QStringLiteral("pelmora-server: stopping\n"));
@@ -52,7 +56,8 @@ int serve(const ServerOptions &options) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));

@@ -2,16 +2,14 @@
 
 #include "server/http/SubmissionRate.h"
 
-#include <microhttpd.h>
-
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 
@@ -23,15 +21,17 @@ std::atomic<std::uint64_t> nextServerId{1};
 // ends, so a handler's database connection is closed on the thread that opened it.
 thread_local std::unordered_map<std::uint64_t, ApiHandler> threadHandlers;
 
-std::int64_t steadyMs() {
+std::int64_t steadyMs()
+{
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // The address as text, and the key its submissions are counted under: an IPv6
 // client commonly holds a whole /64, so that is one key.
-std::pair<QByteArray, QByteArray> peerOf(MHD_Connection *connection) {
-    const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+std::pair<QByteArray, QByteArray> peerOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (info == nullptr || info->client_addr == nullptr)
         return {"?", "?"};
     char text[INET6_ADDRSTRLEN] = {};
@@ -53,7 +53,10 @@ std::pair<QByteArray, QByteArray> peerOf(MHD_Connection *connection) {
     return {"?", "?"};
 }
 
-QByteArray errorBody(const char *reason) { return QByteArray(R"({"error":")") + reason + "\"}"; }
+QByteArray errorBody(const char* reason)
+{
+    return QByteArray(R"({"error":")") + reason + "\"}";
+}
 
 } // namespace
 
@@ -66,12 +69,13 @@ struct HttpServer::Exchange {
 };
 
 struct HttpCallbacks {
-    static void *onUri(void *server, const char *uri, MHD_Connection *) {
+    static void* onUri(void* server, const char* uri, MHD_Connection*)
+    {
         try {
-            auto *self = static_cast<HttpServer *>(server);
+            auto* self = static_cast<HttpServer*>(server);
             auto exchange = std::make_unique<HttpServer::Exchange>();
             exchange->startMs = steadyMs();
-            const char *query = std::strchr(uri, '?');
+            const char* query = std::strchr(uri, '?');
             if (query == nullptr) {
                 exchange->request.path = uri;
             } else {
@@ -85,23 +89,24 @@ struct HttpCallbacks {
         }
     }
 
-    static void onCompleted(void *server, MHD_Connection *, void **context, MHD_RequestTerminationCode) {
-        auto *exchange = static_cast<HttpServer::Exchange *>(*context);
+    static void onCompleted(void* server, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+    {
+        auto* exchange = static_cast<HttpServer::Exchange*>(*context);
         if (exchange == nullptr)
             return;
         delete exchange;
         *context = nullptr;
-        static_cast<HttpServer *>(server)->inFlight_.fetch_sub(1);
+        static_cast<HttpServer*>(server)->inFlight_.fetch_sub(1);
     }
 
     // The path is handed on as sent; the API decodes what it needs itself.
-    static size_t keepEscapes(void *, MHD_Connection *, char *text) { return std::strlen(text); }
+    static size_t keepEscapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 
-    static MHD_Result send(HttpServer *self, MHD_Connection *connection, const ApiResponse &answer,
-                           int retryAfterSeconds = 0) {
-        MHD_Response *response = MHD_create_response_from_buffer(size_t(answer.body.size()),
-                                                                  const_cast<char *>(answer.body.constData()),
-                                                                  MHD_RESPMEM_MUST_COPY);
+    static MHD_Result send(HttpServer* self, MHD_Connection* connection, const ApiResponse& answer,
+                           int retryAfterSeconds = 0)
+    {
+        MHD_Response* response = MHD_create_response_from_buffer(
+            size_t(answer.body.size()), const_cast<char*>(answer.body.constData()), MHD_RESPMEM_MUST_COPY);
         if (response == nullptr)
             return MHD_NO;
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
@@ -115,7 +120,8 @@ struct HttpCallbacks {
         return queued;
     }
 
-    static ApiResponse serve(HttpServer *self, const ApiRequest &request) {
+    static ApiResponse serve(HttpServer* self, const ApiRequest& request)
+    {
         auto found = threadHandlers.find(self->id_);
         if (found == threadHandlers.end() || !found->second) {
             try {
@@ -136,11 +142,12 @@ struct HttpCallbacks {
 
     // The first call has the head; a body then comes in pieces; the last call
     // has none and gets the answer.
-    static MHD_Result onRequest(void *server, MHD_Connection *connection, const char *, const char *method,
-                                const char *, const char *uploadData, size_t *uploadSize, void **context) {
+    static MHD_Result onRequest(void* server, MHD_Connection* connection, const char*, const char* method, const char*,
+                                const char* uploadData, size_t* uploadSize, void** context)
+    {
         try {
-            auto *self = static_cast<HttpServer *>(server);
-            auto *exchange = static_cast<HttpServer::Exchange *>(*context);
+            auto* self = static_cast<HttpServer*>(server);
+            auto* exchange = static_cast<HttpServer::Exchange*>(*context);
             if (exchange == nullptr)
                 return MHD_NO;
             if (!exchange->headSeen) {
@@ -168,18 +175,19 @@ struct HttpCallbacks {
         }
     }
 
-    static MHD_Result onHead(HttpServer *self, MHD_Connection *connection, const char *method,
-                             HttpServer::Exchange *exchange) {
-        ApiRequest &request = exchange->request;
+    static MHD_Result onHead(HttpServer* self, MHD_Connection* connection, const char* method,
+                             HttpServer::Exchange* exchange)
+    {
+        ApiRequest& request = exchange->request;
         request.method = method;
-        const char *authorization =
-            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
+        const char* authorization
+            = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
         if (authorization != nullptr)
             request.authorization = authorization;
         QByteArray rateKey;
         std::tie(request.peer, rateKey) = peerOf(connection);
 
-        const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         bool known = false;
         const qlonglong declared = length == nullptr ? 0 : QByteArray(length).trimmed().toLongLong(&known);
         if (length != nullptr && (!known || declared > self->settings_.bodyBytes)) {
@@ -207,15 +215,21 @@ struct HttpCallbacks {
 HttpServer::HttpServer(HttpSettings settings, ApiHandlerFactory factory)
     : settings_(std::move(settings)), factory_(std::move(factory)), id_(nextServerId.fetch_add(1)),
       rate_(std::make_unique<SubmissionRate>(settings_.submissionsPerMinute, settings_.submissionBurst,
-                                             settings_.rateTableSize)) {}
+                                             settings_.rateTableSize))
+{
+}
 
-HttpServer::~HttpServer() { stop(0); }
+HttpServer::~HttpServer()
+{
+    stop(0);
+}
 
-bool HttpServer::start(QString *error) {
+bool HttpServer::start(QString* error)
+{
     sockaddr_storage storage{};
     unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC;
-    auto *v4 = reinterpret_cast<sockaddr_in *>(&storage);
-    auto *v6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
     const QByteArray host = settings_.address;
     if (inet_pton(AF_INET, host.constData(), &v4->sin_addr) == 1) {
         v4->sin_family = AF_INET;
@@ -228,8 +242,8 @@ bool HttpServer::start(QString *error) {
         *error = QStringLiteral("%1 is not a numeric IPv4 or IPv6 address").arg(QString::fromUtf8(host));
         return false;
     }
-    const unsigned int threads =
-        settings_.threads > 0 ? unsigned(settings_.threads) : std::max(1U, std::thread::hardware_concurrency());
+    const unsigned int threads
+        = settings_.threads > 0 ? unsigned(settings_.threads) : std::max(1U, std::thread::hardware_concurrency());
     // The connection's memory holds its head and its answer's head; at the head's
     // limit, a longer head finds no room and is refused by the library itself.
     daemon_ = MHD_start_daemon(
@@ -244,12 +258,13 @@ bool HttpServer::start(QString *error) {
         *error = QStringLiteral("cannot listen on %1 port %2").arg(QString::fromUtf8(host)).arg(settings_.port);
         return false;
     }
-    const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info != nullptr ? info->port : settings_.port;
     return true;
 }
 
-void HttpServer::stop(int graceMs) {
+void HttpServer::stop(int graceMs)
+{
     if (daemon_ == nullptr)
         return;
     stopping_.store(true);

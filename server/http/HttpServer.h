@@ -14,7 +14,7 @@
 struct MHD_Daemon;
 class SubmissionRate;
 
-using ApiHandler = std::function<ApiResponse(const ApiRequest &)>;
+using ApiHandler = std::function<ApiResponse(const ApiRequest&)>;
 // Makes the handler of one worker thread (its own database connection, say);
 // called on that thread the first time it serves a request. An empty handler
 // or an exception leaves the thread answering 503 until the next request.
@@ -27,11 +27,11 @@ class HttpServer {
 public:
     HttpServer(HttpSettings settings, ApiHandlerFactory factory);
     ~HttpServer();
-    HttpServer(const HttpServer &) = delete;
-    HttpServer &operator=(const HttpServer &) = delete;
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
 
     // Listens and serves; false with the reason when it cannot.
-    bool start(QString *error);
+    bool start(QString* error);
     // The port listened on (the one the system chose when the settings say 0).
     std::uint16_t port() const { return port_; }
     // Takes no new connection, gives the requests already begun up to `graceMs`
@@ -49,7 +49,7 @@ private:
     HttpSettings settings_;
     ApiHandlerFactory factory_;
     std::uint64_t id_;
-    MHD_Daemon *daemon_ = nullptr;
+    MHD_Daemon* daemon_ = nullptr;
     std::uint16_t port_ = 0;
     std::atomic<int> inFlight_{0};
     std::atomic<bool> stopping_{false};

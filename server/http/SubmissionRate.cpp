@@ -4,9 +4,12 @@
 #include <cmath>
 
 SubmissionRate::SubmissionRate(int perMinute, int burst, int tableSize)
-    : perMs_(std::max(perMinute, 1) / 60'000.0), burst_(std::max(burst, 1)), tableSize_(std::max(tableSize, 1)) {}
+    : perMs_(std::max(perMinute, 1) / 60'000.0), burst_(std::max(burst, 1)), tableSize_(std::max(tableSize, 1))
+{
+}
 
-int SubmissionRate::take(const QByteArray &peer, std::int64_t nowMs) {
+int SubmissionRate::take(const QByteArray& peer, std::int64_t nowMs)
+{
     auto found = buckets_.find(peer);
     if (found == buckets_.end()) {
         if (int(buckets_.size()) >= tableSize_) {

@@ -17,7 +17,7 @@ public:
 
     // Takes one token of `peer` at `nowMs` (a steady clock): 0 when allowed,
     // else the whole seconds until a token is there again (at least 1).
-    int take(const QByteArray &peer, std::int64_t nowMs);
+    int take(const QByteArray& peer, std::int64_t nowMs);
 
     int size() const { return int(buckets_.size()); }
 
