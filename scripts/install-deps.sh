@@ -14,6 +14,9 @@ $SUDO apt-get update
 # blind player hears: the moves' counts, the hint and the end of the game.
 # The game journal: Qt SQL's SQLite driver. The tests check the sources' layout
 # with clang-format and their faults with clang-tidy.
+# The day's table's server keeps its results in SQLite or in PostgreSQL: Qt SQL's
+# PostgreSQL driver, and PostgreSQL itself, whose pg_virtualenv (postgresql-common)
+# makes the throw-away cluster every storage test also runs on.
 # The day's table server's HTTP: libmicrohttpd, a well-kept server library of
 # Debian's that enforces the limits of heads, bodies, connections and time itself
 # (Qt HttpServer 6.4 is a technology preview that buffers whole bodies with no
@@ -24,7 +27,7 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
   qt6-charts-dev libqt6opengl6-dev \
-  libqt6sql6-sqlite \
+  libqt6sql6-sqlite libqt6sql6-psql postgresql \
   libcurl4-openssl-dev \
   libmicrohttpd-dev \
   xvfb xauth x11-utils xdotool imagemagick \

@@ -19,7 +19,7 @@ if [ -z "$lupdate" ]; then
   if [ -x /usr/lib/qt6/bin/lupdate ]; then lupdate=/usr/lib/qt6/bin/lupdate; else lupdate=lupdate; fi
 fi
 cd "$root"
-sources=(app banner board controls endgame history pictures platform scores settings shuffles util)
+sources=(app banner board controls endgame history pictures platform scores server settings shuffles util)
 "$lupdate" -silent -I . -locations none -no-obsolete -extensions cpp,h \
   -source-language ru -target-language en "${sources[@]}" -ts "$english"
 "$lupdate" -silent -I . -locations none -no-obsolete -extensions cpp,h -pluralonly \

@@ -77,6 +77,56 @@
     </message>
 </context>
 <context>
+    <name>DailySubmission</name>
+    <message>
+        <source>поле «%1» неверно или отсутствует</source>
+        <translation>the field “%1” is wrong or missing</translation>
+    </message>
+    <message>
+        <source>запрос больше %1 КиБ</source>
+        <translation>the request is larger than %1 KiB</translation>
+    </message>
+    <message>
+        <source>запрос не является объектом JSON</source>
+        <translation>the request is not a JSON object</translation>
+    </message>
+    <message>
+        <source>имя должно состоять из 1–%1 символов без управляющих</source>
+        <translation>the name must be 1–%1 characters with no control characters</translation>
+    </message>
+    <message>
+        <source>ходов больше %1</source>
+        <translation>more than %1 moves</translation>
+    </message>
+</context>
+<context>
+    <name>DailyVerification</name>
+    <message>
+        <source>задача этого дня еще не вышла</source>
+        <translation>that day’s puzzle is not out yet</translation>
+    </message>
+    <message>
+        <source>таблица дня закрыта</source>
+        <translation>the day’s table is closed</translation>
+    </message>
+    <message>
+        <source>доски %1×%1 в таблице дня нет</source>
+        <translation>the day’s table has no %1×%1 board</translation>
+    </message>
+    <message>
+        <source>нет ни одного хода</source>
+        <translation>there are no moves</translation>
+    </message>
+    <message>
+        <source>ходы не собирают картинку задачи этого дня</source>
+        <translation>the moves do not solve that day’s puzzle</translation>
+    </message>
+    <message>
+        <source>ход %1 сделан после того, как картинка собрана</source>
+        <translation>move %1 was made after the picture was solved</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Пельмора</source>

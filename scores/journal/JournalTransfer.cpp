@@ -201,19 +201,10 @@ public:
         const QJsonValue moves = object_.value(QStringLiteral("moves"));
         if (!moves.isArray())
             return Wrong(QStringLiteral("moves"));
-        std::int64_t previous = 0;
-        for (const QJsonValue value : moves.toArray()) {
-            const QJsonObject move = value.toObject();
-            const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostGameMs);
-            const std::optional<int> kind = IndexOf(KindNames, move.value(QStringLiteral("kind")).toString());
-            const std::optional<std::int64_t> line = WholeNumber(move.value(QStringLiteral("line")), MaxBoardSize);
-            const std::optional<std::int64_t> cells = WholeNumber(move.value(QStringLiteral("cells")), INT32_MAX);
-            const std::optional<int> source = IndexOf(SourceNames, move.value(QStringLiteral("source")).toString());
-            if (!at || *at < previous || !kind || !line || !cells || !source)
-                return Wrong(QStringLiteral("moves"));
-            previous = *at;
-            game.moves.append({*at, Move{ShiftKind(*kind), int(*line), int(*cells)}, MoveSource(*source)});
-        }
+        std::optional<QList<TimedMove>> read = ReadJournalMoves(moves.toArray());
+        if (!read)
+            return Wrong(QStringLiteral("moves"));
+        game.moves = std::move(*read);
         // Missing in a file of version 1: a game without them.
         const QJsonValue seed = object_.value(QStringLiteral("shuffleSeed"));
         if (!seed.isNull() && !seed.isUndefined()) {
@@ -275,6 +266,26 @@ QString StartText(const QJsonValue& start)
 }
 
 } // namespace
+
+std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves)
+{
+    QList<TimedMove> read;
+    read.reserve(moves.size());
+    std::int64_t previous = 0;
+    for (const QJsonValue value : moves) {
+        const QJsonObject move = value.toObject();
+        const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostGameMs);
+        const std::optional<int> kind = IndexOf(KindNames, move.value(QStringLiteral("kind")).toString());
+        const std::optional<std::int64_t> line = WholeNumber(move.value(QStringLiteral("line")), MaxBoardSize);
+        const std::optional<std::int64_t> cells = WholeNumber(move.value(QStringLiteral("cells")), INT32_MAX);
+        const std::optional<int> source = IndexOf(SourceNames, move.value(QStringLiteral("source")).toString());
+        if (!at || *at < previous || !kind || !line || !cells || !source)
+            return std::nullopt;
+        previous = *at;
+        read.append({*at, Move{ShiftKind(*kind), int(*line), int(*cells)}, MoveSource(*source)});
+    }
+    return read;
+}
 
 QByteArray JournalToJson(const QList<JournalGame>& games)
 {

@@ -3,11 +3,13 @@
 #include "scores/journal/JournalGame.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The journal's games in a file of their own, to keep or to move to another
 // computer, and back.
@@ -21,6 +23,13 @@
 // board and the moves each one text field. Both UTF-8.
 
 enum class ExportFormat { Json, Csv };
+
+// The moves of a game as JournalToJson writes them (the array of its "moves"):
+// each made at 0..MostGameMs and no earlier than the one before it, of a known
+// kind and source, on a line 0..MaxBoardSize, of 0..INT32_MAX cells; nothing
+// when one is not. Whether they fit a board is the replay's to prove
+// (ProvePlay).
+std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves);
 
 QByteArray JournalToJson(const QList<JournalGame>& games);
 QByteArray JournalToCsv(const QList<JournalGame>& games);

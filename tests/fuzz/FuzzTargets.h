@@ -29,3 +29,6 @@ int FuzzStats(const uint8_t* data, size_t size);
 int FuzzJournalRow(const uint8_t* data, size_t size);
 // The whole input is a journal file to import (JSON; the game imports no CSV).
 int FuzzJournalImport(const uint8_t* data, size_t size);
+// Fields: the day (YYYY-MM-DD), the board size (decimal), then the body of a
+// solve sent to the day's table, on 17 December 2026.
+int FuzzSubmission(const uint8_t* data, size_t size);

@@ -267,8 +267,10 @@ def journal_row():
 
 
 # Seeds written by the game itself and kept as they are: the import's are files
-# of the journal's own export (JournalToJson), a few cut or changed by hand.
-KEPT = {"fuzz_journal_import"}
+# of the journal's own export (JournalToJson), a few cut or changed by hand; the
+# submission's are solves of the day's puzzle that the tests' own helper made
+# (tests/support/DailySolves), a few changed by hand.
+KEPT = {"fuzz_journal_import", "fuzz_submission"}
 
 
 def main():

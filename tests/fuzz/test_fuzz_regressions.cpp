@@ -23,6 +23,7 @@ const std::pair<const char*, FuzzBody> Targets[] = {
     {"fuzz_stats", &FuzzStats},
     {"fuzz_journal_row", &FuzzJournalRow},
     {"fuzz_journal_import", &FuzzJournalImport},
+    {"fuzz_submission", &FuzzSubmission},
 };
 
 QString FuzzFolder()
