@@ -39,8 +39,8 @@ bool toListen(const QString& text, HttpSettings* http)
 bool toDatabase(const QString& text, QString* database)
 {
     const bool sqlite = text.startsWith(QLatin1String("sqlite:")) && text.size() > 7;
-    const bool postgresql
-        = text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+    // The rest of a PostgreSQL address may come from libpq's PG* variables.
+    const bool postgresql = text.startsWith(QLatin1String("postgresql:"));
     if (!sqlite && !postgresql)
         return false;
     *database = text;
@@ -151,7 +151,8 @@ QString serverUsage()
         "\n"
         "  --listen ADDRESS:PORT        numeric address and port (default 127.0.0.1:8080; IPv6 as [::1]:8080)\n"
         "  --database sqlite:PATH       an SQLite file (default: results.sqlite in the state folder)\n"
-        "  --database postgresql://...  a PostgreSQL database, which several processes may share\n"
+        "  --database postgresql://...  a PostgreSQL database, which several processes may share;\n"
+        "                               \"postgresql:\" alone takes libpq's PG* variables\n"
         "  --flag-gap-ms N              a gap between moves under N ms flags a result (default 40)\n"
         "  --flag-mean-ms N             a mean per move under N ms flags a result (default 120)\n"
         "  --threads N                  worker threads (default: one per core)\n"

@@ -30,6 +30,9 @@ void TestServerOptions::commandLine_data()
         << "postgresql://u@db/pelmora";
     QTest::newRow("IPv6 in brackets") << QStringList{"--listen", "[::1]:9000"} << true << int(Command::Serve)
                                       << "::1:9000" << home;
+    QTest::newRow("postgresql from the environment")
+        << QStringList{"--database", "postgresql:"} << true << int(Command::Serve) << "127.0.0.1:8080"
+        << "postgresql:";
     QTest::newRow("sqlite file") << QStringList{"--database", "sqlite:/tmp/t.sqlite"} << true << int(Command::Serve)
                                  << "127.0.0.1:8080"
                                  << "sqlite:/tmp/t.sqlite";
