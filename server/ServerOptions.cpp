@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDir>
 
+#include <arpa/inet.h>
 #include <limits>
+#include <netinet/in.h>
 
 namespace {
 
@@ -33,6 +35,16 @@ bool toListen(const QString& text, HttpSettings* http)
         return false;
     http->address = host.toUtf8();
     http->port = std::uint16_t(port);
+    return true;
+}
+
+bool toAddress(const QString& text, QByteArray* address)
+{
+    in6_addr any{};
+    const QByteArray bytes = text.toLatin1();
+    if (inet_pton(AF_INET, bytes.constData(), &any) != 1 && inet_pton(AF_INET6, bytes.constData(), &any) != 1)
+        return false;
+    *address = bytes;
     return true;
 }
 
@@ -107,6 +119,8 @@ ServerOptions parseServerOptions(const QStringList& arguments, const QProcessEnv
             ok = toCount(value, 1, most, &http.submissionBurst);
         else if (argument == QLatin1String("--request-ms"))
             ok = toCount(value, 100, 3'600'000, &http.requestMs);
+        else if (argument == QLatin1String("--trusted-proxy"))
+            ok = toAddress(value, &http.trustedProxy);
         else if (argument == QLatin1String("--idle-seconds"))
             ok = toCount(value, 1, 3600, &http.idleSeconds);
         else {
@@ -162,6 +176,7 @@ QString serverUsage()
         "  --submission-burst N         results one address may send at once (default 10)\n"
         "  --request-ms N               time a whole request may take to arrive (default 30000)\n"
         "  --idle-seconds N             an idle connection is closed after N s (default 10)\n"
+        "  --trusted-proxy ADDRESS      a reverse proxy whose X-Forwarded-For names the client\n"
         "  --help, --version\n"
         "\n"
         "The state folder is $STATE_DIRECTORY when systemd sets it, else $XDG_STATE_HOME/pelmora-server,\n"

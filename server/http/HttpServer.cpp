@@ -1,5 +1,6 @@
 #include "server/http/HttpServer.h"
 
+#include "server/http/PeerAddress.h"
 #include "server/http/SubmissionRate.h"
 
 #include <arpa/inet.h>
@@ -25,32 +26,6 @@ std::int64_t steadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// The address as text, and the key its submissions are counted under: an IPv6
-// client commonly holds a whole /64, so that is one key.
-std::pair<QByteArray, QByteArray> peerOf(MHD_Connection* connection)
-{
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info == nullptr || info->client_addr == nullptr)
-        return {"?", "?"};
-    char text[INET6_ADDRSTRLEN] = {};
-    if (info->client_addr->sa_family == AF_INET) {
-        sockaddr_in address{};
-        std::memcpy(&address, info->client_addr, sizeof address);
-        inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
-        return {text, text};
-    }
-    if (info->client_addr->sa_family == AF_INET6) {
-        sockaddr_in6 address{};
-        std::memcpy(&address, info->client_addr, sizeof address);
-        inet_ntop(AF_INET6, &address.sin6_addr, text, sizeof text);
-        const QByteArray full = text;
-        std::memset(&address.sin6_addr.s6_addr[8], 0, 8);
-        inet_ntop(AF_INET6, &address.sin6_addr, text, sizeof text);
-        return {full, QByteArray(text) + "/64"};
-    }
-    return {"?", "?"};
 }
 
 QByteArray errorBody(const char* reason)
@@ -184,8 +159,10 @@ struct HttpCallbacks {
             = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
         if (authorization != nullptr)
             request.authorization = authorization;
-        QByteArray rateKey;
-        std::tie(request.peer, rateKey) = peerOf(connection);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        const char* forwardedFor = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Forwarded-For");
+        request.peer = ClientAddress(AddressText(info == nullptr ? nullptr : info->client_addr), forwardedFor,
+                                     self->settings_.trustedProxy);
 
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         bool known = false;
@@ -198,7 +175,7 @@ struct HttpCallbacks {
             int retryAfter = 0;
             {
                 const std::lock_guard lock(self->rateLock_);
-                retryAfter = self->rate_->take(rateKey, steadyMs());
+                retryAfter = self->rate_->take(RateKey(request.peer), steadyMs());
             }
             if (retryAfter > 0) {
                 exchange->answered = true;

@@ -24,6 +24,9 @@ struct HttpSettings {
     // filled at `submissionsPerMinute`.
     int submissionsPerMinute = 30;
     int submissionBurst = 10;
+    // The reverse proxy's address, whose requests are counted under the client
+    // it names in X-Forwarded-For; empty when the server faces the clients.
+    QByteArray trustedProxy;
     // Addresses the rate table remembers; past it the longest unseen is forgotten.
     int rateTableSize = 100'000;
 };

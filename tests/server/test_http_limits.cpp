@@ -46,6 +46,7 @@ private slots:
     void bodyTooSlow();
     void idleConnectionClosed();
     void submissionFlood();
+    void submissionsBehindTheProxy();
     void twoThousandConnections();
     void handlerThatThrows();
 
@@ -217,6 +218,31 @@ void TestHttpLimits::submissionFlood()
     expectStillServing();
 }
 
+void TestHttpLimits::submissionsBehindTheProxy()
+{
+    HttpSettings settings;
+    settings.submissionBurst = 2;
+    settings.trustedProxy = "127.0.0.1";
+    start(settings);
+    const std::uint16_t port = server_->port();
+    auto send = [port](const QByteArray& client) {
+        return LoopbackConnection(port)
+            .request("POST", "/echo", "{}", "X-Forwarded-For: 6.6.6.6, " + client + "\r\n")
+            .status;
+    };
+    // Each client has its own bucket, though all come from the proxy's address.
+    for (int client = 0; client < 20; ++client) {
+        const QByteArray address = "192.0.2." + QByteArray::number(client);
+        QCOMPARE(send(address), 201);
+        QCOMPARE(send(address), 201);
+        QCOMPARE(send(address), 429);
+    }
+    QCOMPARE(send("2001:db8::1"), 201);
+    QCOMPARE(send("2001:db8::2"), 201);
+    QCOMPARE(send("2001:db8::3"), 429);
+    expectStillServing();
+}
+
 void TestHttpLimits::twoThousandConnections()
 {
     constexpr int count = 2'000;
@@ -262,7 +288,10 @@ void TestHttpLimits::twoThousandConnections()
 
 void TestHttpLimits::handlerThatThrows()
 {
-    server_ = std::make_unique<HttpServer>(HttpSettings{.port = 0, .threads = 1}, [] {
+    HttpSettings oneThread;
+    oneThread.port = 0;
+    oneThread.threads = 1;
+    server_ = std::make_unique<HttpServer>(oneThread, [] {
         return [](const ApiRequest& request) -> ApiResponse {
             if (request.path == "/throw")
                 throw std::runtime_error("the handler failed");
@@ -276,7 +305,7 @@ void TestHttpLimits::handlerThatThrows()
     QCOMPARE(client.request("GET", "/healthz").status, 200);
 
     std::atomic<int> made{0};
-    server_ = std::make_unique<HttpServer>(HttpSettings{.port = 0, .threads = 1}, [&made]() -> ApiHandler {
+    server_ = std::make_unique<HttpServer>(oneThread, [&made]() -> ApiHandler {
         if (made.fetch_add(1) == 0)
             throw std::runtime_error("no database");
         return [](const ApiRequest&) -> ApiResponse { return {200, "{}"}; };

@@ -1,3 +1,4 @@
+#include "server/http/PeerAddress.h"
 #include "server/http/SubmissionRate.h"
 
 #include <QTest>
@@ -10,6 +11,10 @@ private slots:
     void burstThenRefill();
     void addressesAreCountedApart();
     void tableForgetsTheLongestUnseen();
+    void clientBehindTheProxy_data();
+    void clientBehindTheProxy();
+    void rateKey_data();
+    void rateKey();
 };
 
 void TestHttpRate::burstThenRefill_data()
@@ -68,6 +73,56 @@ void TestHttpRate::tableForgetsTheLongestUnseen()
     QVERIFY(rate.take("c", 0) > 0);
     QCOMPARE(rate.take("b", 0), 0);
     QCOMPARE(rate.size(), 3);
+}
+
+void TestHttpRate::clientBehindTheProxy_data()
+{
+    QTest::addColumn<QByteArray>("peer");
+    QTest::addColumn<QByteArray>("forwardedFor");
+    QTest::addColumn<QByteArray>("trustedProxy");
+    QTest::addColumn<QByteArray>("client");
+    QTest::newRow("no proxy trusted") << QByteArray("10.0.0.9") << QByteArray("1.2.3.4") << QByteArray()
+                                      << QByteArray("10.0.0.9");
+    QTest::newRow("not the proxy") << QByteArray("10.0.0.9") << QByteArray("1.2.3.4") << QByteArray("10.0.0.1")
+                                   << QByteArray("10.0.0.9");
+    QTest::newRow("the proxy") << QByteArray("10.0.0.1") << QByteArray("1.2.3.4") << QByteArray("10.0.0.1")
+                               << QByteArray("1.2.3.4");
+    QTest::newRow("the proxy's own entry is the last")
+        << QByteArray("10.0.0.1") << QByteArray("6.6.6.6, 1.2.3.4") << QByteArray("10.0.0.1") << QByteArray("1.2.3.4");
+    QTest::newRow("IPv6 client") << QByteArray("::1") << QByteArray("2001:db8::7") << QByteArray("::1")
+                                 << QByteArray("2001:db8::7");
+    QTest::newRow("no header") << QByteArray("10.0.0.1") << QByteArray() << QByteArray("10.0.0.1")
+                               << QByteArray("10.0.0.1");
+    QTest::newRow("not an address") << QByteArray("10.0.0.1") << QByteArray("1.2.3.4, evil") << QByteArray("10.0.0.1")
+                                    << QByteArray("10.0.0.1");
+    QTest::newRow("too long") << QByteArray("10.0.0.1") << QByteArray(5000, '1') << QByteArray("10.0.0.1")
+                              << QByteArray("10.0.0.1");
+}
+
+void TestHttpRate::clientBehindTheProxy()
+{
+    QFETCH(QByteArray, peer);
+    QFETCH(QByteArray, forwardedFor);
+    QFETCH(QByteArray, trustedProxy);
+    QFETCH(QByteArray, client);
+    QCOMPARE(ClientAddress(peer, forwardedFor, trustedProxy), client);
+}
+
+void TestHttpRate::rateKey_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("IPv4") << QByteArray("192.0.2.17") << QByteArray("192.0.2.17");
+    QTest::newRow("IPv6") << QByteArray("2001:db8:1:2:3:4:5:6") << QByteArray("2001:db8:1:2::/64");
+    QTest::newRow("same /64") << QByteArray("2001:db8:1:2:ffff::1") << QByteArray("2001:db8:1:2::/64");
+    QTest::newRow("loopback") << QByteArray("::1") << QByteArray("::/64");
+}
+
+void TestHttpRate::rateKey()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, key);
+    QCOMPARE(RateKey(address), key);
 }
 
 QTEST_GUILESS_MAIN(TestHttpRate)

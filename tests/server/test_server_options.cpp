@@ -55,6 +55,7 @@ void TestServerOptions::commandLine_data()
              QStringList{"--threads", "0"},
              QStringList{"--flag-gap-ms", "-1"},
              QStringList{"--listen"},
+             QStringList{"--trusted-proxy", "proxy.example.org"},
              QStringList{"--frobnicate", "1"},
              QStringList{"flagged", "17.12.2026"},
              QStringList{"flagged"},
