@@ -19,7 +19,17 @@ bool toCount(const QString& text, int low, int high, int* value)
     return true;
 }
 
-// "ADDRESS:PORT", the IPv6 address in brackets: "[::1]:8080".
+// "ADDRESS:PORT", the address numeric, the IPv6 address in brackets: "[::1]:8080".
+bool toAddress(const QString& text, QByteArray* address)
+{
+    in6_addr any{};
+    const QByteArray bytes = text.toLatin1();
+    if (inet_pton(AF_INET, bytes.constData(), &any) != 1 && inet_pton(AF_INET6, bytes.constData(), &any) != 1)
+        return false;
+    *address = bytes;
+    return true;
+}
+
 bool toListen(const QString& text, HttpSettings* http)
 {
     const int colon = int(text.lastIndexOf(u':'));
@@ -31,20 +41,9 @@ bool toListen(const QString& text, HttpSettings* http)
     else if (host.contains(u':'))
         return false;
     int port = 0;
-    if (host.isEmpty() || !toCount(text.mid(colon + 1), 0, 65535, &port))
+    if (!toAddress(host, &http->address) || !toCount(text.mid(colon + 1), 0, 65535, &port))
         return false;
-    http->address = host.toUtf8();
     http->port = std::uint16_t(port);
-    return true;
-}
-
-bool toAddress(const QString& text, QByteArray* address)
-{
-    in6_addr any{};
-    const QByteArray bytes = text.toLatin1();
-    if (inet_pton(AF_INET, bytes.constData(), &any) != 1 && inet_pton(AF_INET6, bytes.constData(), &any) != 1)
-        return false;
-    *address = bytes;
     return true;
 }
 

@@ -49,6 +49,7 @@ private slots:
     void submissionsBehindTheProxy();
     void twoThousandConnections();
     void handlerThatThrows();
+    void stopFinishesRequestsBegun();
 
 private:
     void start(HttpSettings settings);
@@ -314,6 +315,22 @@ void TestHttpLimits::handlerThatThrows()
     LoopbackConnection again(server_->port());
     QCOMPARE(again.request("GET", "/healthz").status, 503);
     QCOMPARE(again.request("GET", "/healthz").status, 200);
+}
+
+void TestHttpLimits::stopFinishesRequestsBegun()
+{
+    LoopbackConnection begun(server_->port());
+    QVERIFY(begun.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nab"));
+    QTRY_COMPARE_WITH_TIMEOUT(server_->requestsInFlight(), 1, 30'000);
+    std::thread stopping([this] { server_->stop(60'000); });
+    // Stopping takes no new connection, but lets the request begun finish.
+    QTRY_VERIFY_WITH_TIMEOUT(!LoopbackConnection(server_->port(), 1'000).isOpen(), 30'000);
+    QVERIFY(begun.send("cd"));
+    const auto answer = begun.read();
+    stopping.join();
+    QCOMPARE(answer.status, 201);
+    QCOMPARE(answer.body, R"({"path":"/echo","query":"","size":4})");
+    QCOMPARE(headerValue(answer.head, "Connection"), "close");
 }
 
 QTEST_GUILESS_MAIN(TestHttpLimits)

@@ -49,6 +49,7 @@ void TestServerOptions::commandLine_data()
     for (const QStringList& bad : {
              QStringList{"--listen", "127.0.0.1"},
              QStringList{"--listen", "::1:80"},
+             QStringList{"--listen", "localhost:80"},
              QStringList{"--listen", "127.0.0.1:70000"},
              QStringList{"--database", "mysql://x"},
              QStringList{"--database", "sqlite:"},
