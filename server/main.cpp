@@ -1,7 +1,9 @@
 #include "server/ServerOptions.h"
 #include "server/http/HttpServer.h"
+#include "server/store/ResultStore.h"
 
 #include <QCoreApplication>
+#include <QDate>
 
 #include <csignal>
 #include <cstdio>
@@ -54,6 +56,57 @@ int serve(const ServerOptions& options)
     return 0;
 }
 
+std::unique_ptr<ResultStore> openStore(const ServerOptions& options)
+{
+    QString error;
+    auto store = ResultStore::Open(options.database, &error);
+    if (!store)
+        print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
+    return store;
+}
+
+// One line a result, tab-separated for scripts: entry, size, name, moves,
+// time in ms, the reason it was flagged and whether it has been allowed.
+int listFlagged(const ServerOptions& options)
+{
+    const auto store = openStore(options);
+    if (!store)
+        return 1;
+    const auto flagged = store->Flagged(QDate::fromString(options.date, Qt::ISODate));
+    if (!flagged) {
+        print(stderr, QStringLiteral("pelmora-server: %1\n").arg(store->LastError()));
+        return 1;
+    }
+    print(stdout, QStringLiteral("id\tsize\tname\tmoves\ttime_ms\treason\tallowed\n"));
+    for (const StoredResult& result : *flagged)
+        print(stdout,
+              QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+                  .arg(result.id)
+                  .arg(result.size)
+                  .arg(result.name, QString::number(result.moves), QString::number(result.timeMs), result.flag,
+                       result.allowed ? QStringLiteral("yes") : QStringLiteral("no")));
+    return 0;
+}
+
+int allow(const ServerOptions& options)
+{
+    const auto store = openStore(options);
+    if (!store)
+        return 1;
+    switch (store->Allow(options.entry)) {
+    case AllowOutcome::Allowed:
+        print(stdout, QStringLiteral("pelmora-server: entry %1 is on its table\n").arg(options.entry));
+        return 0;
+    case AllowOutcome::NotFound:
+        print(stderr, QStringLiteral("pelmora-server: no flagged entry %1\n").arg(options.entry));
+        return 1;
+    case AllowOutcome::Failed:
+        break;
+    }
+    print(stderr, QStringLiteral("pelmora-server: %1\n").arg(store->LastError()));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -78,9 +131,9 @@ int main(int argc, char* argv[])
     case ServerOptions::Command::Serve:
         return serve(options);
     case ServerOptions::Command::Flagged:
+        return listFlagged(options);
     case ServerOptions::Command::Allow:
-        break;
+        return allow(options);
     }
-    print(stderr, QStringLiteral("pelmora-server: this build has no storage\n"));
     return 1;
 }

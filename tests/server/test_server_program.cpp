@@ -1,3 +1,4 @@
+#include "server/store/ResultStore.h"
 #include "tests/support/LoopbackHttp.h"
 #include "tests/support/ServerProcess.h"
 
@@ -13,8 +14,11 @@ private slots:
     void commandLine_data();
     void commandLine();
     void servesAndStopsOnSignal();
+    void flaggedThenAllowed();
 
 private:
+    QString run(const QStringList& arguments, int* exitCode);
+
     QTemporaryDir folder_;
 };
 
@@ -57,6 +61,59 @@ void TestServerProgram::servesAndStopsOnSignal()
     QCOMPARE(answer.status, 200);
     QCOMPARE(headerValue(answer.head, "Content-Type"), "application/json");
     QCOMPARE(server.stop(), 0);
+}
+
+QString TestServerProgram::run(const QStringList& arguments, int* exitCode)
+{
+    QProcess program;
+    program.start(QStringLiteral(PELMORA_SERVER_PROGRAM), arguments);
+    if (!program.waitForFinished(60'000))
+        return {};
+    *exitCode = program.exitCode();
+    return QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+}
+
+void TestServerProgram::flaggedThenAllowed()
+{
+    const QString database = "sqlite:" + folder_.filePath("flagged.sqlite");
+    const QDate day(2026, 12, 17);
+    std::int64_t flaggedId = 0;
+    {
+        QString error;
+        auto store = ResultStore::Open(database, &error);
+        QVERIFY2(store, qPrintable(error));
+        for (int i = 0; i < 2; ++i) {
+            NewResult result;
+            result.result.day = day;
+            result.result.size = 4;
+            result.result.install = QString(31, u'a') + QString::number(i);
+            result.result.name = i == 0 ? QStringLiteral("Робот") : QStringLiteral("Человек");
+            result.result.moves = 20;
+            result.result.timeMs = i == 0 ? 400 : 40'000;
+            result.result.flag = i == 0 ? QStringLiteral("a move 3 ms after the last") : QString();
+            result.result.version = QStringLiteral("1.0");
+            result.secret = QString(32, u'b');
+            const Addition added = store->Add(result);
+            QCOMPARE(added.outcome, AddOutcome::Added);
+            if (i == 0)
+                flaggedId = added.entry.id;
+        }
+    }
+    int exitCode = -1;
+    QString listed = run({"--database", database, "flagged", "2026-12-17"}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    const QString row = QStringLiteral("%1\t4\tРобот\t20\t400\ta move 3 ms after the last\t").arg(flaggedId);
+    QVERIFY2(listed.contains(row + "no\n"), qPrintable(listed));
+    QVERIFY(!listed.contains(QStringLiteral("Человек")));
+
+    run({"--database", database, "allow", QString::number(flaggedId)}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    listed = run({"--database", database, "flagged", "2026-12-17"}, &exitCode);
+    QVERIFY2(listed.contains(row + "yes\n"), qPrintable(listed));
+
+    const QString refused = run({"--database", database, "allow", QString::number(flaggedId + 100)}, &exitCode);
+    QCOMPARE(exitCode, 1);
+    QVERIFY(refused.contains(QStringLiteral("no flagged entry")));
 }
 
 QTEST_GUILESS_MAIN(TestServerProgram)
