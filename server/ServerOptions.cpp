@@ -63,7 +63,7 @@ bool toDatabase(const QString& text, QString* database)
 QString serverStateFolder(const QProcessEnvironment& environment)
 {
     // systemd may give several folders, separated by colons; ours is the first.
-    const QString systemd = environment.value(QStringLiteral("STATE_DIRECTORY")).section(u':', 0, 0);
+    QString systemd = environment.value(QStringLiteral("STATE_DIRECTORY")).section(u':', 0, 0);
     if (!systemd.isEmpty())
         return systemd;
     const QString xdg = environment.value(QStringLiteral("XDG_STATE_HOME"));
@@ -95,7 +95,7 @@ ServerOptions parseServerOptions(const QStringList& arguments, const QProcessEnv
             options.error = QStringLiteral("%1 needs a value").arg(argument);
             return options;
         }
-        const QString value = arguments.at(++at);
+        const QString& value = arguments.at(++at);
         HttpSettings& http = options.http;
         bool ok = false;
         if (argument == QLatin1String("--listen"))

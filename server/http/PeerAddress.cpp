@@ -26,7 +26,7 @@ QByteArray ClientAddress(const QByteArray& peer, const QByteArray& forwardedFor,
 {
     if (trustedProxy.isEmpty() || peer != trustedProxy || forwardedFor.isEmpty())
         return peer;
-    const QByteArray last = forwardedFor.mid(forwardedFor.lastIndexOf(',') + 1).trimmed();
+    QByteArray last = forwardedFor.mid(forwardedFor.lastIndexOf(',') + 1).trimmed();
     in6_addr any{};
     if (last.size() >= INET6_ADDRSTRLEN
         || (inet_pton(AF_INET, last.constData(), &any) != 1 && inet_pton(AF_INET6, last.constData(), &any) != 1))
