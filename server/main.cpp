@@ -1,12 +1,15 @@
 #include "server/ServerOptions.h"
+#include "server/api/ServerApi.h"
 #include "server/http/HttpServer.h"
 #include "server/store/ResultStore.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <pthread.h>
 
 namespace {
@@ -17,45 +20,6 @@ void print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// The answer of a server whose storage is not wired to it.
-ApiHandlerFactory healthOnly()
-{
-    return [] {
-        return [](const ApiRequest& request) -> ApiResponse {
-            if (request.path == "/healthz")
-                return {200, R"({"status":"ok"})"};
-            return {404, R"({"error":"no such resource"})"};
-        };
-    };
-}
-
-int serve(const ServerOptions& options)
-{
-    // Blocked before any thread starts, so every thread inherits the mask and
-    // only the wait below takes the stopSignals.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
-    HttpServer server(options.http, healthOnly());
-    QString error;
-    if (!server.start(&error)) {
-        print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
-        return 1;
-    }
-    print(stdout,
-          QStringLiteral("pelmora-server: serving on %1 port %2\n")
-              .arg(QString::fromUtf8(options.http.address))
-              .arg(server.port()));
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    print(stdout, QStringLiteral("pelmora-server: stopping\n"));
-    server.stop(10'000);
-    return 0;
-}
-
 std::unique_ptr<ResultStore> openStore(const ServerOptions& options)
 {
     QString error;
@@ -63,6 +27,24 @@ std::unique_ptr<ResultStore> openStore(const ServerOptions& options)
     if (!store)
         print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
     return store;
+}
+
+// Each worker thread's own store, its own database connection, and the API on it.
+ApiHandlerFactory storeAndApi(const ServerOptions& options)
+{
+    ServerSettings settings;
+    settings.plausibility.minGapMs = options.flagGapMs;
+    settings.plausibility.minMeanMs = options.flagMeanMs;
+    return [database = options.database, settings]() -> ApiHandler {
+        QString error;
+        std::shared_ptr<ResultStore> store = ResultStore::Open(database, &error);
+        if (!store) {
+            print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
+            return {};
+        }
+        auto api = std::make_shared<ServerApi>(*store, settings, [] { return QDateTime::currentMSecsSinceEpoch(); });
+        return [store, api](const ApiRequest& request) { return api->Handle(request); };
+    };
 }
 
 // One line a result, tab-separated for scripts: entry, size, name, moves,
@@ -105,6 +87,37 @@ int allow(const ServerOptions& options)
     }
     print(stderr, QStringLiteral("pelmora-server: %1\n").arg(store->LastError()));
     return 1;
+}
+
+int serve(const ServerOptions& options)
+{
+    // Blocked before any thread starts, so every thread inherits the mask and
+    // only the wait below takes the stopSignals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // The schema is brought up to date once, and a database that cannot be
+    // reached stops the program before it listens.
+    if (!openStore(options))
+        return 1;
+    HttpServer server(options.http, storeAndApi(options));
+    QString error;
+    if (!server.start(&error)) {
+        print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
+        return 1;
+    }
+    print(stdout,
+          QStringLiteral("pelmora-server: serving on %1 port %2\n")
+              .arg(QString::fromUtf8(options.http.address))
+              .arg(server.port()));
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    print(stdout, QStringLiteral("pelmora-server: stopping\n"));
+    server.stop(10'000);
+    return 0;
 }
 
 } // namespace

@@ -706,6 +706,29 @@
     </message>
 </context>
 <context>
+    <name>ServerApi</name>
+    <message>
+        <source>такого адреса у сервера таблицы нет</source>
+        <translation>the table’s server has no such address</translation>
+    </message>
+    <message>
+        <source>этот адрес не принимает такой запрос</source>
+        <translation>this address does not take such a request</translation>
+    </message>
+    <message>
+        <source>сервер таблицы временно недоступен</source>
+        <translation>the table’s server is unavailable for now</translation>
+    </message>
+    <message>
+        <source>секрет не тот, что у первого результата игры</source>
+        <translation>the secret is not the one the game’s first result came with</translation>
+    </message>
+    <message>
+        <source>параметр «%1» неверен</source>
+        <translation>the parameter “%1” is wrong</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>!Ошибка</source>

@@ -267,26 +267,6 @@ QString StartText(const QJsonValue& start)
 
 } // namespace
 
-std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves)
-{
-    QList<TimedMove> read;
-    read.reserve(moves.size());
-    std::int64_t previous = 0;
-    for (const QJsonValue value : moves) {
-        const QJsonObject move = value.toObject();
-        const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostGameMs);
-        const std::optional<int> kind = IndexOf(KindNames, move.value(QStringLiteral("kind")).toString());
-        const std::optional<std::int64_t> line = WholeNumber(move.value(QStringLiteral("line")), MaxBoardSize);
-        const std::optional<std::int64_t> cells = WholeNumber(move.value(QStringLiteral("cells")), INT32_MAX);
-        const std::optional<int> source = IndexOf(SourceNames, move.value(QStringLiteral("source")).toString());
-        if (!at || *at < previous || !kind || !line || !cells || !source)
-            return std::nullopt;
-        previous = *at;
-        read.append({*at, Move{ShiftKind(*kind), int(*line), int(*cells)}, MoveSource(*source)});
-    }
-    return read;
-}
-
 QByteArray JournalToJson(const QList<JournalGame>& games)
 {
     QJsonArray array;
@@ -402,4 +382,24 @@ ImportReading ReadJournalFile(const QString& path, std::int64_t nowMs, const Imp
     if (file.error() != QFileDevice::NoError)
         return Refuse(QCoreApplication::translate("JournalTransfer", "Не удалось прочитать файл %1").arg(shown));
     return ReadJournalJson(contents, nowMs, progress);
+}
+
+std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves)
+{
+    QList<TimedMove> read;
+    read.reserve(moves.size());
+    std::int64_t previous = 0;
+    for (const QJsonValue value : moves) {
+        const QJsonObject move = value.toObject();
+        const std::optional<std::int64_t> at = WholeNumber(move.value(QStringLiteral("atMs")), MostGameMs);
+        const std::optional<int> kind = IndexOf(KindNames, move.value(QStringLiteral("kind")).toString());
+        const std::optional<std::int64_t> line = WholeNumber(move.value(QStringLiteral("line")), MaxBoardSize);
+        const std::optional<std::int64_t> cells = WholeNumber(move.value(QStringLiteral("cells")), INT32_MAX);
+        const std::optional<int> source = IndexOf(SourceNames, move.value(QStringLiteral("source")).toString());
+        if (!at || *at < previous || !kind || !line || !cells || !source)
+            return std::nullopt;
+        previous = *at;
+        read.append({*at, Move{ShiftKind(*kind), int(*line), int(*cells)}, MoveSource(*source)});
+    }
+    return read;
 }

@@ -24,13 +24,6 @@
 
 enum class ExportFormat { Json, Csv };
 
-// The moves of a game as JournalToJson writes them (the array of its "moves"):
-// each made at 0..MostGameMs and no earlier than the one before it, of a known
-// kind and source, on a line 0..MaxBoardSize, of 0..INT32_MAX cells; nothing
-// when one is not. Whether they fit a board is the replay's to prove
-// (ProvePlay).
-std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves);
-
 QByteArray JournalToJson(const QList<JournalGame>& games);
 QByteArray JournalToCsv(const QList<JournalGame>& games);
 
@@ -62,3 +55,10 @@ ImportReading ReadJournalJson(const QByteArray& contents, std::int64_t nowMs, co
 
 // The same, of the regular file at `path` of at most MostImportBytes.
 ImportReading ReadJournalFile(const QString& path, std::int64_t nowMs, const ImportProgress& progress = {});
+
+// The moves of a game as JournalToJson writes them (the array of its "moves"):
+// each made at 0..MostGameMs and no earlier than the one before it, of a known
+// kind and source, on a line 0..MaxBoardSize, of 0..INT32_MAX cells; nothing
+// when one is not. Whether they fit a board is the replay's to prove
+// (ProvePlay).
+std::optional<QList<TimedMove>> ReadJournalMoves(const QJsonArray& moves);
