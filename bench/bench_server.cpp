@@ -3,7 +3,7 @@
 // latency, and the server's peak memory. The server is the real program, a
 // child process, on the database given (SQLite in a temporary folder unless
 // told). Bounded in count and in time.
-//   bench_server [--database URL] [--clients N] [--submissions N] [--reads N] [--seconds N]
+//   bench_server [--database URL] [--clients N] [--threads N] [--submissions N] [--reads N] [--seconds N]
 // PostgreSQL: pg_virtualenv -t bench_server --database postgresql:
 
 #include "tests/support/DailySolves.h"
@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Phase {
     const char* name;
+    // The server process's processor time spent on the phase (user and system).
+    double serverCpuMs = 0;
     long done = 0;
     long failed = 0;
     double seconds = 0;
@@ -76,6 +80,19 @@ Phase run(const char* name, std::uint16_t port, int clients, long count, int sec
     return phase;
 }
 
+// A process's processor time so far, user and system, in ms; from /proc.
+double processorMs(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = file.readAll();
+    // The fields after the command's name, which is in parentheses.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) * 1000.0
+        / double(sysconf(_SC_CLK_TCK));
+}
+
 double percentile(const std::vector<double>& sorted, double p)
 {
     if (sorted.empty())
@@ -93,6 +110,7 @@ int main(int argc, char* argv[])
     long submissions = 5'000;
     long reads = 50'000;
     int seconds = 10;
+    QString threads = QStringLiteral("0");
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         const QString& option = arguments.at(i);
@@ -105,6 +123,8 @@ int main(int argc, char* argv[])
             submissions = std::clamp(value.toLong(), 1L, 1'000'000L);
         else if (option == QLatin1String("--reads"))
             reads = std::clamp(value.toLong(), 1L, 10'000'000L);
+        else if (option == QLatin1String("--threads"))
+            threads = QString::number(std::clamp(value.toInt(), 1, 256));
         else if (option == QLatin1String("--seconds"))
             seconds = std::clamp(value.toInt(), 1, 600);
     }
@@ -126,32 +146,44 @@ int main(int argc, char* argv[])
     ServerProcess server;
     QString error;
     // All the clients are one address: the per-address limits are lifted.
-    if (!server.start(QStringLiteral(PELMORA_SERVER_PROGRAM),
-                      {QStringLiteral("--database"), database, QStringLiteral("--submissions-per-minute"),
-                       QStringLiteral("100000000"), QStringLiteral("--submission-burst"), QStringLiteral("100000000"),
-                       QStringLiteral("--connections-per-address"), QStringLiteral("10000")},
-                      &error)) {
+    QStringList serverArguments{QStringLiteral("--database"),
+                                database,
+                                QStringLiteral("--submissions-per-minute"),
+                                QStringLiteral("100000000"),
+                                QStringLiteral("--submission-burst"),
+                                QStringLiteral("100000000"),
+                                QStringLiteral("--connections-per-address"),
+                                QStringLiteral("10000")};
+    if (threads != QLatin1String("0"))
+        serverArguments << QStringLiteral("--threads") << threads;
+    if (!server.start(QStringLiteral(PELMORA_SERVER_PROGRAM), serverArguments, &error)) {
         std::fprintf(stderr, "bench_server: %s\n", qPrintable(error));
         return 1;
     }
     const QByteArray submitTarget = "/api/v1/daily/" + day + "/4/results";
-    const Phase submit = run("verified submissions", server.port(), clients, submissions, seconds, 201, [&](long i) {
+    const double beforeSubmit = processorMs(server.pid());
+    Phase submit = run("verified submissions", server.port(), clients, submissions, seconds, 201, [&](long i) {
         return std::tuple<QByteArray, QByteArray, QByteArray>{"POST", submitTarget, bodies[std::size_t(i)]};
     });
     const QByteArray readTarget = "/api/v1/daily/" + day + "/4?limit=10";
-    const Phase read = run("table reads", server.port(), clients, reads, seconds, 200, [&](long) {
+    const double beforeRead = processorMs(server.pid());
+    submit.serverCpuMs = beforeRead - beforeSubmit;
+    Phase read = run("table reads", server.port(), clients, reads, seconds, 200, [&](long) {
         return std::tuple<QByteArray, QByteArray, QByteArray>{"GET", readTarget, QByteArray()};
     });
+    read.serverCpuMs = processorMs(server.pid()) - beforeRead;
     const long peakKiB = peakResidentKiB(pid_t(server.pid()));
     const int exitCode = server.stop();
 
-    std::printf("database: %s, %d clients, server exit %d\n", qPrintable(database.section(u':', 0, 0)), clients,
-                exitCode);
-    std::printf("| %-22s | %8s | %6s | %8s | %8s | %8s | %10s |\n", "phase", "done", "failed", "per s", "p50 ms",
-                "p99 ms", "server MiB");
+    std::printf("database: %s, %d clients, server threads %s, server exit %d\n",
+                qPrintable(database.section(u':', 0, 0)), clients,
+                threads == QLatin1String("0") ? "one per core" : qPrintable(threads), exitCode);
+    std::printf("| %-22s | %8s | %6s | %8s | %8s | %8s | %14s | %10s |\n", "phase", "done", "failed", "per s", "p50 ms",
+                "p99 ms", "server CPU ms/r", "server MiB");
     for (const Phase& phase : {submit, read})
-        std::printf("| %-22s | %8ld | %6ld | %8.0f | %8.2f | %8.2f | %10.1f |\n", phase.name, phase.done, phase.failed,
-                    double(phase.done) / phase.seconds, percentile(phase.latenciesMs, 0.50),
-                    percentile(phase.latenciesMs, 0.99), double(peakKiB) / 1024.0);
+        std::printf("| %-22s | %8ld | %6ld | %8.0f | %8.2f | %8.2f | %14.3f | %10.1f |\n", phase.name, phase.done,
+                    phase.failed, double(phase.done) / phase.seconds, percentile(phase.latenciesMs, 0.50),
+                    percentile(phase.latenciesMs, 0.99), phase.serverCpuMs / double(std::max(phase.done, 1L)),
+                    double(peakKiB) / 1024.0);
     return submit.failed + read.failed == 0 ? 0 : 1;
 }
