@@ -107,23 +107,25 @@ void TestHttpLimits::answersWithinTheLimits()
 
 void TestHttpLimits::headOverItsLimit_data()
 {
+    // The library's own answers: its connection memory is the head's limit.
     QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("status");
     QTest::newRow("one long field") << "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Long: " + QByteArray(9 * 1024, 'x')
-            + "\r\n\r\n";
+            + "\r\n\r\n" << 431;
     QByteArray many = "GET /healthz HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < 300; ++i)
         many += "X-F" + QByteArray::number(i) + ": 0123456789abcdefghij\r\n";
-    QTest::newRow("many fields") << many + "\r\n";
-    QTest::newRow("long path") << "GET /" + QByteArray(9 * 1024, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    QTest::newRow("many fields") << many + "\r\n" << 431;
+    QTest::newRow("long path") << "GET /" + QByteArray(9 * 1024, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n" << 414;
 }
 
 void TestHttpLimits::headOverItsLimit()
 {
     QFETCH(QByteArray, head);
+    QFETCH(int, status);
     LoopbackConnection client(server_->port());
     client.send(head);
-    const auto answer = client.read();
-    QVERIFY2(answer.status == 0 || (answer.status >= 400 && answer.status < 500), answer.head.constData());
+    QCOMPARE(client.read().status, status);
     QVERIFY(client.waitClosed(30'000));
     QCOMPARE(handled_.load(), 0);
     expectStillServing();
