@@ -19,8 +19,10 @@ const std::array<QStringList, 1> Migrations = {
                        "install TEXT NOT NULL, name TEXT NOT NULL, moves BIGINT NOT NULL, time_ms BIGINT NOT NULL, "
                        "received_ms BIGINT NOT NULL, version TEXT NOT NULL, flag TEXT, "
                        "allowed INTEGER NOT NULL DEFAULT 0, UNIQUE (day, size, install))"),
-        // The table's order, within a day and size.
-        QStringLiteral("CREATE INDEX results_table ON results (day, size, moves, time_ms, received_ms, id)"),
+        // The public table's order, within a day and size: its rows, an
+        // entry's place and the count of solvers read from the index alone.
+        QStringLiteral("CREATE INDEX results_table ON results (day, size, moves, time_ms, received_ms, id) "
+                       "WHERE (flag IS NULL OR allowed <> 0)"),
         // An install's entries, when it takes them back.
         QStringLiteral("CREATE INDEX results_install ON results (install)"),
     },

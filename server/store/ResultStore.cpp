@@ -36,8 +36,16 @@ const char* const InsertResult
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (day, size, install) DO NOTHING RETURNING id";
 const char* const SelectEntry = "SELECT " RESULT_COLUMNS " FROM results WHERE day = ? AND size = ? AND install = ?";
 const char* const CountPublic = "SELECT COUNT(*) FROM results WHERE day = ? AND size = ? AND " PUBLIC_ROW;
-const char* const CountAhead = "SELECT COUNT(*) FROM results WHERE day = ? AND size = ? AND " PUBLIC_ROW
-                               " AND (moves, time_ms, received_ms, id) < (?, ?, ?, ?)";
+// The entry's place and the day's public count, at once.
+const char* const CountPlace
+    = "SELECT COUNT(*) FILTER (WHERE (moves, time_ms, received_ms, id) < (?, ?, ?, ?)) + 1, COUNT(*) "
+      "FROM results WHERE day = ? AND size = ? AND " PUBLIC_ROW;
+// An install's own row with its place, at once.
+const char* const SelectOwnRow
+    = "SELECT own.name, own.moves, own.time_ms, (SELECT COUNT(*) FROM results WHERE day = own.day AND size = own.size "
+      "AND " PUBLIC_ROW " AND (moves, time_ms, received_ms, id) < (own.moves, own.time_ms, own.received_ms, own.id)) "
+      "+ 1 FROM results AS own WHERE own.day = ? AND own.size = ? AND own.install = ? "
+      "AND (own.flag IS NULL OR own.allowed <> 0)";
 const char* const SelectTable = "SELECT name, moves, time_ms FROM results WHERE day = ? AND size = ? AND " PUBLIC_ROW
                                 " ORDER BY moves, time_ms, received_ms, id LIMIT ?";
 const char* const DeleteResults = "DELETE FROM results WHERE install = ?";
@@ -93,7 +101,9 @@ void Bind(QSqlQuery& query, const Values&... values)
 QStringList SessionSettings(bool postgresql)
 {
     if (postgresql)
-        return {QStringLiteral("SET statement_timeout = %1").arg(StatementTimeoutMs)};
+        return {QStringLiteral("SET statement_timeout = %1").arg(StatementTimeoutMs),
+                // The migrations' "already there" notices are no news.
+                QStringLiteral("SET client_min_messages = warning")};
     // The write-ahead log lets the table be read while a result is written.
     return {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")};
 }
@@ -300,8 +310,11 @@ Addition ResultStore::Add(const NewResult& result)
         Bind(insert, entry.install, QString::fromLatin1(hash));
         if (!Run(insert))
             return fail();
+        const bool inserted = insert.numRowsAffected() == 1;
         insert.finish();
-        if (!(kept = HashOf(entry.install)))
+        if (inserted)
+            kept = hash;
+        else if (!(kept = HashOf(entry.install)))
             return fail();
     }
     if (!SameHash(*kept, hash)) {
@@ -316,20 +329,29 @@ Addition ResultStore::Add(const NewResult& result)
     if (!Run(insert))
         return fail();
     const bool added = insert.next();
+    if (added) {
+        addition.entry = entry;
+        addition.entry.id = insert.value(0).toLongLong();
+        addition.entry.allowed = false;
+    }
     insert.finish();
-    const std::optional<StoredResult> stored = EntryOf(entry.day, entry.size, entry.install);
-    if (!stored || !Commit())
+    if (!added) {
+        const std::optional<StoredResult> stored = EntryOf(entry.day, entry.size, entry.install);
+        if (!stored)
+            return fail();
+        addition.entry = *stored;
+    }
+    if (!Commit())
         return fail();
     addition.outcome = added ? AddOutcome::Added : AddOutcome::Existing;
-    addition.entry = *stored;
     if (added)
         Forget(entry.day, entry.size);
-    const std::optional<std::int64_t> solvers = Solvers(entry.day, entry.size);
-    if (!solvers)
+    const std::optional<std::pair<std::int64_t, std::int64_t>> counted = PlaceAndSolvers(addition.entry);
+    if (!counted)
         return fail();
-    addition.solvers = *solvers;
-    if (stored->IsPublic() && !(addition.place = PlaceAt(*stored)))
-        return fail();
+    if (addition.entry.IsPublic())
+        addition.place = counted->first;
+    addition.solvers = counted->second;
     return addition;
 }
 
@@ -343,14 +365,20 @@ std::optional<std::int64_t> ResultStore::PlaceAt(const StoredResult& entry)
 {
     if (!entry.IsPublic())
         return std::nullopt;
-    QSqlQuery& query = Statement(CountAhead);
-    Bind(query, DayKey(entry.day), entry.size, qint64(entry.moves), qint64(entry.timeMs), qint64(entry.receivedMs),
-         qint64(entry.id));
+    const std::optional<std::pair<std::int64_t, std::int64_t>> counted = PlaceAndSolvers(entry);
+    return counted ? std::optional<std::int64_t>(counted->first) : std::nullopt;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> ResultStore::PlaceAndSolvers(const StoredResult& entry)
+{
+    QSqlQuery& query = Statement(CountPlace);
+    Bind(query, qint64(entry.moves), qint64(entry.timeMs), qint64(entry.receivedMs), qint64(entry.id),
+         DayKey(entry.day), entry.size);
     if (!Run(query) || !query.next())
         return std::nullopt;
-    const std::int64_t ahead = query.value(0).toLongLong();
+    const std::pair<std::int64_t, std::int64_t> counted{query.value(0).toLongLong(), query.value(1).toLongLong()};
     query.finish();
-    return ahead + 1;
+    return counted;
 }
 
 std::optional<DayTable> ResultStore::Table(QDate day, int size, int limit, const QString& around)
@@ -386,18 +414,15 @@ std::optional<DayTable> ResultStore::Table(QDate day, int size, int limit, const
     DayTable table{cached->solvers, cached->rows, std::nullopt};
     if (around.isEmpty())
         return table;
-    QSqlQuery& query = Statement(SelectEntry);
+    QSqlQuery& query = Statement(SelectOwnRow);
     Bind(query, DayKey(day), size, around);
     if (!Run(query))
         return std::nullopt;
-    const std::optional<StoredResult> own = query.next() ? std::optional(ResultFromRow(query)) : std::nullopt;
-    query.finish();
-    if (own && own->IsPublic()) {
-        const std::optional<std::int64_t> place = PlaceAt(*own);
-        if (!place)
-            return std::nullopt;
-        table.you = TableRow{*place, own->name, own->moves, own->timeMs};
+    if (query.next()) {
+        table.you = TableRow{query.value(3).toLongLong(), query.value(0).toString(), query.value(1).toLongLong(),
+                             query.value(2).toLongLong()};
     }
+    query.finish();
     return table;
 }
 

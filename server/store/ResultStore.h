@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // One result of the day's table as it is kept.
 struct StoredResult {
@@ -129,6 +130,8 @@ private:
     // After a failure: a new connection when the old one no longer answers.
     void Recover();
     std::optional<std::int64_t> PlaceAt(const StoredResult& entry);
+    // The entry's place were it public, and the day's public count.
+    std::optional<std::pair<std::int64_t, std::int64_t>> PlaceAndSolvers(const StoredResult& entry);
     QSqlQuery& Statement(const char* sql);
     bool Run(QSqlQuery& query);
     bool Begin();
