@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 #include "tests/support/LoopbackHttp.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -325,11 +326,12 @@ void TestHttpLimits::stopFinishesRequestsBegun()
     QVERIFY(begun.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nab"));
     QTRY_COMPARE_WITH_TIMEOUT(server_->requestsInFlight(), 1, 30'000);
     std::thread stopping([this] { server_->stop(60'000); });
+    // A failed check below returns early: the stop is waited for all the same.
+    const auto joinStopping = qScopeGuard([&stopping] { stopping.join(); });
     // Stopping takes no new connection, but lets the request begun finish.
     QTRY_VERIFY_WITH_TIMEOUT(!LoopbackConnection(server_->port(), 1'000).isOpen(), 30'000);
     QVERIFY(begun.send("cd"));
     const auto answer = begun.read();
-    stopping.join();
     QCOMPARE(answer.status, 201);
     QCOMPARE(answer.body, R"({"path":"/echo","query":"","size":4})");
     QCOMPARE(headerValue(answer.head, "Connection"), "close");
