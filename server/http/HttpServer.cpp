@@ -245,12 +245,16 @@ void HttpServer::stop(int graceMs)
     if (daemon_ == nullptr)
         return;
     stopping_.store(true);
+    // Shut, new clients are refused at once; the socket is closed only when the
+    // library's threads are gone, so that none of them meets its number reused.
     const MHD_socket listener = MHD_quiesce_daemon(daemon_);
     if (listener != MHD_INVALID_SOCKET)
-        close(listener);
+        shutdown(listener, SHUT_RDWR);
     const std::int64_t until = steadyMs() + graceMs;
     while (inFlight_.load() > 0 && steadyMs() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    if (listener != MHD_INVALID_SOCKET)
+        close(listener);
 }
