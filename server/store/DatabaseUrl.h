@@ -6,7 +6,7 @@
 
 // Where the results are kept, as the server's --database names it:
 // "sqlite:PATH", or "postgresql://user:password@host:port/database?option=value"
-// with any part left out taken by libpq from its own PG* environment variables
+// with anything left out taken by libpq from its own PG* environment variables
 // ("postgresql:" alone takes all of them from there).
 struct DatabaseUrl {
     enum class Kind { Sqlite, Postgresql };

@@ -269,8 +269,13 @@ std::optional<std::int64_t> ResultStore::Solvers(QDate day, int size)
 {
     QSqlQuery& query = Statement(CountPublic);
     Bind(query, DayKey(day), size);
-    if (!Run(query) || !query.next())
+    if (!Run(query))
         return std::nullopt;
+    if (!query.next()) {
+        lastError_ = QStringLiteral("a count gave no row");
+        query.finish();
+        return std::nullopt;
+    }
     const std::int64_t solvers = query.value(0).toLongLong();
     query.finish();
     return solvers;
@@ -374,8 +379,13 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ResultStore::PlaceAndSolver
     QSqlQuery& query = Statement(CountPlace);
     Bind(query, qint64(entry.moves), qint64(entry.timeMs), qint64(entry.receivedMs), qint64(entry.id),
          DayKey(entry.day), entry.size);
-    if (!Run(query) || !query.next())
+    if (!Run(query))
         return std::nullopt;
+    if (!query.next()) {
+        lastError_ = QStringLiteral("a count gave no row");
+        query.finish();
+        return std::nullopt;
+    }
     const std::pair<std::int64_t, std::int64_t> counted{query.value(0).toLongLong(), query.value(1).toLongLong()};
     query.finish();
     return counted;

@@ -93,7 +93,7 @@ private slots:
     {
         QTest::addColumn<ApiRequest>("request");
         QTest::addColumn<int>("status");
-        // Each of its fields must be in the answer as it is; "error" only as a part.
+        // Each of its fields must be in the answer as it is; "error" only among its words.
         QTest::addColumn<QJsonObject>("expected");
 
         const QJsonObject firstEntry{{"place", 1},

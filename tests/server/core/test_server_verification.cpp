@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QList<TimedMove>>("moves");
         QTest::addColumn<QDate>("today");
-        // A part of the reason; empty when the solve is taken.
+        // Words of the reason; empty when the solve is taken.
         QTest::addColumn<QString>("error");
 
         const QList<TimedMove> solve = DailySolveMoves(Day, 4);
@@ -158,7 +158,7 @@ private slots:
     void submission_data()
     {
         QTest::addColumn<QByteArray>("body");
-        // A part of the reason; empty when the body is taken.
+        // Words of the reason; empty when the body is taken.
         QTest::addColumn<QString>("error");
 
         QTest::newRow("a submission") << Body({}) << QString();
@@ -259,7 +259,7 @@ private slots:
         QTest::addColumn<QList<TimedMove>>("moves");
         QTest::addColumn<int>("minGapMs");
         QTest::addColumn<int>("minMeanMs");
-        // A part of the flag; empty when the times are a hand's.
+        // Words of the flag; empty when the times are a hand's.
         QTest::addColumn<QString>("flag");
 
         QTest::newRow("one move") << AtGaps({}) << 40 << 120 << QString();
