@@ -17,6 +17,11 @@ $SUDO apt-get update
 # The day's table's server keeps its results in SQLite or in PostgreSQL: Qt SQL's
 # PostgreSQL driver, and PostgreSQL itself, whose pg_virtualenv (postgresql-common)
 # makes the throw-away cluster every storage test also runs on.
+# The day's table server's HTTP: libmicrohttpd, a well-kept server library of
+# Debian's that enforces the limits of heads, bodies, connections and time itself
+# (Qt HttpServer 6.4 is a technology preview that buffers whole bodies with no
+# limit or timeout; Debian 12's cpp-httplib 0.11 has open advisories on body and
+# line limits).
 $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ make pkg-config \
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins \
@@ -24,6 +29,7 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-charts-dev libqt6opengl6-dev \
   libqt6sql6-sqlite libqt6sql6-psql postgresql \
   libcurl4-openssl-dev \
+  libmicrohttpd-dev \
   xvfb xauth x11-utils xdotool imagemagick \
   at-spi2-core dbus-daemon orca \
   desktop-file-utils appstream \
