@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the server's Debian package from a Release tree of its own and checks
+# Builds the server's Debian package from a Release tree (the one the game's package is built in) and checks
 # it: its control fields, exactly its files, the systemd unit's sandbox, the
 # manual page, and that lintian finds no error in it. Exits 77 (skipped)
 # without dpkg-deb.
