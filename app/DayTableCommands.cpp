@@ -4,6 +4,7 @@
 #include "dailytable/ShareLine.h"
 #include "dailytable/TableClient.h"
 #include "dailytable/TableOutbox.h"
+#include "dailytable/TableProtocol.h"
 #include "dailytable/TableSettings.h"
 #include "dailytable/window/DayTableWindow.h"
 #include "endgame/TableOffer.h"
@@ -110,8 +111,9 @@ void DayTableCommands::AfterSolve(const SolvedGameEnd& game, const QString& name
     const TableSending sending = ReadTableSending();
     const std::optional<bool> remembered
         = sending == TableSending::Ask ? std::nullopt : std::optional<bool>(sending == TableSending::Always);
+    const QString tableName = TableName(name);
     const TableOfferAnswer answer = TableOffer::Offer(
-        game, remembered, name, [&] { Outbox().Send(name); }, [this, &game] { return ShareLineOf(game); });
+        game, remembered, tableName, [&] { Outbox().Send(tableName); }, [this, &game] { return ShareLineOf(game); });
     if (answer.remember)
         WriteTableSending(*answer.remember ? TableSending::Always : TableSending::Never);
 }

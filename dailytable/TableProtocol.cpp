@@ -108,6 +108,12 @@ std::optional<DayTableRow> ReadRow(const QJsonValue& value)
 
 } // namespace
 
+QString TableName(const QString& playerName)
+{
+    const QString name = ShownText(playerName, MostNameLength);
+    return name.isEmpty() ? QCoreApplication::translate("TableProtocol", "Игрок") : name;
+}
+
 QByteArray ResultsUrl(const QString& server, QDate day, int size)
 {
     return DayPath(server, day, size) + "/results";

@@ -37,6 +37,12 @@ QByteArray ResultsUrl(const QString& server, QDate day, int size);
 QByteArray TableUrl(const QString& server, QDate day, int size, const QString& install);
 QByteArray PlayerUrl(const QString& server, const QString& install);
 
+// The name a result goes to the table under: the player's name as the best
+// results took it (up to 255 characters, perhaps only blanks), cut to what the
+// table shows, without control characters; "Игрок" when nothing is left. The
+// server refuses any other name for good, so it is never sent.
+QString TableName(const QString& playerName);
+
 // The body of a result: install, secret, name, the moves as the journal's JSON
 // export writes them, and the game's version.
 QByteArray SubmissionBody(const InstallIdentity& identity, const QString& name, const QList<TimedMove>& moves);

@@ -1450,6 +1450,10 @@ now / best</translation>
         <source>Нет связи с сервером таблицы</source>
         <translation>No connection to the table server</translation>
     </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
 </context>
 <context>
     <name>TableSendingMenu</name>

@@ -196,6 +196,27 @@ private slots:
         QCOMPARE(table->rows[1].name, QStringLiteral("abcd"));
     }
 
+    void tableNames_data()
+    {
+        QTest::addColumn<QString>("playerName");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("as given") << QStringLiteral("Маша") << QStringLiteral("Маша");
+        QTest::newRow("trimmed") << QStringLiteral("  Маша\t") << QStringLiteral("Маша");
+        QTest::newRow("255 characters cut") << QString(255, u'ж') << QString(MostNameLength, u'ж');
+        QTest::newRow("controls dropped") << QStringLiteral("Ma\u0001sha") << QStringLiteral("Masha");
+        QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("Игрок");
+        QTest::newRow("empty") << QString() << QStringLiteral("Игрок");
+    }
+
+    // The server takes 1..24 characters without controls: anything else would be
+    // refused for good, so the game never sends it.
+    void tableNames()
+    {
+        QFETCH(QString, playerName);
+        QFETCH(QString, sent);
+        QCOMPARE(TableName(playerName), sent);
+    }
+
     void hostileTables_data()
     {
         QTest::addColumn<int>("status");
