@@ -260,7 +260,9 @@ private slots:
         ScriptedDialogs dialogs;
         TForm1 form;
         QVERIFY(ShowOnScreen(form));
-        form.DayTables->Client().SetTimeLimits(2000, 4000);
+        // A limit far beyond any pause a busy machine makes, so that a window
+        // that waited on the read could not pass for one that did not.
+        form.DayTables->Client().SetTimeLimits(2000, 12000);
         QElapsedTimer sinceTick;
         qint64 longestGapMs = 0;
         QTimer ticks;
@@ -274,8 +276,8 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->StatusText(), QStringLiteral("Загрузка…"));
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(), QStringLiteral("Нет связи с сервером таблицы"), AnswerWaitMs);
-        // The read's whole time limit is 4 s; the window never waited on it.
-        QVERIFY2(longestGapMs < 2500, qPrintable(QString::number(longestGapMs)));
+        // The read's whole time limit is 12 s; the window never waited on it.
+        QVERIFY2(longestGapMs < 6000, qPrintable(QString::number(longestGapMs)));
     }
 
     // The table window closed with its read under way: the answer that comes
