@@ -7,12 +7,14 @@
 #include "scores/journal/MoveColumn.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <array>
@@ -22,6 +24,9 @@ namespace {
 
 // How long a write waits for another running copy of the game to finish its own.
 constexpr int BusyTimeoutMs = 5000;
+// How long a copy of the game that could not turn a new journal to WAL waits
+// before it tries again.
+constexpr int WalRetryMs = 10;
 
 // SQLite's result codes for a file that is not a database or a damaged one.
 const QString SqliteCorrupt = QStringLiteral("11");
@@ -322,9 +327,21 @@ Journal::Opening Journal::Open(const QString& path)
 
 void Journal::Configure()
 {
-    QSqlQuery mode = Query(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (!mode.next() || mode.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
-        throw AppError(ReadFailure(path_, mode.lastError()));
+    // A new journal turns to WAL only while no other connection reads it, and
+    // SQLite refuses that at once rather than wait: a second copy of the game
+    // opening the same new journal at the same moment tries again a little
+    // later, as long as a write would wait for it.
+    const QDeadlineTimer deadline(BusyTimeoutMs);
+    for (;;) {
+        QSqlQuery mode = Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (mode.next() && mode.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0)
+            break;
+        const QSqlError error = mode.lastError();
+        if (!Passes(error) || deadline.hasExpired())
+            throw AppError(ReadFailure(path_, error));
+        mode = QSqlQuery();
+        QThread::msleep(WalRetryMs);
+    }
     QSqlQuery synchronous = Query(QStringLiteral("PRAGMA synchronous=FULL"));
     if (synchronous.lastError().isValid())
         throw AppError(ReadFailure(path_, synchronous.lastError()));

@@ -7,11 +7,14 @@
 #include "tests/util/RefusedWrites.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <limits>
 #include <set>
@@ -477,6 +480,35 @@ private slots:
         QCOMPARE(ReadFile(moveIn.damagedMovedTo), QByteArray("[3]\r\nGame1=yesterday\r\n"));
         QVERIFY(journal->Statistics().empty());
         QVERIFY(journal->MovedIn());
+    }
+
+    // Two copies of the game started at once on a machine without a journal:
+    // both open the one each of them creates, neither sets it aside.
+    void twoCopiesCreateOneJournalAtOnce()
+    {
+        for (int round = 0; round < 400; ++round) {
+            init();
+            QStringList failures;
+            QMutex lock;
+            auto open = [&] {
+                try {
+                    const Journal::Opening opening = Journal::Open(Path());
+                    if (!opening.movedAsideTo.isEmpty()) {
+                        const QMutexLocker locked(&lock);
+                        failures.append(QStringLiteral("set aside as %1").arg(opening.movedAsideTo));
+                    }
+                } catch (const AppError& error) {
+                    const QMutexLocker locked(&lock);
+                    failures.append(error.message());
+                }
+            };
+            std::unique_ptr<QThread> other(QThread::create(open));
+            other->start();
+            open();
+            other->wait();
+            QVERIFY2(failures.isEmpty(),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(failures.join(QStringLiteral("; ")))));
+        }
     }
 
     void twoProcessesKeepEveryGame()
