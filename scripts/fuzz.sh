@@ -25,7 +25,7 @@ fi
 targets=${FUZZ_TARGETS:-$(cd tests/fuzz/corpus && ls)}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELMORA_FUZZ=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF
+  -DPELMORA_FUZZ=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 # shellcheck disable=SC2086
 cmake --build "$build" -j"$(nproc)" --target $targets
 

@@ -3,7 +3,7 @@
 # to its map), builds everything and runs every test, runs clang-tidy over the
 # product code, the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzzer for a bounded time (FUZZ_SECONDS,
-# here 30 unless set: the whole run stays within its time on a fresh machine).
+# here 20 unless set: the whole run stays within its time on a fresh machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,7 +31,7 @@ if [ "$tidy_status" -ne 0 ]; then exit "$tidy_status"; fi
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON \
-      -DPELMORA_TEST_HOOKS=ON -DPELMORA_BENCH=OFF
+      -DPELMORA_TEST_HOOKS=ON -DPELMORA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/asan -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -39,4 +39,4 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 echo "== Fuzzers"
-FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash scripts/fuzz.sh

@@ -23,7 +23,7 @@ homepage="https://games.example.org/pelmora.html"
 
 cmake -S "$source" -B "$tree" -G "${PELMORA_PACKAGE_GENERATOR:-Ninja}" \
       ${PELMORA_PACKAGE_CXX:+-DCMAKE_CXX_COMPILER="$PELMORA_PACKAGE_CXX"} \
-      -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON \
       -DPELMORA_PACKAGE_MAINTAINER="$maintainer" -DPELMORA_PACKAGE_HOMEPAGE="$homepage" >/dev/null
 cmake --build "$tree" --parallel 2
 
