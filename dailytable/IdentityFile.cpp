@@ -3,7 +3,10 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/DataFolders.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -14,6 +17,10 @@ namespace {
 
 // "install <hex>\nsecret <hex>\n"; a real file is far below this.
 constexpr qint64 MostFileBytes = 256;
+
+// How long a copy of the game waits for another one making the identity; a
+// request that cannot have it is not delivered and goes again later.
+constexpr int LockWaitMs = 5000;
 
 QString RandomHex()
 {
@@ -69,6 +76,17 @@ std::optional<InstallIdentity> KeptIdentity(const QString& path)
 {
     static QMutex making;
     const QMutexLocker lock(&making);
+    if (std::optional<InstallIdentity> kept = ReadIdentity(path))
+        return kept;
+    // Two copies of the game needing it at the same first moment would each
+    // make one, and the results sent under the identity overwritten could never
+    // be removed: it is made under a lock file, and looked for again once the
+    // lock is held.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return std::nullopt;
+    QLockFile otherCopies(path + QStringLiteral(".lock"));
+    if (!otherCopies.tryLock(LockWaitMs))
+        return std::nullopt;
     if (std::optional<InstallIdentity> kept = ReadIdentity(path))
         return kept;
     const InstallIdentity made = NewIdentity();

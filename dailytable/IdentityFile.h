@@ -22,6 +22,7 @@ bool IsIdentityHex(const QString& text);
 
 // The identity kept at `path`. A missing or damaged file is replaced by a new
 // identity; nothing when that cannot be written, since an identity not kept
-// would lose its results on the server at the next start. Any thread: one
-// caller at a time makes the file.
+// would lose its results on the server at the next start. Any thread, any
+// number of running copies: one caller at a time makes the file. May wait for
+// another copy making it: not for the window's thread.
 std::optional<InstallIdentity> KeptIdentity(const QString& path);

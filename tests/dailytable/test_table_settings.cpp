@@ -4,11 +4,19 @@
 #include "shuffles/StartRequest.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(StartRequest::Game)
@@ -16,6 +24,23 @@ Q_DECLARE_METATYPE(StartRequest::Game)
 namespace {
 
 const QString Section = QStringLiteral("Pelmora");
+
+// A child of the race test: waits for `go` to appear, then prints the install
+// of the identity kept at `path`.
+int KeepIdentityAsChild(const QString& path, const QString& go)
+{
+    QDeadlineTimer wait(30'000);
+    while (!QFileInfo::exists(go)) {
+        if (wait.hasExpired())
+            return 2;
+        QThread::usleep(200);
+    }
+    const std::optional<InstallIdentity> kept = KeptIdentity(path);
+    if (!kept)
+        return 1;
+    QTextStream(stdout) << kept->install;
+    return 0;
+}
 
 } // namespace
 
@@ -158,6 +183,35 @@ private slots:
         QVERIFY(IdentityFilePath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
     }
 
+    // Copies of the game started together on a new machine all send under one
+    // identity, the one that stays in the file.
+    void copiesStartedTogetherKeepOneIdentity()
+    {
+        constexpr int Rounds = 20;
+        constexpr int Copies = 3;
+        for (int round = 0; round < Rounds; ++round) {
+            const QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("table-identity"));
+            const QString go = folder.filePath(QStringLiteral("go"));
+            std::vector<std::unique_ptr<QProcess>> copies;
+            for (int copy = 0; copy < Copies; ++copy) {
+                copies.push_back(std::make_unique<QProcess>());
+                copies.back()->start(QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("--keep-identity"), path, go});
+                QVERIFY(copies.back()->waitForStarted());
+            }
+            WriteFile(go, {});
+            QSet<QString> installs;
+            for (const std::unique_ptr<QProcess>& copy : copies) {
+                QVERIFY(copy->waitForFinished(60'000));
+                QCOMPARE(copy->exitCode(), 0);
+                installs.insert(QString::fromLatin1(copy->readAllStandardOutput()));
+            }
+            QCOMPARE(installs.size(), 1);
+            QCOMPARE(KeptIdentity(path)->install, *installs.begin());
+        }
+    }
+
     void newIdentitiesDiffer()
     {
         QSet<QString> seen;
@@ -210,5 +264,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableSettings)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--keep-identity")
+        return KeepIdentityAsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestTableSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_table_settings.moc"
