@@ -74,6 +74,19 @@ std::unique_ptr<curl_slist, CurlCleanup> HeaderList(const QList<QByteArray>& lin
     return list;
 }
 
+// Runs the request set up on `curl`, its answer to `receiver`, which may stop it.
+bool Perform(CURL* curl, HttpReceiver& receiver)
+{
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiver);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &receiver);
+    return curl_easy_perform(curl) == CURLE_OK;
+}
+
 } // namespace
 
 // The root object of the HTTP module.
@@ -113,14 +126,7 @@ public:
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytesPerSecond);
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
         curl_easy_setopt(c, CURLOPT_BUFFERSIZE, readSize);
-        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
-        curl_easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
-        return curl_easy_perform(c) == CURLE_OK;
+        return Perform(c, receiver);
     }
 
     bool Send(const HttpRequest& request, HttpReceiver& receiver) override
@@ -156,14 +162,7 @@ public:
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
-        curl_easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
-        return curl_easy_perform(c) == CURLE_OK;
+        return Perform(c, receiver);
     }
 
 private:
