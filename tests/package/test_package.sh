@@ -4,49 +4,13 @@
 # that lintian finds no error in it. Exits 77 (skipped) without dpkg-deb.
 # Usage: test_package.sh <source dir> <Release tree, created or reused> <version>
 set -euo pipefail
-source=$1
-tree=$2
-version=$3
+# shellcheck source=tests/package/package-tree.sh
+. "$(dirname "$0")/package-tree.sh"
 
-if [ -n "${PELMORA_PACKAGE_SKIP:-}" ]; then
-  echo "SKIPPED: $PELMORA_PACKAGE_SKIP"
-  exit 77
-fi
-if ! command -v dpkg-deb >/dev/null; then
-  echo "SKIPPED: dpkg-deb is missing, so no Debian package can be built here"
-  exit 77
-fi
-command -v lintian >/dev/null || { echo "FAIL: lintian is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-
-maintainer="Package Test <package-test@example.org>"
-homepage="https://games.example.org/pelmora.html"
-
-cmake -S "$source" -B "$tree" -G "${PELMORA_PACKAGE_GENERATOR:-Ninja}" \
-      ${PELMORA_PACKAGE_CXX:+-DCMAKE_CXX_COMPILER="$PELMORA_PACKAGE_CXX"} \
-      -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON \
-      -DPELMORA_PACKAGE_MAINTAINER="$maintainer" -DPELMORA_PACKAGE_HOMEPAGE="$homepage" >/dev/null
 cmake --build "$tree" --parallel 2
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-(cd "$tree" && cpack -G DEB -B "$out") >/dev/null
-debs=("$out"/pelmora_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single pelmora_*.deb in $out" >&2; ls -l "$out" >&2; exit 1; }
-deb=${debs[0]}
-echo "built $(basename "$deb")"
+pack pelmora
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-field() { dpkg-deb --field "$deb" "$1"; }
-expect_field() {
-  local value
-  value=$(field "$1")
-  [ "$value" = "$2" ] || fail "$1 is '$value', not '$2'"
-}
 expect_field Package pelmora
 expect_field Version "$version"
 expect_field Section games
