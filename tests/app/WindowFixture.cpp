@@ -4,6 +4,8 @@
 #include "board/view/BoardView.h"
 #include "platform/store/DataFolders.h"
 #include "settings/Settings.h"
+#include "shuffles/ShuffleCommands.h"
+#include "tests/support/DailySolves.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,4 +86,19 @@ void LeaveTheGame(TForm1& form, int command)
         form.N21->trigger();
         break;
     }
+}
+
+void SolveTheDailyPuzzle(TForm1& form, int paceMs)
+{
+    ShuffleCommands::PlayDailyPuzzle(form);
+    QVERIFY(form.PuzzleDay().has_value());
+    const QList<TimedMove> solution = DailySolveMoves(*form.PuzzleDay(), form.State().BoardSize);
+    QVERIFY(solution.size() > 1);
+    for (qsizetype index = 0; index < solution.size(); ++index) {
+        if (index > 0 && paceMs > 0)
+            QTest::qWait(paceMs);
+        form.MakeMove(solution[index].move);
+    }
+    QVERIFY(form.State().IsSolved());
+    QVERIFY(!form.State().InGame);
 }

@@ -36,3 +36,7 @@ void LeaveTheGame(TForm1& form, int command);
 // The board as it is after `moves` from `start`, or from the solved board of size `n`.
 BoardState BoardAfter(const BoardState& start, const QList<Move>& moves);
 BoardState BoardAfter(int n, const QList<Move>& moves);
+
+// Plays today's puzzle of the day at the window's size and solves it, the
+// day's shuffle taken back, a move every `paceMs` (all at once when 0).
+void SolveTheDailyPuzzle(TForm1& form, int paceMs = 0);

@@ -1,14 +1,11 @@
 #include "app/DayTableCommands.h"
 #include "app/Form1.h"
 #include "app/menu/TableSendingMenu.h"
-#include "board/game/BoardModel.h"
 #include "board/shuffle/DailyPuzzle.h"
-#include "board/shuffle/SeededShuffle.h"
 #include "dailytable/TableClient.h"
 #include "dailytable/TableSettings.h"
 #include "dailytable/window/DayTableWindow.h"
 #include "settings/LanguageChoice.h"
-#include "shuffles/ShuffleCommands.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedHttpServer.h"
@@ -30,34 +27,6 @@ constexpr int AnswerWaitMs = 30'000;
 
 const QString Section = QStringLiteral("Pelmora");
 const QString Send = QStringLiteral("Отправить в таблицу дня");
-
-// The moves that take the board of today's puzzle of `size` back to the whole
-// picture: the shuffle's own shifts, undone from the last.
-QList<Move> DailySolution(int size)
-{
-    ShuffleRandom random(DailySeed(DailyPuzzleDay(), size));
-    QList<Move> shifts;
-    Putanica(size, random, [&shifts](int kind, int col, int row) {
-        if (kind <= RowRight)
-            shifts.append(Move{ShiftKind(kind), kind == ColumnUp || kind == ColumnDown ? col : row, 1});
-    });
-    QList<Move> solution;
-    for (auto shift = shifts.crbegin(); shift != shifts.crend(); ++shift)
-        solution.append(Inverse(*shift));
-    return solution;
-}
-
-// Plays today's puzzle at the window's size and solves it.
-void SolveTheDailyPuzzle(TForm1& form)
-{
-    ShuffleCommands::PlayDailyPuzzle(form);
-    QVERIFY(form.PuzzleDay().has_value());
-    const QList<Move> solution = DailySolution(form.State().BoardSize);
-    for (const Move& move : solution)
-        form.MakeMove(move);
-    QVERIFY(form.State().IsSolved());
-    QVERIFY(!form.State().InGame);
-}
 
 QByteArray ResultsTarget(int size)
 {

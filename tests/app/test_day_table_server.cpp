@@ -7,9 +7,7 @@
 #include "dailytable/TableSettings.h"
 #include "dailytable/window/DayTableWindow.h"
 #include "settings/LanguageChoice.h"
-#include "shuffles/ShuffleCommands.h"
 #include "tests/app/WindowFixture.h"
-#include "tests/support/DailySolves.h"
 #include "tests/support/LoopbackHttp.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ServerProcess.h"
@@ -38,22 +36,6 @@ const QString Send = QStringLiteral("Отправить в таблицу дня
 QString ServerUrl(const ServerProcess& server)
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-}
-
-// Plays today's puzzle at the window's size and solves it, a move every PaceMs.
-void SolveTheDailyPuzzle(TForm1& form)
-{
-    ShuffleCommands::PlayDailyPuzzle(form);
-    QVERIFY(form.PuzzleDay().has_value());
-    const QList<TimedMove> solution = DailySolveMoves(DailyPuzzleDay(), form.State().BoardSize);
-    QVERIFY(solution.size() > 1);
-    for (qsizetype index = 0; index < solution.size(); ++index) {
-        if (index > 0)
-            QTest::qWait(PaceMs);
-        form.MakeMove(solution[index].move);
-    }
-    QVERIFY(form.State().IsSolved());
-    QVERIFY(!form.State().InGame);
 }
 
 // The table of today at `size` as the server answers anyone, with the row of
@@ -115,7 +97,7 @@ private slots:
         TForm1 form;
         QVERIFY(ShowOnScreen(form));
         QSignalSpy sent(&form.DayTables->Client(), &TableClient::Sent);
-        SolveTheDailyPuzzle(form);
+        SolveTheDailyPuzzle(form, PaceMs);
         QVERIFY(!QTest::currentTestFailed());
         const QList<TimedMove> played = form.Session().Moves();
         const int size = form.State().BoardSize;
@@ -169,7 +151,7 @@ private slots:
             TForm1 form;
             QVERIFY(ShowOnScreen(form));
             QSignalSpy sent(&form.DayTables->Client(), &TableClient::Sent);
-            SolveTheDailyPuzzle(form);
+            SolveTheDailyPuzzle(form, PaceMs);
             QVERIFY(!QTest::currentTestFailed());
             played = form.Session().Moves();
             size = form.State().BoardSize;
