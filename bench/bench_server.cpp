@@ -57,7 +57,7 @@ Phase run(const char* name, std::uint16_t port, int clients, long count, int sec
             for (long i = next++; i < count && Clock::now() < until; i = next++) {
                 const auto [method, target, body] = makeRequest(i);
                 const auto sent = Clock::now();
-                const auto answer = connection->request(method, target, body);
+                const auto answer = connection->Request(method, target, body);
                 latencies[std::size_t(c)].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                 if (answer.status != expectStatus)
@@ -156,24 +156,24 @@ int main(int argc, char* argv[])
                                 QStringLiteral("10000")};
     if (threads != QLatin1String("0"))
         serverArguments << QStringLiteral("--threads") << threads;
-    if (!server.start(QStringLiteral(PELMORA_SERVER_PROGRAM), serverArguments, &error)) {
+    if (!server.Start(QStringLiteral(PELMORA_SERVER_PROGRAM), serverArguments, &error)) {
         std::fprintf(stderr, "bench_server: %s\n", qPrintable(error));
         return 1;
     }
     const QByteArray submitTarget = "/api/v1/daily/" + day + "/4/results";
-    const double beforeSubmit = processorMs(server.pid());
-    Phase submit = run("verified submissions", server.port(), clients, submissions, seconds, 201, [&](long i) {
+    const double beforeSubmit = processorMs(server.Pid());
+    Phase submit = run("verified submissions", server.Port(), clients, submissions, seconds, 201, [&](long i) {
         return std::tuple<QByteArray, QByteArray, QByteArray>{"POST", submitTarget, bodies[std::size_t(i)]};
     });
     const QByteArray readTarget = "/api/v1/daily/" + day + "/4?limit=10";
-    const double beforeRead = processorMs(server.pid());
+    const double beforeRead = processorMs(server.Pid());
     submit.serverCpuMs = beforeRead - beforeSubmit;
-    Phase read = run("table reads", server.port(), clients, reads, seconds, 200, [&](long) {
+    Phase read = run("table reads", server.Port(), clients, reads, seconds, 200, [&](long) {
         return std::tuple<QByteArray, QByteArray, QByteArray>{"GET", readTarget, QByteArray()};
     });
-    read.serverCpuMs = processorMs(server.pid()) - beforeRead;
-    const long peakKiB = peakResidentKiB(pid_t(server.pid()));
-    const int exitCode = server.stop();
+    read.serverCpuMs = processorMs(server.Pid()) - beforeRead;
+    const long peakKiB = PeakResidentKiB(pid_t(server.Pid()));
+    const int exitCode = server.Stop();
 
     std::printf("database: %s, %d clients, server threads %s, server exit %d\n",
                 qPrintable(database.section(u':', 0, 0)), clients,

@@ -105,18 +105,18 @@ int serve(const ServerOptions& options)
         return 1;
     HttpServer server(options.http, storeAndApi(options));
     QString error;
-    if (!server.start(&error)) {
+    if (!server.Start(&error)) {
         print(stderr, QStringLiteral("pelmora-server: %1\n").arg(error));
         return 1;
     }
     print(stdout,
           QStringLiteral("pelmora-server: serving on %1 port %2\n")
               .arg(QString::fromUtf8(options.http.address))
-              .arg(server.port()));
+              .arg(server.Port()));
     int received = 0;
     sigwait(&stopSignals, &received);
     print(stdout, QStringLiteral("pelmora-server: stopping\n"));
-    server.stop(10'000);
+    server.Stop(10'000);
     return 0;
 }
 

@@ -198,10 +198,10 @@ HttpServer::HttpServer(HttpSettings settings, ApiHandlerFactory factory)
 
 HttpServer::~HttpServer()
 {
-    stop(0);
+    Stop(0);
 }
 
-bool HttpServer::start(QString* error)
+bool HttpServer::Start(QString* error)
 {
     sockaddr_storage storage{};
     unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC;
@@ -240,7 +240,7 @@ bool HttpServer::start(QString* error)
     return true;
 }
 
-void HttpServer::stop(int graceMs)
+void HttpServer::Stop(int graceMs)
 {
     if (daemon_ == nullptr)
         return;

@@ -31,15 +31,15 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     // Listens and serves; false with the reason when it cannot.
-    bool start(QString* error);
+    bool Start(QString* error);
     // The port listened on (the one the system chose when the settings say 0).
-    std::uint16_t port() const { return port_; }
+    std::uint16_t Port() const { return port_; }
     // Takes no new connection, gives the requests already begun up to `graceMs`
     // to finish, then closes every connection.
-    void stop(int graceMs);
+    void Stop(int graceMs);
 
     // Requests begun and not yet done with (for the tests: none is forgotten).
-    int requestsInFlight() const { return inFlight_.load(); }
+    int RequestsInFlight() const { return inFlight_.load(); }
 
     struct Exchange;
 

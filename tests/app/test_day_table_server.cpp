@@ -35,17 +35,17 @@ const QString Send = QStringLiteral("Отправить в таблицу дня
 
 QString ServerUrl(const ServerProcess& server)
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    return QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
 }
 
 // The table of today at `size` as the server answers anyone, with the row of
 // `install`; empty when it does not answer.
 QJsonObject TableOnServer(const ServerProcess& server, int size, const QString& install)
 {
-    LoopbackConnection client(server.port(), AnswerWaitMs);
+    LoopbackConnection client(server.Port(), AnswerWaitMs);
     const QByteArray target = "/api/v1/daily/" + DailyPuzzleDay().toString(Qt::ISODate).toLatin1() + '/'
         + QByteArray::number(size) + "?limit=50&around=" + install.toLatin1();
-    const LoopbackConnection::Response answer = client.request("GET", target);
+    const LoopbackConnection::Response answer = client.Request("GET", target);
     if (answer.status != 200)
         return {};
     return QJsonDocument::fromJson(answer.body).object();
@@ -81,7 +81,7 @@ private slots:
 
     void init() { FreshWindowSettings(); }
 
-    void cleanup() { QCOMPARE(server_.stop(), 0); }
+    void cleanup() { QCOMPARE(server_.Stop(), 0); }
 
     // A solve sent at the end of the game: the server's verdict comes back,
     // and the table window shows the player's row as the server counted it,
@@ -140,7 +140,7 @@ private slots:
     {
         StartServer();
         QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(server_.stop(), 0);
+        QCOMPARE(server_.Stop(), 0);
         WriteTableServer(ServerUrl(server_));
         QList<TimedMove> played;
         int size = 0;
@@ -190,7 +190,7 @@ private:
     void StartServer()
     {
         QString error;
-        QVERIFY2(server_.start(QStringLiteral(PELMORA_SERVER_PROGRAM),
+        QVERIFY2(server_.Start(QStringLiteral(PELMORA_SERVER_PROGRAM),
                                {QStringLiteral("--database"), "sqlite:" + folder_.filePath("results.sqlite")}, &error),
                  qPrintable(error));
     }

@@ -66,7 +66,7 @@ void TestHttpLimits::start(HttpSettings settings)
     settings.threads = 2;
     server_ = std::make_unique<HttpServer>(settings, echo(&handled_));
     QString error;
-    QVERIFY2(server_->start(&error), qPrintable(error));
+    QVERIFY2(server_->Start(&error), qPrintable(error));
 }
 
 void TestHttpLimits::init()
@@ -84,24 +84,24 @@ void TestHttpLimits::cleanup()
 // with, and memory stays where it was.
 void TestHttpLimits::expectStillServing()
 {
-    LoopbackConnection client(server_->port());
-    QCOMPARE(client.request("GET", "/healthz").status, 200);
-    QTRY_COMPARE_WITH_TIMEOUT(server_->requestsInFlight(), 0, 30'000);
-    QVERIFY2(residentKiB(getpid()) < memoryBoundKiB, qPrintable(QString::number(residentKiB(getpid()))));
+    LoopbackConnection client(server_->Port());
+    QCOMPARE(client.Request("GET", "/healthz").status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(server_->RequestsInFlight(), 0, 30'000);
+    QVERIFY2(ResidentKiB(getpid()) < memoryBoundKiB, qPrintable(QString::number(ResidentKiB(getpid()))));
 }
 
 void TestHttpLimits::answersWithinTheLimits()
 {
-    LoopbackConnection client(server_->port());
-    auto answer = client.request("GET", "/api/v1/daily/2026-12-17/4?limit=10&around=a%20b", {},
+    LoopbackConnection client(server_->Port());
+    auto answer = client.Request("GET", "/api/v1/daily/2026-12-17/4?limit=10&around=a%20b", {},
                                  "X-Long: " + QByteArray(7 * 1024, 'x') + "\r\n");
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.body, R"({"path":"/api/v1/daily/2026-12-17/4","query":"limit=10&around=a%20b","size":0})");
-    QCOMPARE(headerValue(answer.head, "Content-Type"), "application/json");
-    QCOMPARE(headerValue(answer.head, "Content-Length").toInt(), answer.body.size());
-    QVERIFY(headerValue(answer.head, "Server").isEmpty());
+    QCOMPARE(HeaderValue(answer.head, "Content-Type"), "application/json");
+    QCOMPARE(HeaderValue(answer.head, "Content-Length").toInt(), answer.body.size());
+    QVERIFY(HeaderValue(answer.head, "Server").isEmpty());
     // The same connection is kept for the next request, with a body at its limit.
-    answer = client.request("POST", "/echo", QByteArray(64 * 1024, 'b'));
+    answer = client.Request("POST", "/echo", QByteArray(64 * 1024, 'b'));
     QCOMPARE(answer.status, 201);
     QCOMPARE(answer.body, R"({"path":"/echo","query":"","size":65536})");
 }
@@ -124,10 +124,10 @@ void TestHttpLimits::headOverItsLimit()
 {
     QFETCH(QByteArray, head);
     QFETCH(int, status);
-    LoopbackConnection client(server_->port());
-    client.send(head);
-    QCOMPARE(client.read().status, status);
-    QVERIFY(client.waitClosed(30'000));
+    LoopbackConnection client(server_->Port());
+    client.Send(head);
+    QCOMPARE(client.Read().status, status);
+    QVERIFY(client.WaitClosed(30'000));
     QCOMPARE(handled_.load(), 0);
     expectStillServing();
 }
@@ -145,17 +145,17 @@ void TestHttpLimits::bodyOverItsLimit()
 {
     QFETCH(QByteArray, head);
     QFETCH(bool, chunked);
-    LoopbackConnection client(server_->port());
-    client.send("POST /echo HTTP/1.1\r\nHost: x\r\n" + head + "\r\n");
+    LoopbackConnection client(server_->Port());
+    client.Send("POST /echo HTTP/1.1\r\nHost: x\r\n" + head + "\r\n");
     const QByteArray chunk = chunked ? "400\r\n" + QByteArray(1024, 'c') + "\r\n" : QByteArray(1024, 'c');
     // 65 KiB, sent while the server takes it; it may stop reading any time.
-    for (int i = 0; i < 65 && client.send(chunk); ++i) {}
-    const auto answer = client.read();
+    for (int i = 0; i < 65 && client.Send(chunk); ++i) {}
+    const auto answer = client.Read();
     if (!chunked)
         QCOMPARE(answer.status, 413);
     else
         QVERIFY2(answer.status == 0 || answer.status == 413, answer.head.constData());
-    QVERIFY(client.waitClosed(30'000));
+    QVERIFY(client.WaitClosed(30'000));
     QCOMPARE(handled_.load(), 0);
     expectStillServing();
 }
@@ -165,11 +165,11 @@ void TestHttpLimits::bodyTooSlow()
     HttpSettings settings;
     settings.requestMs = 2'000;
     start(settings);
-    LoopbackConnection client(server_->port());
-    QVERIFY(client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 60\r\n\r\n"));
+    LoopbackConnection client(server_->Port());
+    QVERIFY(client.Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 60\r\n\r\n"));
     // A byte a second: the whole body would take a minute, the limit is 2 s.
     int sent = 0;
-    while (sent < 60 && client.send("x")) {
+    while (sent < 60 && client.Send("x")) {
         ++sent;
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
@@ -183,11 +183,11 @@ void TestHttpLimits::idleConnectionClosed()
     HttpSettings settings;
     settings.idleSeconds = 1;
     start(settings);
-    LoopbackConnection client(server_->port());
-    QVERIFY(client.waitClosed(60'000));
-    LoopbackConnection halfHead(server_->port());
-    halfHead.send("GET /healthz HTTP/1.1\r\nHo");
-    QVERIFY(halfHead.waitClosed(60'000));
+    LoopbackConnection client(server_->Port());
+    QVERIFY(client.WaitClosed(60'000));
+    LoopbackConnection halfHead(server_->Port());
+    halfHead.Send("GET /healthz HTTP/1.1\r\nHo");
+    QVERIFY(halfHead.WaitClosed(60'000));
     expectStillServing();
 }
 
@@ -201,13 +201,13 @@ void TestHttpLimits::submissionFlood()
     int accepted = 0;
     int refused = 0;
     for (int i = 0; i < 300; ++i) {
-        LoopbackConnection client(server_->port());
-        const auto answer = client.request("POST", "/api/v1/daily/2026-12-17/4/results", QByteArray(2000, 'm'));
+        LoopbackConnection client(server_->Port());
+        const auto answer = client.Request("POST", "/api/v1/daily/2026-12-17/4/results", QByteArray(2000, 'm'));
         if (answer.status == 201) {
             ++accepted;
         } else {
             QCOMPARE(answer.status, 429);
-            QVERIFY(headerValue(answer.head, "Retry-After").toInt() >= 1);
+            QVERIFY(HeaderValue(answer.head, "Retry-After").toInt() >= 1);
             ++refused;
         }
     }
@@ -218,7 +218,7 @@ void TestHttpLimits::submissionFlood()
     QVERIFY(refused > 0);
     // Reading the table is no submission: not limited.
     for (int i = 0; i < 20; ++i)
-        QCOMPARE(LoopbackConnection(server_->port()).request("GET", "/api/v1/daily/2026-12-17/4").status, 200);
+        QCOMPARE(LoopbackConnection(server_->Port()).Request("GET", "/api/v1/daily/2026-12-17/4").status, 200);
     expectStillServing();
 }
 
@@ -228,10 +228,10 @@ void TestHttpLimits::submissionsBehindTheProxy()
     settings.submissionBurst = 2;
     settings.trustedProxy = "127.0.0.1";
     start(settings);
-    const std::uint16_t port = server_->port();
+    const std::uint16_t port = server_->Port();
     auto send = [port](const QByteArray& client) {
         return LoopbackConnection(port)
-            .request("POST", "/echo", "{}", "X-Forwarded-For: 6.6.6.6, " + client + "\r\n")
+            .Request("POST", "/echo", "{}", "X-Forwarded-For: 6.6.6.6, " + client + "\r\n")
             .status;
     };
     // Each client has its own bucket, though all come from the proxy's address.
@@ -266,20 +266,20 @@ void TestHttpLimits::twoThousandConnections()
 
     std::vector<std::unique_ptr<LoopbackConnection>> clients;
     for (int i = 0; i < count; ++i) {
-        clients.push_back(std::make_unique<LoopbackConnection>(server_->port(), 60'000));
-        clients.back()->send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+        clients.push_back(std::make_unique<LoopbackConnection>(server_->Port(), 60'000));
+        clients.back()->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
     }
     int served = 0;
     int closed = 0;
     for (auto& client : clients) {
-        if (!client->isOpen()) {
+        if (!client->IsOpen()) {
             ++closed;
             continue;
         }
-        const auto answer = client->read();
+        const auto answer = client->Read();
         if (answer.status == 200)
             ++served;
-        else if (answer.status == 0 && client->waitClosed(60'000))
+        else if (answer.status == 0 && client->WaitClosed(60'000))
             ++closed;
         else
             QFAIL(answer.head.constData());
@@ -303,10 +303,10 @@ void TestHttpLimits::handlerThatThrows()
         };
     });
     QString error;
-    QVERIFY(server_->start(&error));
-    LoopbackConnection client(server_->port());
-    QCOMPARE(client.request("GET", "/throw").status, 500);
-    QCOMPARE(client.request("GET", "/healthz").status, 200);
+    QVERIFY(server_->Start(&error));
+    LoopbackConnection client(server_->Port());
+    QCOMPARE(client.Request("GET", "/throw").status, 500);
+    QCOMPARE(client.Request("GET", "/healthz").status, 200);
 
     std::atomic<int> made{0};
     server_ = std::make_unique<HttpServer>(oneThread, [&made]() -> ApiHandler {
@@ -314,27 +314,27 @@ void TestHttpLimits::handlerThatThrows()
             throw std::runtime_error("no database");
         return [](const ApiRequest&) -> ApiResponse { return {200, "{}"}; };
     });
-    QVERIFY(server_->start(&error));
-    LoopbackConnection again(server_->port());
-    QCOMPARE(again.request("GET", "/healthz").status, 503);
-    QCOMPARE(again.request("GET", "/healthz").status, 200);
+    QVERIFY(server_->Start(&error));
+    LoopbackConnection again(server_->Port());
+    QCOMPARE(again.Request("GET", "/healthz").status, 503);
+    QCOMPARE(again.Request("GET", "/healthz").status, 200);
 }
 
 void TestHttpLimits::stopFinishesRequestsBegun()
 {
-    LoopbackConnection begun(server_->port());
-    QVERIFY(begun.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nab"));
-    QTRY_COMPARE_WITH_TIMEOUT(server_->requestsInFlight(), 1, 30'000);
-    std::thread stopping([this] { server_->stop(60'000); });
+    LoopbackConnection begun(server_->Port());
+    QVERIFY(begun.Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nab"));
+    QTRY_COMPARE_WITH_TIMEOUT(server_->RequestsInFlight(), 1, 30'000);
+    std::thread stopping([this] { server_->Stop(60'000); });
     // A failed check below returns early: the stop is waited for all the same.
     const auto joinStopping = qScopeGuard([&stopping] { stopping.join(); });
     // Stopping takes no new connection, but lets the request begun finish.
-    QTRY_VERIFY_WITH_TIMEOUT(!LoopbackConnection(server_->port(), 1'000).isOpen(), 30'000);
-    QVERIFY(begun.send("cd"));
-    const auto answer = begun.read();
+    QTRY_VERIFY_WITH_TIMEOUT(!LoopbackConnection(server_->Port(), 1'000).IsOpen(), 30'000);
+    QVERIFY(begun.Send("cd"));
+    const auto answer = begun.Read();
     QCOMPARE(answer.status, 201);
     QCOMPARE(answer.body, R"({"path":"/echo","query":"","size":4})");
-    QCOMPARE(headerValue(answer.head, "Connection"), "close");
+    QCOMPARE(HeaderValue(answer.head, "Connection"), "close");
 }
 
 QTEST_GUILESS_MAIN(TestHttpLimits)

@@ -30,7 +30,7 @@ void TestHttpTwoServers::initTestCase()
         QSKIP("no PostgreSQL: run under pg_virtualenv -t");
     for (ServerProcess& server : servers_) {
         QString error;
-        QVERIFY2(server.start(QStringLiteral(PELMORA_SERVER_PROGRAM),
+        QVERIFY2(server.Start(QStringLiteral(PELMORA_SERVER_PROGRAM),
                               {"--database", "postgresql:", "--threads", "2", "--submissions-per-minute", "1000000",
                                "--submission-burst", "1000000"},
                               &error),
@@ -41,7 +41,7 @@ void TestHttpTwoServers::initTestCase()
 void TestHttpTwoServers::cleanupTestCase()
 {
     for (ServerProcess& server : servers_)
-        QCOMPARE(server.stop(), 0);
+        QCOMPARE(server.Stop(), 0);
 }
 
 void TestHttpTwoServers::submissionsToBothAtOnce()
@@ -65,14 +65,14 @@ void TestHttpTwoServers::submissionsToBothAtOnce()
     std::vector<std::thread> clients;
     for (int half = 0; half < 2; ++half) {
         clients.emplace_back([&, half] {
-            LoopbackConnection connection(servers_[half].port());
+            LoopbackConnection connection(servers_[half].Port());
             for (int i = half; i < distinct; i += 2)
-                distinctAnswers[std::size_t(i)] = connection.request("POST", target, body(i));
+                distinctAnswers[std::size_t(i)] = connection.Request("POST", target, body(i));
         });
         clients.emplace_back([&, half] {
-            LoopbackConnection connection(servers_[half].port());
+            LoopbackConnection connection(servers_[half].Port());
             for (int i = 0; i < duplicated; ++i)
-                duplicateAnswers[half][std::size_t(i)] = connection.request("POST", target, body(distinct + i));
+                duplicateAnswers[half][std::size_t(i)] = connection.Request("POST", target, body(distinct + i));
         });
     }
     for (auto& client : clients)
@@ -94,8 +94,8 @@ void TestHttpTwoServers::submissionsToBothAtOnce()
     // A table may be a second old in one process's memory.
     QTest::qWait(1'500);
     const QByteArray table = "/api/v1/daily/" + day + "/4?limit=100";
-    const auto fromA = LoopbackConnection(servers_[0].port()).request("GET", table);
-    const auto fromB = LoopbackConnection(servers_[1].port()).request("GET", table);
+    const auto fromA = LoopbackConnection(servers_[0].Port()).Request("GET", table);
+    const auto fromB = LoopbackConnection(servers_[1].Port()).Request("GET", table);
     QCOMPARE(fromA.status, 200);
     QCOMPARE(fromA.body, fromB.body);
     const QJsonObject answer = QJsonDocument::fromJson(fromA.body).object();

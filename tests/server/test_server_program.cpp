@@ -53,14 +53,14 @@ void TestServerProgram::servesAndStopsOnSignal()
 {
     ServerProcess server;
     QString error;
-    QVERIFY2(server.start(QStringLiteral(PELMORA_SERVER_PROGRAM),
+    QVERIFY2(server.Start(QStringLiteral(PELMORA_SERVER_PROGRAM),
                           {"--database", "sqlite:" + folder_.filePath("results.sqlite")}, &error),
              qPrintable(error));
-    LoopbackConnection client(server.port());
-    const auto answer = client.request("GET", "/healthz");
+    LoopbackConnection client(server.Port());
+    const auto answer = client.Request("GET", "/healthz");
     QCOMPARE(answer.status, 200);
-    QCOMPARE(headerValue(answer.head, "Content-Type"), "application/json");
-    QCOMPARE(server.stop(), 0);
+    QCOMPARE(HeaderValue(answer.head, "Content-Type"), "application/json");
+    QCOMPARE(server.Stop(), 0);
 }
 
 QString TestServerProgram::run(const QStringList& arguments, int* exitCode)

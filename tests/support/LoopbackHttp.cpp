@@ -60,7 +60,7 @@ LoopbackConnection::~LoopbackConnection()
         close(fd_);
 }
 
-bool LoopbackConnection::send(const QByteArray& bytes)
+bool LoopbackConnection::Send(const QByteArray& bytes)
 {
     qsizetype sent = 0;
     while (fd_ >= 0 && sent < bytes.size()) {
@@ -72,7 +72,7 @@ bool LoopbackConnection::send(const QByteArray& bytes)
     return fd_ >= 0;
 }
 
-LoopbackConnection::Response LoopbackConnection::read()
+LoopbackConnection::Response LoopbackConnection::Read()
 {
     Response response;
     const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs_);
@@ -85,7 +85,7 @@ LoopbackConnection::Response LoopbackConnection::read()
             if (headEnd >= 0) {
                 response.head = pending_.left(headEnd);
                 bool ok = false;
-                length = headerValue(response.head, "Content-Length").toLongLong(&ok);
+                length = HeaderValue(response.head, "Content-Length").toLongLong(&ok);
                 if (!ok)
                     length = 0;
             }
@@ -108,19 +108,19 @@ LoopbackConnection::Response LoopbackConnection::read()
     return response;
 }
 
-LoopbackConnection::Response LoopbackConnection::request(const QByteArray& method, const QByteArray& target,
+LoopbackConnection::Response LoopbackConnection::Request(const QByteArray& method, const QByteArray& target,
                                                          const QByteArray& body, const QByteArray& headers)
 {
     QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers;
     if (!body.isEmpty() || method == "POST")
         bytes += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     bytes += "\r\n" + body;
-    if (!send(bytes))
+    if (!Send(bytes))
         return {};
-    return read();
+    return Read();
 }
 
-bool LoopbackConnection::waitClosed(int timeoutMs)
+bool LoopbackConnection::WaitClosed(int timeoutMs)
 {
     const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[4096];
@@ -135,7 +135,7 @@ bool LoopbackConnection::waitClosed(int timeoutMs)
     return true;
 }
 
-QByteArray headerValue(const QByteArray& head, const QByteArray& name)
+QByteArray HeaderValue(const QByteArray& head, const QByteArray& name)
 {
     for (const QByteArray& line : head.split('\n')) {
         const qsizetype colon = line.indexOf(':');
@@ -145,12 +145,12 @@ QByteArray headerValue(const QByteArray& head, const QByteArray& name)
     return {};
 }
 
-long residentKiB(pid_t pid)
+long ResidentKiB(pid_t pid)
 {
     return statusValue(pid, "VmRSS:");
 }
 
-long peakResidentKiB(pid_t pid)
+long PeakResidentKiB(pid_t pid)
 {
     return statusValue(pid, "VmHWM:");
 }

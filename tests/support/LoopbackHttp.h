@@ -21,15 +21,15 @@ public:
     LoopbackConnection(const LoopbackConnection&) = delete;
     LoopbackConnection& operator=(const LoopbackConnection&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0; }
     // False when the server closed the connection or the time ran out.
-    bool send(const QByteArray& bytes);
-    Response read();
-    Response request(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+    bool Send(const QByteArray& bytes);
+    Response Read();
+    Response Request(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
                      const QByteArray& headers = {});
     // Reads and drops whatever comes until the server closes; false when still
     // open after `timeoutMs`.
-    bool waitClosed(int timeoutMs);
+    bool WaitClosed(int timeoutMs);
 
 private:
     int fd_ = -1;
@@ -38,9 +38,9 @@ private:
 };
 
 // A header field's value in a response head, empty when absent.
-QByteArray headerValue(const QByteArray& head, const QByteArray& name);
+QByteArray HeaderValue(const QByteArray& head, const QByteArray& name);
 
 // The resident memory of a process in KiB, now (VmRSS) or at its peak (VmHWM);
 // -1 when unknown.
-long residentKiB(pid_t pid);
-long peakResidentKiB(pid_t pid);
+long ResidentKiB(pid_t pid);
+long PeakResidentKiB(pid_t pid);

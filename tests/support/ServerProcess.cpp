@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-std::uint16_t freeLoopbackPort()
+std::uint16_t FreeLoopbackPort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -26,9 +26,9 @@ std::uint16_t freeLoopbackPort()
     return port;
 }
 
-bool ServerProcess::start(const QString& program, const QStringList& arguments, QString* error, int timeoutMs)
+bool ServerProcess::Start(const QString& program, const QStringList& arguments, QString* error, int timeoutMs)
 {
-    port_ = freeLoopbackPort();
+    port_ = FreeLoopbackPort();
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->start(program,
@@ -41,11 +41,11 @@ bool ServerProcess::start(const QString& program, const QStringList& arguments, 
     waited.start();
     while (waited.elapsed() < timeoutMs) {
         if (process_->state() != QProcess::Running) {
-            *error = QStringLiteral("the server ended: %1").arg(QString::fromLocal8Bit(output()));
+            *error = QStringLiteral("the server ended: %1").arg(QString::fromLocal8Bit(Output()));
             return false;
         }
         LoopbackConnection probe(port_, 1'000);
-        if (probe.isOpen() && probe.request("GET", "/healthz").status == 200)
+        if (probe.IsOpen() && probe.Request("GET", "/healthz").status == 200)
             return true;
         QThread::msleep(50);
     }
@@ -53,7 +53,7 @@ bool ServerProcess::start(const QString& program, const QStringList& arguments, 
     return false;
 }
 
-int ServerProcess::stop(int timeoutMs)
+int ServerProcess::Stop(int timeoutMs)
 {
     if (!process_ || process_->state() == QProcess::NotRunning)
         return process_ ? process_->exitCode() : -1;
@@ -67,15 +67,15 @@ int ServerProcess::stop(int timeoutMs)
 
 ServerProcess::~ServerProcess()
 {
-    stop();
+    Stop();
 }
 
-qint64 ServerProcess::pid() const
+qint64 ServerProcess::Pid() const
 {
     return process_ ? process_->processId() : 0;
 }
 
-QByteArray ServerProcess::output() const
+QByteArray ServerProcess::Output() const
 {
     return process_ ? process_->readAll() : QByteArray();
 }

@@ -15,14 +15,14 @@ public:
     // Starts `program` with `arguments` (and a --listen of its own), and waits
     // until it answers /healthz; false with `error` said when it does not within
     // `timeoutMs`.
-    bool start(const QString& program, const QStringList& arguments, QString* error, int timeoutMs = 60'000);
+    bool Start(const QString& program, const QStringList& arguments, QString* error, int timeoutMs = 60'000);
     // SIGTERM, then the exit code; -1 when it had to be killed.
-    int stop(int timeoutMs = 60'000);
+    int Stop(int timeoutMs = 60'000);
     ~ServerProcess();
 
-    std::uint16_t port() const { return port_; }
-    qint64 pid() const;
-    QByteArray output() const;
+    std::uint16_t Port() const { return port_; }
+    qint64 Pid() const;
+    QByteArray Output() const;
 
 private:
     std::unique_ptr<QProcess> process_;
@@ -30,4 +30,4 @@ private:
 };
 
 // A loopback TCP port nothing listens on just now.
-std::uint16_t freeLoopbackPort();
+std::uint16_t FreeLoopbackPort();
