@@ -82,7 +82,9 @@ private:
     {
         Run run(Path(), server_->Url(), today);
         run.outbox.SendPending();
-        QTest::qWaitFor([&] { return run.answered.size() >= expected; }, expected == 0 ? 0 : AnswerWaitMs);
+        // The caller compares how many came: a wait that ran out is its failure.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return run.answered.size() >= expected; }, expected == 0 ? 0 : AnswerWaitMs));
         run.writer.WaitUntilWritten();
         return run.answered.size();
     }

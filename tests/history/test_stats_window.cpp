@@ -281,12 +281,16 @@ private slots:
         StatsJournalAccess access;
         access.gamesOf = [&](int size) {
             asked.append(size);
+            QList<JournalGame> games;
+            if (size != 5)
+                return games;
             // A puzzle of the day and a game of an unseeded shuffle.
             JournalGame daily = gameOf(1, 5, GameOutcome::Solved, false);
             daily.shuffleSeed = 42;
             daily.puzzleDay = QDate(2026, 3, 2);
-            return size == 5 ? QList<JournalGame>{daily, gameOf(2, 5, GameOutcome::Stopped, true)}
-                             : QList<JournalGame>{};
+            games.append(daily);
+            games.append(gameOf(2, 5, GameOutcome::Stopped, true));
+            return games;
         };
         access.replay = [&](std::int64_t id, QWidget*) { replayed.append(id); };
         access.dailyStreak = [] { return 4; };
