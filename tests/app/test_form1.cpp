@@ -592,7 +592,7 @@ private slots:
         TForm1 form;
         HandClock clock(form);
         QCOMPARE(form.StatisticsItem->text(), QStringLiteral("Статистика"));
-        QCOMPARE(form.StatisticsItem->parentWidget(), form.N1);
+        QVERIFY(form.N1->actions().contains(form.StatisticsItem));
 
         // A start declined is no start.
         StartSolvedShuffle(form);
