@@ -53,6 +53,16 @@ void PlaySolvedGame(TForm1& form, HandClock& clock, int pairs, int seconds)
         PressAboveColumn(form, 1);
 }
 
+// The two games the journal's export, import and replay tests start from:
+// solved in 2 moves over 3 s and in 4 over 9 s, no name given for the best
+// results.
+void PlayTwoSolvedGames(TForm1& form, HandClock& clock, ScriptedDialogs& dialogs)
+{
+    dialogs.inputAnswers = {std::nullopt, std::nullopt};
+    PlaySolvedGame(form, clock, 1, 3);
+    PlaySolvedGame(form, clock, 2, 9);
+}
+
 QList<JournalGame> Kept(TForm1& form)
 {
     return form.Journal()->Reader()->AllGames();
@@ -265,11 +275,9 @@ private slots:
         const QString exported = dir.filePath(QStringLiteral("games"));
         const QString wrong = dir.filePath(QStringLiteral("wrong.json"));
         ScriptedDialogs dialogs;
-        dialogs.inputAnswers = {std::nullopt, std::nullopt};
         TForm1 form;
         HandClock clock(form);
-        PlaySolvedGame(form, clock, 1, 3);
-        PlaySolvedGame(form, clock, 2, 9);
+        PlayTwoSolvedGames(form, clock, dialogs);
         dialogs.messages.clear();
 
         dialogs.fileAnswers = {exported, exported + QStringLiteral(".json"), wrong};
@@ -326,11 +334,9 @@ private slots:
         QTemporaryDir dir;
         const QString exported = dir.filePath(QStringLiteral("games.json"));
         ScriptedDialogs dialogs;
-        dialogs.inputAnswers = {std::nullopt, std::nullopt};
         TForm1 form;
         HandClock clock(form);
-        PlaySolvedGame(form, clock, 1, 3);
-        PlaySolvedGame(form, clock, 2, 9);
+        PlayTwoSolvedGames(form, clock, dialogs);
         const QList<JournalGame> games = Kept(form);
         QCOMPARE(games.size(), 2);
         {
@@ -383,11 +389,9 @@ private slots:
         const QString exported = dir.filePath(QStringLiteral("games.json"));
         const QString later = dir.filePath(QStringLiteral("later.json"));
         ScriptedDialogs dialogs;
-        dialogs.inputAnswers = {std::nullopt, std::nullopt};
         TForm1 form;
         HandClock clock(form);
-        PlaySolvedGame(form, clock, 1, 3);
-        PlaySolvedGame(form, clock, 2, 9);
+        PlayTwoSolvedGames(form, clock, dialogs);
         dialogs.messages.clear();
         dialogs.fileAnswers = {exported, later};
         dialogs.filterAnswer = QStringLiteral("Журнал игр JSON (*.json)");
